@@ -1,0 +1,29 @@
+#pragma once
+// The diagnostic log: plain lines, no levels, to stderr and to a file in the data
+// folder once one is opened. Every line also reaches the trace as a "log" event.
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+void LogLine(std::string_view line);
+
+// Log("loaded ", count, " levels") joins its parts as a stream would.
+template <class... Parts>
+void Log(const Parts&... parts) {
+  std::ostringstream line;
+  (line << ... << parts);
+  LogLine(line.str());
+}
+
+namespace log {
+// Adds the log file (appending). Returns false, with a line on stderr, if it cannot be opened.
+bool OpenFile(const std::filesystem::path& file);
+void CloseFile();
+// Tests silence stderr; the file and the trace still get every line.
+void SetStderr(bool on);
+}  // namespace log
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/core/trace.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace engine {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+struct TraceState {
+  std::unique_ptr<std::FILE, FileCloser> file;
+  std::function<double()> timeSource;
+  std::function<void(const json::Value&)> listener;
+  double lastT = 0;
+};
+
+TraceState& State() {
+  static TraceState state;
+  return state;
+}
+
+double NowRounded(TraceState& s) {
+  double t = s.timeSource ? s.timeSource() : 0.0;
+  t = std::round(t * 1000.0) / 1000.0;
+  if (t < s.lastT) t = s.lastT;
+  s.lastT = t;
+  return t;
+}
+
+}  // namespace
+
+bool Trace::Open(const std::filesystem::path& file) {
+  TraceState& s = State();
+  s.file.reset(std::fopen(file.string().c_str(), "w"));
+  s.lastT = 0;
+  return s.file != nullptr;
+}
+
+void Trace::Close() { State().file.reset(); }
+
+bool Trace::IsOpen() { return State().file != nullptr; }
+
+void Trace::SetTimeSource(std::function<double()> source) { State().timeSource = std::move(source); }
+
+void Trace::SetListener(std::function<void(const json::Value&)> listener) {
+  State().listener = std::move(listener);
+}
+
+void Trace::Emit(std::string_view ev, const json::Value& fields) {
+  TraceState& s = State();
+  if (!s.file && !s.listener) return;
+  json::Value line = json::Value::Object({{"t", NowRounded(s)}, {"ev", ev}});
+  for (const auto& [key, value] : fields.members()) line.Set(key, value);
+  if (s.listener) s.listener(line);
+  if (s.file) {
+    std::string text = line.Dump();
+    text.push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), s.file.get());
+  }
+}
+
+}  // namespace engine
