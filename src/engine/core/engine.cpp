@@ -1,0 +1,382 @@
+#include "engine/core/engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/core/trace.hpp"
+
+namespace engine {
+
+Engine::Engine(uint64_t seed) : random_(seed) {}
+
+Engine::~Engine() {
+  // Free every object with its hooks, so components never outlive the engine parts
+  // they link to.
+  for (auto& object : objects_) {
+    if (!object->transform().parent()) MarkDestroyed(*object);
+  }
+  FlushDestroyed();
+  systems_.clear();
+}
+
+// ---- objects -------------------------------------------------------------------
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *objects_.back();
+  object.slots_ = &slots_;
+  object.slotId_ = slots_.Acquire(&object);
+  if (parent) object.transform().SetParent(parent, false);
+  return object;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
+  if (!prefab) {
+    Log("Instantiate: empty template");
+    return nullptr;
+  }
+  BuildScope scope(*this);
+  GameObject& root = prefab.build(*this);
+  if (parent) root.transform().SetParent(parent, false);
+  return &root;
+}
+
+GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+  if (!prefab) {
+    Log("Instantiate: empty template");
+    return nullptr;
+  }
+  BuildScope scope(*this);
+  GameObject& root = prefab.build(*this);
+  if (parent) root.transform().SetParent(parent, false);
+  root.transform().SetPositionAndRotation(position, rotation);
+  return &root;
+}
+
+GameObject* Engine::Instantiate(std::string_view resourcePath, Vector3 position,
+                                Quaternion rotation, Transform* parent) {
+  const Prefab* prefab = resources_.Load(resourcePath);
+  return prefab ? Instantiate(*prefab, position, rotation, parent) : nullptr;
+}
+
+void Engine::Destroy(GameObject& object, double delay) {
+  if (delay > 0) {
+    timedDestroys_.push_back({object.ref(), time_.time + delay});
+    return;
+  }
+  if (object.destroyed_) return;
+  MarkDestroyed(object);
+}
+
+void Engine::MarkDestroyed(GameObject& object) {
+  if (object.destroyed_) return;
+  destroyQueue_.push_back(&object);
+  std::vector<GameObject*> stack{&object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroyed_ = true;
+    for (auto& c : o->components_) c->destroyed_ = true;
+    for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
+  }
+}
+
+void Engine::Destroy(Component& component) {
+  if (component.destroyed_) return;
+  component.destroyed_ = true;
+  componentDestroyQueue_.push_back(&component);
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  object.transform().root().gameObject().keptAcrossLoads_ = true;
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->name() == name && o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->CompareTag(tag) && o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+// ---- lifecycle -----------------------------------------------------------------
+
+void Engine::OnComponentAdded(Component& component) {
+  components_.push_back(&component);
+  if (buildDepth_ > 0) {
+    pendingWake_.push_back(&component);
+  } else if (component.gameObject().activeInHierarchy()) {
+    Wake(component);
+  }
+}
+
+void Engine::Wake(Component& component) {
+  if (component.destroyed_) return;
+  if (!component.awoken_) {
+    component.awoken_ = true;
+    component.Awake();
+  }
+  if (component.enabled_ && !component.destroyed_ && component.gameObject().activeInHierarchy()) {
+    Activate(component);
+  }
+}
+
+void Engine::Activate(Component& component) {
+  if (component.enabledCalled_) return;
+  component.enabledCalled_ = true;
+  component.OnEnable();
+}
+
+void Engine::Deactivate(Component& component) {
+  scheduler_.StopAll(component);
+  if (!component.enabledCalled_) return;
+  component.enabledCalled_ = false;
+  component.OnDisable();
+}
+
+void Engine::OnActiveChanged(GameObject& /*root*/,
+                             const std::vector<std::pair<GameObject*, bool>>& before) {
+  if (buildDepth_ > 0) return;  // the batch wakes what is active when it closes
+  for (auto [object, wasActive] : before) {
+    bool now = object->activeInHierarchy();
+    if (now == wasActive) continue;
+    // Index loop: a hook may add components to this object.
+    for (size_t i = 0; i < object->components_.size(); ++i) {
+      Component& c = *object->components_[i];
+      if (now) {
+        Wake(c);
+      } else {
+        Deactivate(c);
+      }
+    }
+  }
+}
+
+void Engine::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  // Index loop: Awake may create more objects, which join the end of the list.
+  for (size_t i = 0; i < pendingWake_.size(); ++i) {
+    Component* c = pendingWake_[i];
+    if (c->gameObject().activeInHierarchy()) Wake(*c);
+  }
+  pendingWake_.clear();
+}
+
+// ---- frame ---------------------------------------------------------------------
+
+// Frame order (docs/frame_order.md):
+//   1. input and pointer events
+//   2. fixed steps: per 0.02 s step every FixedUpdate, then the physics step and
+//      its trigger events
+//   3. Start of new components, then every Update
+//   4. due delayed calls and routines
+//   5. tweens, 6. animation
+//   7. LateUpdate (camera), render, UI
+//   8. deferred destruction, then a pending scene switch
+void Engine::RunFrame(double unscaledDelta) {
+  float unscaled = static_cast<float>(std::clamp(unscaledDelta, 0.0, double(time_.maximumDeltaTime)));
+  time_.frameCount += 1;
+  time_.unscaledDeltaTime = unscaled;
+  time_.unscaledTime += unscaled;
+  time_.deltaTime = unscaled * time_.timeScale;
+  time_.time += time_.deltaTime;
+  frameTime_ = time_.time;
+
+  for (auto& s : systems_) s->ProcessInput();
+  RunStarts();
+  RunFixedSteps();
+  RunStarts();
+  RunUpdates();
+  scheduler_.RunDue();
+  for (auto& s : systems_) s->UpdateTweens(time_.deltaTime, time_.unscaledDeltaTime);
+  for (auto& s : systems_) s->Animate(time_.deltaTime);
+  RunLateUpdates();
+  for (auto& s : systems_) s->Render();
+
+  for (auto& t : timedDestroys_) {
+    GameObject* o = t.object.Get();
+    if (o && t.due <= time_.time + 1e-6) MarkDestroyed(*o);
+  }
+  std::erase_if(timedDestroys_, [&](const TimedDestroy& t) {
+    return !t.object.Get() || t.object.Get()->destroyed_;
+  });
+  FlushDestroyed();
+  ApplyPendingLoad();
+}
+
+void Engine::RunFixedSteps() {
+  const double step = time_.fixedDeltaTime;
+  const double frameTime = time_.time;
+  const float frameDelta = time_.deltaTime;
+  const int maxSteps = std::max(1, static_cast<int>(std::ceil(time_.maximumDeltaTime / step)));
+  int steps = 0;
+  time_.inFixedStep = true;
+  while (time_.fixedTime + step <= frameTime + 1e-9) {
+    if (steps++ == maxSteps) {
+      time_.fixedTime = frameTime;  // drop what a stall left over
+      break;
+    }
+    time_.fixedTime += step;
+    time_.time = time_.fixedTime;
+    time_.deltaTime = static_cast<float>(step);
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
+    }
+    for (auto& s : systems_) s->FixedStep(static_cast<float>(step));
+  }
+  time_.inFixedStep = false;
+  time_.time = frameTime;
+  time_.deltaTime = frameDelta;
+}
+
+void Engine::RunStarts() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && !c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void Engine::RunUpdates() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
+  }
+}
+
+void Engine::RunLateUpdates() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
+  }
+}
+
+void Engine::SetPaused(bool paused) {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
+  }
+}
+
+void Engine::Quit() {
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->awoken_ && !c->destroyed_) c->OnApplicationQuit();
+  }
+}
+
+// ---- destruction ---------------------------------------------------------------
+
+void Engine::FreeComponent(Component& c) {
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+  if (c.awoken_) c.OnDestroy();
+  scheduler_.Forget(c);
+  for (auto& s : systems_) s->OnComponentDestroyed(c);
+  slots_.Release(c.slotId_);
+  auto it = std::find(components_.begin(), components_.end(), &c);
+  if (it != components_.end()) *it = nullptr;
+}
+
+void Engine::FreeObject(GameObject& root) {
+  std::vector<GameObject*> order;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    order.push_back(o);
+    auto& children = o->transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  for (GameObject* o : order) {
+    for (auto& c : o->components_) FreeComponent(*c);
+  }
+  root.transform().DetachFromParent();
+  for (GameObject* o : order) slots_.Release(o->slotId_);
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+    return std::find(order.begin(), order.end(), o.get()) != order.end();
+  });
+}
+
+void Engine::FlushDestroyed() {
+  // Hooks may destroy more; keep going until the queues stay empty.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto components = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : components) {
+      GameObject& owner = c->gameObject();
+      if (owner.destroyed_) continue;  // freed with its object below
+      FreeComponent(*c);
+      std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    auto objects = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* o : objects) {
+      // A child queued on its own is already gone if its parent was freed first.
+      bool alive = std::any_of(objects_.begin(), objects_.end(),
+                               [&](const std::unique_ptr<GameObject>& p) { return p.get() == o; });
+      if (alive) FreeObject(*o);
+    }
+  }
+  std::erase(components_, nullptr);
+}
+
+// ---- scenes --------------------------------------------------------------------
+
+void Engine::ApplyPendingLoad() {
+  auto& pending = scenes_.pending_;
+  if (!pending) return;
+  if (pending->progress < 0.9f) {
+    pending->progress = 0.9f;  // requested this frame: switch at the end of the next
+    return;
+  }
+  auto load = std::move(pending);
+  pending.reset();
+  SwitchScene(load->name);
+  load->progress = 1;
+  load->isDone = true;
+}
+
+void Engine::LoadSceneNow(std::string_view name) {
+  if (!scenes_.Has(name)) {
+    Log("LoadScene: no scene named \"", name, "\"");
+    return;
+  }
+  SwitchScene(std::string(name));
+}
+
+void Engine::SwitchScene(const std::string& name) {
+  for (auto& o : objects_) {
+    if (!o->transform().parent() && !o->keptAcrossLoads_) MarkDestroyed(*o);
+  }
+  FlushDestroyed();
+  for (auto& s : systems_) s->OnSceneUnloaded();
+  scenes_.active_ = name;
+  {
+    BuildScope scope(*this);
+    for (auto& s : systems_) s->OnSceneLoaded(name);
+    scenes_.builders_.find(name)->second(*this);
+  }
+  Trace::Emit("scene", json::Value::Object({{"name", name}}));
+}
+
+}  // namespace engine

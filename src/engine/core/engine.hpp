@@ -1,0 +1,136 @@
+#pragma once
+// The engine of one run: objects and their components, time, the random source,
+// the clock, delayed calls and routines, scenes, templates and the frame systems.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/handle.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/resources.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scheduler.hpp"
+#include "engine/core/system.hpp"
+#include "engine/core/time.hpp"
+
+namespace engine {
+
+class Engine {
+ public:
+  explicit Engine(uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Clock& clock() { return clock_; }
+  Scheduler& scheduler() { return scheduler_; }
+  SceneManager& scenes() { return scenes_; }
+  Resources& resources() { return resources_; }
+  const SlotTable& slots() const { return slots_; }
+
+  // Objects.
+  GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                          Transform* parent = nullptr);
+  GameObject* Instantiate(std::string_view resourcePath, Vector3 position, Quaternion rotation,
+                          Transform* parent = nullptr);
+  // Marks now, frees at the end of the frame (or after delay seconds of game time).
+  void Destroy(GameObject& object, double delay = 0);
+  void Destroy(Component& component);
+  void DontDestroyOnLoad(GameObject& object);
+  GameObject* Find(std::string_view name) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  // Inside a build batch, Awake and OnEnable wait until the outermost batch closes, so
+  // a scene or template builder can set fields before components wake.
+  class BuildScope {
+   public:
+    explicit BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+    ~BuildScope() { engine_.EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
+  // Systems.
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class T>
+  T* GetSystem() const {
+    for (const auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+
+  // Runs one frame of unscaledDelta seconds; see docs/frame_order.md.
+  void RunFrame(double unscaledDelta);
+  // Builds a scene now, without waiting for a frame (the runner's first scene).
+  void LoadSceneNow(std::string_view name);
+  void SetPaused(bool paused);
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  void RequestQuit() { quitRequested_ = true; }
+  // Game time of the current frame: what the trace stamps events with.
+  double frameTime() const { return frameTime_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void OnComponentAdded(Component& component);
+  void OnActiveChanged(GameObject& root, const std::vector<std::pair<GameObject*, bool>>& before);
+  void Wake(Component& component);
+  void Activate(Component& component);
+  void Deactivate(Component& component);
+  void EndBuild();
+  void RunFixedSteps();
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void MarkDestroyed(GameObject& object);
+  void FlushDestroyed();
+  void FreeObject(GameObject& object);
+  void FreeComponent(Component& component);
+  void ApplyPendingLoad();
+  void SwitchScene(const std::string& name);
+
+  Time time_;
+  Random random_;
+  Clock clock_;
+  SlotTable slots_;
+  Scheduler scheduler_{time_};
+  SceneManager scenes_;
+  Resources resources_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingWake_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  struct TimedDestroy {
+    Ref<GameObject> object;
+    double due;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  int buildDepth_ = 0;
+  double frameTime_ = 0;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine
