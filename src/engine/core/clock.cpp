@@ -49,6 +49,8 @@ Clock& Clock::Current() {
   return installed ? *installed : system;
 }
 
-void Clock::Install(Clock* clock) { installed = clock; }
+void Clock::Install(Clock* clock) {
+  installed = clock;
+}
 
 }  // namespace engine

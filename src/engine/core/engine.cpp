@@ -78,8 +78,10 @@ void Engine::MarkDestroyed(GameObject& object) {
     GameObject* o = stack.back();
     stack.pop_back();
     o->destroyed_ = true;
-    for (auto& c : o->components_) c->destroyed_ = true;
-    for (Transform* child : o->transform().children()) stack.push_back(&child->gameObject());
+    for (auto& c : o->components_)
+      c->destroyed_ = true;
+    for (Transform* child : o->transform().children())
+      stack.push_back(&child->gameObject());
   }
 }
 
@@ -182,7 +184,8 @@ void Engine::EndBuild() {
 //   7. LateUpdate (camera), render, UI
 //   8. deferred destruction, then a pending scene switch
 void Engine::RunFrame(double unscaledDelta) {
-  float unscaled = static_cast<float>(std::clamp(unscaledDelta, 0.0, double(time_.maximumDeltaTime)));
+  float unscaled =
+      static_cast<float>(std::clamp(unscaledDelta, 0.0, double(time_.maximumDeltaTime)));
   time_.frameCount += 1;
   time_.unscaledDeltaTime = unscaled;
   time_.unscaledTime += unscaled;
@@ -190,16 +193,20 @@ void Engine::RunFrame(double unscaledDelta) {
   time_.time += time_.deltaTime;
   frameTime_ = time_.time;
 
-  for (auto& s : systems_) s->ProcessInput();
+  for (auto& s : systems_)
+    s->ProcessInput();
   RunStarts();
   RunFixedSteps();
   RunStarts();
   RunUpdates();
   scheduler_.RunDue();
-  for (auto& s : systems_) s->UpdateTweens(time_.deltaTime, time_.unscaledDeltaTime);
-  for (auto& s : systems_) s->Animate(time_.deltaTime);
+  for (auto& s : systems_)
+    s->UpdateTweens(time_.deltaTime, time_.unscaledDeltaTime);
+  for (auto& s : systems_)
+    s->Animate(time_.deltaTime);
   RunLateUpdates();
-  for (auto& s : systems_) s->Render();
+  for (auto& s : systems_)
+    s->Render();
 
   for (auto& t : timedDestroys_) {
     GameObject* o = t.object.Get();
@@ -232,7 +239,8 @@ void Engine::RunFixedSteps() {
       Component* c = components_[i];
       if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
     }
-    for (auto& s : systems_) s->FixedStep(static_cast<float>(step));
+    for (auto& s : systems_)
+      s->FixedStep(static_cast<float>(step));
   }
   time_.inFixedStep = false;
   time_.time = frameTime;
@@ -291,7 +299,8 @@ void Engine::FreeComponent(Component& c) {
   }
   if (c.awoken_) c.OnDestroy();
   scheduler_.Forget(c);
-  for (auto& s : systems_) s->OnComponentDestroyed(c);
+  for (auto& s : systems_)
+    s->OnComponentDestroyed(c);
   slots_.Release(c.slotId_);
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
@@ -305,13 +314,16 @@ void Engine::FreeObject(GameObject& root) {
     stack.pop_back();
     order.push_back(o);
     auto& children = o->transform().children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back(&(*it)->gameObject());
   }
   for (GameObject* o : order) {
-    for (auto& c : o->components_) FreeComponent(*c);
+    for (auto& c : o->components_)
+      FreeComponent(*c);
   }
   root.transform().DetachFromParent();
-  for (GameObject* o : order) slots_.Release(o->slotId_);
+  for (GameObject* o : order)
+    slots_.Release(o->slotId_);
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
     return std::find(order.begin(), order.end(), o.get()) != order.end();
   });
@@ -326,7 +338,8 @@ void Engine::FlushDestroyed() {
       GameObject& owner = c->gameObject();
       if (owner.destroyed_) continue;  // freed with its object below
       FreeComponent(*c);
-      std::erase_if(owner.components_, [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      std::erase_if(owner.components_,
+                    [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
     auto objects = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -369,11 +382,13 @@ void Engine::SwitchScene(const std::string& name) {
     if (!o->transform().parent() && !o->keptAcrossLoads_) MarkDestroyed(*o);
   }
   FlushDestroyed();
-  for (auto& s : systems_) s->OnSceneUnloaded();
+  for (auto& s : systems_)
+    s->OnSceneUnloaded();
   scenes_.active_ = name;
   {
     BuildScope scope(*this);
-    for (auto& s : systems_) s->OnSceneLoaded(name);
+    for (auto& s : systems_)
+      s->OnSceneLoaded(name);
     scenes_.builders_.find(name)->second(*this);
   }
   Trace::Emit("scene", json::Value::Object({{"name", name}}));

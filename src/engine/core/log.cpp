@@ -58,7 +58,9 @@ void CloseFile() {
   l.fileSink.reset();
 }
 
-void SetStderr(bool on) { Instance().stderrSink->set_level(on ? spdlog::level::trace : spdlog::level::off); }
+void SetStderr(bool on) {
+  Instance().stderrSink->set_level(on ? spdlog::level::trace : spdlog::level::off);
+}
 
 }  // namespace log
 }  // namespace engine

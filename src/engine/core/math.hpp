@@ -94,7 +94,9 @@ struct Vector3 {
   }
 };
 
-inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline constexpr Vector3 operator*(float s, Vector3 v) {
+  return v * s;
+}
 
 struct Quaternion {
   float x = 0, y = 0, z = 0, w = 1;
@@ -161,13 +163,22 @@ struct Matrix4x4 {
 };
 
 namespace mathf {
-inline constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline constexpr float Clamp01(float v) { return Clamp(v, 0, 1); }
-inline constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline constexpr float Clamp(float v, float lo, float hi) {
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+inline constexpr float Clamp01(float v) {
+  return Clamp(v, 0, 1);
+}
+inline constexpr float Lerp(float a, float b, float t) {
+  return a + (b - a) * Clamp01(t);
+}
+inline constexpr float LerpUnclamped(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 inline float MoveTowards(float current, float target, float maxDelta) {
-  return std::abs(target - current) <= maxDelta ? target
-                                                : current + std::copysign(maxDelta, target - current);
+  return std::abs(target - current) <= maxDelta
+             ? target
+             : current + std::copysign(maxDelta, target - current);
 }
 // Shortest signed difference between two angles in degrees, in (-180, 180].
 float DeltaAngle(float current, float target);

@@ -19,7 +19,8 @@ bool GameObject::activeInHierarchy() const {
 namespace {
 void CollectActivity(GameObject& object, std::vector<std::pair<GameObject*, bool>>& out) {
   out.emplace_back(&object, object.activeInHierarchy());
-  for (Transform* child : object.transform().children()) CollectActivity(child->gameObject(), out);
+  for (Transform* child : object.transform().children())
+    CollectActivity(child->gameObject(), out);
 }
 }  // namespace
 

@@ -34,7 +34,9 @@ class GameObject {
   void SetActive(bool active);
   bool isDestroyed() const { return destroyed_; }
 
-  Ref<GameObject> ref() const { return Ref<GameObject>(const_cast<GameObject*>(this), slots_, slotId_); }
+  Ref<GameObject> ref() const {
+    return Ref<GameObject>(const_cast<GameObject*>(this), slots_, slotId_);
+  }
 
   // Adds a component. Outside a build batch its Awake and OnEnable run at once when
   // the object is active; inside one they run when the batch closes.
@@ -93,7 +95,8 @@ class GameObject {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (T* t : GetComponents<T>())
+      out.push_back(t);
     for (Transform* child : transform_.children()) {
       child->gameObject().CollectInChildren(out, includeInactive);
     }

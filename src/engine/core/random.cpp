@@ -10,12 +10,15 @@ uint64_t SplitMix(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-  for (uint64_t& s : s_) s = SplitMix(seed);
+  for (uint64_t& s : s_)
+    s = SplitMix(seed);
 }
 
 uint64_t Random::NextU64() {

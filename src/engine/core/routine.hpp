@@ -96,7 +96,9 @@ inline detail::WaitAwaiter WaitForSeconds(double seconds) {
 inline detail::WaitAwaiter WaitForSecondsRealtime(double seconds) {
   return {WaitKind::RealtimeSeconds, seconds, {}};
 }
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {WaitKind::NextFrame, 0, {}};
+}
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
   return {WaitKind::Until, 0, std::move(condition)};
 }

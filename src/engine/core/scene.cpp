@@ -13,7 +13,8 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
     Log("LoadScene: no scene named \"", name, "\"");
     return nullptr;
   }
-  if (pending_) Log("LoadScene: \"", name, "\" replaces the pending load of \"", pending_->name, "\"");
+  if (pending_)
+    Log("LoadScene: \"", name, "\" replaces the pending load of \"", pending_->name, "\"");
   pending_ = std::make_shared<SceneLoad>();
   pending_->name = std::string(name);
   return pending_;

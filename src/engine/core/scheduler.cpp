@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/core/object.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 
 namespace engine {
@@ -24,10 +24,13 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 Scheduler::~Scheduler() {
-  for (auto& entry : routines_) Destroy(*entry);
+  for (auto& entry : routines_)
+    Destroy(*entry);
 }
 
-double Scheduler::Now() const { return dueNow_ ? *dueNow_ : time_.time; }
+double Scheduler::Now() const {
+  return dueNow_ ? *dueNow_ : time_.time;
+}
 
 int64_t Scheduler::NotBefore(double due, double now) const {
   // Zero delays started while due items run wait for the next frame, so a chain of
@@ -38,8 +41,7 @@ int64_t Scheduler::NotBefore(double due, double now) const {
 void Scheduler::Invoke(Component& owner, std::string_view method, double delay, double repeatRate) {
   double now = Now();
   double due = now + std::max(0.0, delay);
-  calls_.push_back(
-      {nextSeq_++, &owner, std::string(method), due, repeatRate, NotBefore(due, now)});
+  calls_.push_back({nextSeq_++, &owner, std::string(method), due, repeatRate, NotBefore(due, now)});
 }
 
 void Scheduler::CancelInvoke(const Component& owner) {
@@ -118,7 +120,8 @@ void Scheduler::Forget(const Component& owner) {
 }
 
 void Scheduler::Destroy(Entry& entry) {
-  for (auto it = entry.stack.rbegin(); it != entry.stack.rend(); ++it) it->destroy();
+  for (auto it = entry.stack.rbegin(); it != entry.stack.rend(); ++it)
+    it->destroy();
   entry.stack.clear();
   entry.wait = WaitKind::None;
 }

@@ -40,11 +40,17 @@ bool Trace::Open(const std::filesystem::path& file) {
   return s.file != nullptr;
 }
 
-void Trace::Close() { State().file.reset(); }
+void Trace::Close() {
+  State().file.reset();
+}
 
-bool Trace::IsOpen() { return State().file != nullptr; }
+bool Trace::IsOpen() {
+  return State().file != nullptr;
+}
 
-void Trace::SetTimeSource(std::function<double()> source) { State().timeSource = std::move(source); }
+void Trace::SetTimeSource(std::function<double()> source) {
+  State().timeSource = std::move(source);
+}
 
 void Trace::SetListener(std::function<void(const json::Value&)> listener) {
   State().listener = std::move(listener);
@@ -54,7 +60,8 @@ void Trace::Emit(std::string_view ev, const json::Value& fields) {
   TraceState& s = State();
   if (!s.file && !s.listener) return;
   json::Value line = json::Value::Object({{"t", NowRounded(s)}, {"ev", ev}});
-  for (const auto& [key, value] : fields.members()) line.Set(key, value);
+  for (const auto& [key, value] : fields.members())
+    line.Set(key, value);
   if (s.listener) s.listener(line);
   if (s.file) {
     std::string text = line.Dump();

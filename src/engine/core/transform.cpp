@@ -67,7 +67,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform& Transform::root() {
   Transform* t = this;
-  while (t->parent_) t = t->parent_;
+  while (t->parent_)
+    t = t->parent_;
   return *t;
 }
 

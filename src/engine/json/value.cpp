@@ -23,12 +23,14 @@ Ordered ToNlohmann(const Value& v) {
       return v.AsString();
     case Value::Kind::Array: {
       Ordered out = Ordered::array();
-      for (const Value& item : v.items()) out.push_back(ToNlohmann(item));
+      for (const Value& item : v.items())
+        out.push_back(ToNlohmann(item));
       return out;
     }
     case Value::Kind::Object: {
       Ordered out = Ordered::object();
-      for (const auto& [key, item] : v.members()) out[key] = ToNlohmann(item);
+      for (const auto& [key, item] : v.members())
+        out[key] = ToNlohmann(item);
       return out;
     }
   }
@@ -49,12 +51,14 @@ Value FromNlohmann(const Ordered& j) {
       return Value(j.get<std::string>());
     case Ordered::value_t::array: {
       Value out = Value::Array();
-      for (const auto& item : j) out.Push(FromNlohmann(item));
+      for (const auto& item : j)
+        out.Push(FromNlohmann(item));
       return out;
     }
     case Ordered::value_t::object: {
       Value out = Value::Object();
-      for (const auto& [key, item] : j.items()) out.Set(key, FromNlohmann(item));
+      for (const auto& [key, item] : j.items())
+        out.Set(key, FromNlohmann(item));
       return out;
     }
     default:
@@ -83,7 +87,8 @@ Value::Value(float f) {
 
 Value Value::Object(std::initializer_list<Member> members) {
   Value out = Object();
-  for (const Member& m : members) out.Set(m.first, m.second);
+  for (const Member& m : members)
+    out.Set(m.first, m.second);
   return out;
 }
 
@@ -123,7 +128,9 @@ const std::vector<Value>& Value::items() const {
   return EmptyItems();
 }
 
-size_t Value::size() const { return IsArray() ? items().size() : members().size(); }
+size_t Value::size() const {
+  return IsArray() ? items().size() : members().size();
+}
 
 bool Value::AsBool(bool fallback) const {
   if (auto* b = std::get_if<bool>(&data_)) return *b;

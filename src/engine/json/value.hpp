@@ -33,7 +33,8 @@ class Value {
   Value(std::string_view s) : data_(std::string(s)) {}
   template <class T>
   Value(const std::vector<T>& items) : data_(std::vector<Value>{}) {
-    for (const T& item : items) Push(Value(item));
+    for (const T& item : items)
+      Push(Value(item));
   }
 
   static Value Array() { return Value(std::vector<Value>{}); }

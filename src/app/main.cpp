@@ -1,0 +1,8 @@
+#include "app/options.hpp"
+#include "app/runners.hpp"
+
+int main(int argc, char** argv) {
+  app::RunOptions options;
+  if (auto exitCode = app::ParseOptions(argc, argv, options)) return *exitCode;
+  return options.headless ? app::RunHeadless(options) : app::RunWindowed(options);
+}

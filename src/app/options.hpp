@@ -1,0 +1,33 @@
+#pragma once
+// The command line of tilefall.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Screenshot {
+  double time = 0;
+  std::filesystem::path file;
+};
+
+struct RunOptions {
+  bool headless = false;
+  std::filesystem::path dataDir;  // empty: the platform's per-user folder
+  uint64_t seed = 0;              // 0: a seed from the clock
+  std::optional<int> level;
+  std::string bot = "none";
+  double seconds = 0;  // 0: no limit
+  std::string until;
+  std::filesystem::path tracePath;
+  std::vector<Screenshot> screenshots;
+  std::string scene;  // empty: the game's first scene
+};
+
+// Parses argv. Returns an exit code when the program should stop at once (help,
+// bad arguments); otherwise nothing and fills options.
+std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options);
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#pragma once
+// One run of the game, shared by the headless and the windowed runner: the data
+// folder, the log file, the trace, the engine with its systems and scenes.
+#include <memory>
+
+#include "app/options.hpp"
+#include "engine/core/engine.hpp"
+
+namespace app {
+
+class Session {
+ public:
+  // Null, with a message on stderr, when the run cannot start (no data folder).
+  static std::unique_ptr<Session> Start(const RunOptions& options);
+  ~Session();
+
+  engine::Engine& engine() { return *engine_; }
+  const RunOptions& options() const { return options_; }
+  // True once the run should stop: the time limit, a quit request or the end condition.
+  bool Finished() const;
+  // App quit: the quit hooks run, then everything closes.
+  void Stop();
+
+ private:
+  explicit Session(const RunOptions& options) : options_(options) {}
+  bool Open();
+
+  RunOptions options_;
+  std::unique_ptr<engine::Engine> engine_;
+  bool stopped_ = false;
+};
+
+std::filesystem::path DefaultDataDir();
+
+}  // namespace app
