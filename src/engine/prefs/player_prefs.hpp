@@ -1,0 +1,87 @@
+#pragma once
+// The stored settings: integers, floats and strings by key, in one SQLite file in the
+// data folder. Every Set is committed when it returns. A read of an absent key, or of
+// a key stored with another type, returns the caller's default. Every write emits the
+// trace event "pref" {key, value}.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/prefs/sqlite_handle.hpp"
+
+namespace engine {
+
+class PlayerPrefs {
+ public:
+  // How hard a commit waits for the disk. Normal survives a killed process; only a
+  // power loss or an OS crash can take the last writes with it.
+  enum class Sync { Normal, Full };
+
+  static constexpr const char* kMemory = ":memory:";
+  static std::filesystem::path FileIn(const std::filesystem::path& dataDir);
+
+  // Opens or creates the store; never fails. A missing folder is created. A file that
+  // cannot be opened or is damaged is renamed to "<file>.corrupt-<n>" and a fresh one
+  // is used. When no file can be used the settings live in memory for this run.
+  static std::unique_ptr<PlayerPrefs> Open(const std::filesystem::path& file,
+                                           Sync sync = Sync::Normal);
+  ~PlayerPrefs();
+  PlayerPrefs(const PlayerPrefs&) = delete;
+  PlayerPrefs& operator=(const PlayerPrefs&) = delete;
+
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+  // True once committed; false, with a log line, when the write was refused or failed.
+  bool SetInt(std::string_view key, int value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
+
+  // Every key held, sorted; for tools and tests.
+  std::vector<std::string> Keys() const;
+
+  // Copies committed writes into the main file without waiting on anything. Automatic
+  // checkpoints are off so no write pays for one; the engine calls this at scene loads.
+  bool Checkpoint();
+
+  // The file in use, or kMemory when the settings are not on disk.
+  const std::filesystem::path& path() const { return path_; }
+  bool onDisk() const { return path_ != kMemory; }
+
+  // The store game code reads through; set by whoever opens it, cleared when it dies.
+  static PlayerPrefs* instance();
+  static void SetInstance(PlayerPrefs* prefs);
+
+ private:
+  using Stored = std::variant<int, float, std::string_view>;
+
+  PlayerPrefs() = default;
+  // 0 (SQLITE_OK) when the file is open and ready, else the SQLite result code.
+  int Connect(const std::filesystem::path& file, Sync sync, std::string& error);
+  void Disconnect();
+  void ConnectInMemory(Sync sync);
+  bool Store(std::string_view key, const Stored& value);
+
+  sqlite::Db db_;
+  sqlite::Stmt select_;
+  sqlite::Stmt upsert_;
+  sqlite::Stmt keys_;
+  std::filesystem::path path_ = kMemory;
+};
+
+// The shared store's settings. While none is installed reads return the default and
+// writes are dropped, with one log line.
+namespace prefs {
+int GetInt(std::string_view key, int defaultValue);
+float GetFloat(std::string_view key, float defaultValue);
+std::string GetString(std::string_view key, std::string_view defaultValue);
+void SetInt(std::string_view key, int value);
+void SetFloat(std::string_view key, float value);
+void SetString(std::string_view key, std::string_view value);
+}  // namespace prefs
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+// The store under bad conditions: damaged files, a killed writer, a long run without
+// checkpoints.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "engine/prefs/player_prefs.hpp"
+#include "prefs/log_capture.hpp"
+#include "prefs/temp_dir.hpp"
+
+namespace {
+
+using engine::PlayerPrefs;
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes, size_t offset = 0) {
+  std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+  if (!out) out.open(file, std::ios::binary | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(offset));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Garbage(size_t size) {
+  std::mt19937 random(7);
+  std::string bytes(size, '\0');
+  for (char& c : bytes)
+    c = static_cast<char>(random());
+  return bytes;
+}
+
+// A store file of nine 4 KiB pages, checkpointed into the main file on close.
+void WriteHealthyStore(const std::filesystem::path& file) {
+  auto prefs = PlayerPrefs::Open(file);
+  for (int i = 0; i < 200; ++i)
+    prefs->SetString("key" + std::to_string(i), std::string(100, 'x'));
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> apply;
+};
+
+class PrefsDamagedFile : public testing::TestWithParam<Damage> {
+ protected:
+  std::filesystem::path file() const { return PlayerPrefs::FileIn(dir.path()); }
+  TempDir dir;
+};
+
+TEST_P(PrefsDamagedFile, IsMovedAsideAndAFreshStoreIsUsed) {
+  GetParam().apply(file());
+  std::string damaged = ReadBytes(file());
+  LogCapture log;
+  auto prefs = PlayerPrefs::Open(file());
+
+  ASSERT_TRUE(prefs->onDisk());
+  EXPECT_EQ(prefs->path(), file());
+  EXPECT_TRUE(prefs->Keys().empty());
+  EXPECT_TRUE(prefs->SetInt("Level", 2));
+  std::filesystem::path aside = file().string() + ".corrupt-1";
+  EXPECT_TRUE(ReadBytes(aside) == damaged) << "the damaged file is kept as it was";
+  bool logged = false;
+  for (const std::string& line : log.lines)
+    logged |= line.find(aside.string()) != line.npos;
+  EXPECT_TRUE(logged);
+
+  prefs.reset();
+  EXPECT_EQ(PlayerPrefs::Open(file())->GetInt("Level", 1), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefsDamagedFile,
+    testing::Values(Damage{"Garbage", [](const auto& file) { WriteBytes(file, Garbage(4096)); }},
+                    Damage{"ShortGarbage",
+                           [](const auto& file) { WriteBytes(file, "not a database"); }},
+                    Damage{"DamagedPage",
+                           [](const auto& file) {
+                             WriteHealthyStore(file);
+                             WriteBytes(file, Garbage(64), 3 * 4096);
+                           }},
+                    Damage{"DamagedSchema",
+                           [](const auto& file) {
+                             WriteHealthyStore(file);
+                             WriteBytes(file, Garbage(400), 100);
+                           }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefsDamagedFileAgain, TakesTheNextFreeSuffix) {
+  TempDir dir;
+  std::filesystem::path file = PlayerPrefs::FileIn(dir.path());
+  LogCapture log;
+  for (int round = 1; round <= 2; ++round) {
+    WriteBytes(file, Garbage(4096));
+    auto prefs = PlayerPrefs::Open(file);
+    EXPECT_TRUE(prefs->onDisk());
+  }
+  EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-1"));
+  EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-2"));
+}
+
+// The child writes settings of all three types and reports each returned write over
+// a pipe; the parent kills it mid-stream and then finds every reported write stored.
+TEST(PrefsDurability, EveryReturnedWriteSurvivesAKilledProcess) {
+  TempDir dir;
+  const std::filesystem::path file = PlayerPrefs::FileIn(dir.path());
+  constexpr int kEnough = 10'000'000;
+  constexpr int kKillAfter = 3000;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    engine::log::SetStderr(false);
+    auto prefs = PlayerPrefs::Open(file);
+    for (int i = 0; i < kEnough; ++i) {
+      std::string key = "k" + std::to_string(i);
+      bool ok = i % 3 == 0   ? prefs->SetInt(key, i)
+                : i % 3 == 1 ? prefs->SetFloat(key, i + 0.5f)
+                             : prefs->SetString(key, "v" + std::to_string(i));
+      if (!ok || write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  int reported = -1;
+  int count = 0;
+  int index = 0;
+  while (read(fds[0], &index, sizeof index) == sizeof index) {
+    reported = index;
+    if (++count == kKillAfter) kill(child, SIGKILL);
+  }
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself";
+  ASSERT_GE(reported, kKillAfter - 1);
+
+  auto prefs = PlayerPrefs::Open(file);
+  int missing = 0;
+  for (int i = 0; i <= reported; ++i) {
+    std::string key = "k" + std::to_string(i);
+    bool found = i % 3 == 0   ? prefs->GetInt(key, -1) == i
+                 : i % 3 == 1 ? prefs->GetFloat(key, -1) == i + 0.5f
+                              : prefs->GetString(key, "") == "v" + std::to_string(i);
+    if (!found) ++missing;
+  }
+  EXPECT_EQ(missing, 0) << "of " << reported + 1 << " reported writes";
+}
+
+// Writes stay in the write-ahead log until Checkpoint, however many there are: a
+// copy of the main file alone lacks them before and holds them after.
+TEST(PrefsCheckpoint, OnlyAnExplicitCheckpointMovesWritesIntoTheMainFile) {
+  TempDir dir;
+  const std::filesystem::path file = PlayerPrefs::FileIn(dir.path());
+  const std::filesystem::path copy = dir.path() / "copy.db";
+  auto prefs = PlayerPrefs::Open(file);
+  for (int i = 0; i < 1500; ++i)
+    ASSERT_TRUE(prefs->SetInt("k" + std::to_string(i), i));
+  EXPECT_GT(std::filesystem::file_size(file.string() + "-wal"), 1000u * 4096u)
+      << "more than a default automatic checkpoint's worth of log";
+
+  std::filesystem::copy_file(file, copy);
+  EXPECT_EQ(PlayerPrefs::Open(copy)->GetInt("k0", -1), -1);
+  std::filesystem::remove(copy);
+
+  ASSERT_TRUE(prefs->Checkpoint());
+  std::filesystem::copy_file(file, copy);
+  auto copied = PlayerPrefs::Open(copy);
+  EXPECT_EQ(copied->GetInt("k0", -1), 0);
+  EXPECT_EQ(copied->GetInt("k1499", -1), 1499);
+}
+
+}  // namespace
