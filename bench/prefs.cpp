@@ -1,0 +1,134 @@
+// One stored-setting write to a real file, as the game makes it: SetInt, SetFloat and
+// SetString, each committed before it returns, for both sync modes. Per-write times are
+// kept so the counters show the median and the 99th percentile in microseconds; the
+// write-ahead log is checkpointed (untimed) every kBatch writes, as scene loads do.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/player_prefs.hpp"
+
+namespace {
+
+using engine::PlayerPrefs;
+
+constexpr int kBatch = 200;
+constexpr std::array<const char*, 8> kKeys = {"Level",
+                                              "TotalCash",
+                                              "PlayerID",
+                                              "CurrentRewardIndex",
+                                              "ProcessRewardValue",
+                                              "TotalLevelComplete",
+                                              "DateTimeStart",
+                                              "TypePlayer1"};
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tilefall-bench-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    if (!made) std::abort();
+    path_ = made;
+  }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+double Percentile(std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0;
+  size_t index = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[std::min(index, sorted.size() - 1)];
+}
+
+enum class Write { Int, Float, String };
+
+bool DoWrite(PlayerPrefs& prefs, Write kind, const char* key, int i) {
+  switch (kind) {
+    case Write::Int:
+      return prefs.SetInt(key, i);
+    case Write::Float:
+      return prefs.SetFloat(key, static_cast<float>(i) * 0.25f);
+    case Write::String:
+      return prefs.SetString(key, "-8584035796854775808:" + std::to_string(i));
+  }
+  return false;
+}
+
+template <Write kKind>
+void PrefsWrite(benchmark::State& state) {
+  PlayerPrefs::Sync sync = state.range(0) ? PlayerPrefs::Sync::Full : PlayerPrefs::Sync::Normal;
+  TempFolder folder;
+  auto prefs = PlayerPrefs::Open(PlayerPrefs::FileIn(folder.path()), sync);
+  std::vector<double> micros;
+  micros.reserve(static_cast<size_t>(state.max_iterations));
+  int i = 0;
+  for (auto _ : state) {
+    const char* key = kKeys[static_cast<size_t>(i) % kKeys.size()];
+    auto start = std::chrono::steady_clock::now();
+    bool ok = DoWrite(*prefs, kKind, key, i);
+    auto end = std::chrono::steady_clock::now();
+    if (!ok) state.SkipWithError("write failed");
+    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    if (++i % kBatch == 0) {
+      state.PauseTiming();
+      prefs->Checkpoint();
+      state.ResumeTiming();
+    }
+  }
+  std::sort(micros.begin(), micros.end());
+  state.counters["p50_us"] = Percentile(micros, 0.50);
+  state.counters["p99_us"] = Percentile(micros, 0.99);
+  state.SetLabel(sync == PlayerPrefs::Sync::Full ? "synchronous=FULL" : "synchronous=NORMAL");
+}
+
+// What a scene load pays: a passive checkpoint after a match's worth of writes.
+void PrefsCheckpoint(benchmark::State& state) {
+  PlayerPrefs::Sync sync = state.range(0) ? PlayerPrefs::Sync::Full : PlayerPrefs::Sync::Normal;
+  TempFolder folder;
+  auto prefs = PlayerPrefs::Open(PlayerPrefs::FileIn(folder.path()), sync);
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int w = 0; w < 50; ++w)
+      prefs->SetInt(kKeys[static_cast<size_t>(w) % kKeys.size()], ++i);
+    state.ResumeTiming();
+    if (!prefs->Checkpoint()) state.SkipWithError("checkpoint failed");
+  }
+  state.SetLabel(sync == PlayerPrefs::Sync::Full ? "synchronous=FULL" : "synchronous=NORMAL");
+}
+
+BENCHMARK(PrefsWrite<Write::Int>)
+    ->Name("PrefsSetInt")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PrefsWrite<Write::Float>)
+    ->Name("PrefsSetFloat")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PrefsWrite<Write::String>)
+    ->Name("PrefsSetString")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PrefsCheckpoint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
