@@ -184,13 +184,14 @@ void Engine::EndBuild() {
 //   7. LateUpdate (camera), render, UI
 //   8. deferred destruction, then a pending scene switch
 void Engine::RunFrame(double unscaledDelta) {
-  float unscaled =
-      static_cast<float>(std::clamp(unscaledDelta, 0.0, double(time_.maximumDeltaTime)));
+  // Sums stay in double: float frame steps drift by a frame within minutes.
+  double unscaled = std::clamp(unscaledDelta, 0.0, double(time_.maximumDeltaTime));
+  double scaled = unscaled * time_.timeScale;
   time_.frameCount += 1;
-  time_.unscaledDeltaTime = unscaled;
+  time_.unscaledDeltaTime = static_cast<float>(unscaled);
   time_.unscaledTime += unscaled;
-  time_.deltaTime = unscaled * time_.timeScale;
-  time_.time += time_.deltaTime;
+  time_.deltaTime = static_cast<float>(scaled);
+  time_.time += scaled;
   frameTime_ = time_.time;
 
   for (auto& s : systems_)
@@ -223,15 +224,18 @@ void Engine::RunFixedSteps() {
   const double step = time_.fixedDeltaTime;
   const double frameTime = time_.time;
   const float frameDelta = time_.deltaTime;
-  const int maxSteps = std::max(1, static_cast<int>(std::ceil(time_.maximumDeltaTime / step)));
+  const int maxSteps =
+      std::max(1, static_cast<int>(std::ceil(time_.maximumDeltaTime / step - 1e-6)));
   int steps = 0;
   time_.inFixedStep = true;
   while (time_.fixedTime + step <= frameTime + 1e-9) {
     if (steps++ == maxSteps) {
-      time_.fixedTime = frameTime;  // drop what a stall left over
+      fixedSteps_ = static_cast<int64_t>(frameTime / step);  // drop what a stall left over
+      time_.fixedTime = static_cast<double>(fixedSteps_) * step;
       break;
     }
-    time_.fixedTime += step;
+    // Counted, not summed, so step n is at exactly n * step.
+    time_.fixedTime = static_cast<double>(++fixedSteps_) * step;
     time_.time = time_.fixedTime;
     time_.deltaTime = static_cast<float>(step);
     size_t n = components_.size();

@@ -130,6 +130,7 @@ class Engine {
   std::vector<TimedDestroy> timedDestroys_;
   int buildDepth_ = 0;
   double frameTime_ = 0;
+  int64_t fixedSteps_ = 0;
   bool quitRequested_ = false;
 };
 

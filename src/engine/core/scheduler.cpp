@@ -236,6 +236,14 @@ void Scheduler::RunFrameWaiters() {
   }
 }
 
+size_t Scheduler::pendingCount() const {
+  auto calls =
+      std::count_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.cancelled; });
+  auto routines = std::count_if(routines_.begin(), routines_.end(),
+                                [](const auto& e) { return !e->stack.empty(); });
+  return static_cast<size_t>(calls + routines);
+}
+
 void Scheduler::Compact() {
   std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
   std::erase_if(routines_, [](const auto& e) { return e->stack.empty(); });

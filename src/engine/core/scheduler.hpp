@@ -42,7 +42,8 @@ class Scheduler {
   // The moment new delays count from: the due moment of the item being run, else
   // the current (or fixed-step) time.
   double Now() const;
-  size_t pendingCount() const { return calls_.size() + routines_.size(); }
+  // Calls and routines still waiting to run.
+  size_t pendingCount() const;
 
  private:
   struct Call {

@@ -11,7 +11,7 @@ struct Time {
   double unscaledTime = 0;
   float unscaledDeltaTime = 0;
   float timeScale = 1;
-  float fixedDeltaTime = 0.02f;
+  double fixedDeltaTime = 0.02;
   double fixedTime = 0;
   // A longer frame gap is cut to this, so a stall runs at most a few fixed steps.
   float maximumDeltaTime = 0.1f;
