@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+#include "engine/json/value.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+  int exitCode;
+  std::vector<engine::json::Value> events;
+};
+
+GameRun RunGame(const std::string& args, const fs::path& dir) {
+  fs::path trace = dir / "trace.jsonl";
+  std::string cmd = std::string(TILEFALL_BINARY) + " --headless --data-dir " +
+                    (dir / "data").string() + " --trace " + trace.string() + " " + args +
+                    " 2>/dev/null";
+  int status = std::system(cmd.c_str());
+  GameRun run{WEXITSTATUS(status), {}};
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    auto value = engine::json::Value::Parse(line);
+    EXPECT_TRUE(value) << "not JSON: " << line;
+    if (value) run.events.push_back(*value);
+  }
+  return run;
+}
+
+class HeadlessRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("tilefall_app_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(HeadlessRunTest, FiveSecondsExitCleanlyWithAValidTrace) {
+  GameRun run = RunGame("--seconds 5 --seed 3", dir);
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_FALSE(run.events.empty());
+  double last = 0;
+  bool sawScene = false;
+  for (const auto& e : run.events) {
+    ASSERT_TRUE(e.IsObject());
+    ASSERT_EQ(e.members().at(0).first, "t");
+    ASSERT_EQ(e.members().at(1).first, "ev");
+    double t = e.Find("t")->AsFloat();
+    EXPECT_GE(t, last);
+    last = t;
+    sawScene |= e.Find("ev")->AsString() == "scene";
+  }
+  EXPECT_TRUE(sawScene);
+  EXPECT_NEAR(last, 5.0, 1e-3);
+  EXPECT_TRUE(fs::exists(dir / "data" / "tilefall.log"));
+}
+
+TEST_F(HeadlessRunTest, SameSeedSameTrace) {
+  auto read = [&](const char* sub) {
+    fs::create_directories(dir / sub);
+    GameRun run = RunGame("--seconds 3 --seed 11", dir / sub);
+    std::vector<std::string> lines;
+    for (auto& e : run.events) {
+      if (e.Find("ev")->AsString() != "log") lines.push_back(e.Dump());
+    }
+    return lines;
+  };
+  EXPECT_EQ(read("a"), read("b"));
+}
+
+TEST(OptionsTest, BadArgumentsStopWithAnErrorAndGoodOnesParse) {
+  struct Case {
+    std::vector<std::string> args;
+    bool stops;
+  };
+  const Case cases[] = {
+      {{"--headless", "--seconds", "2", "--screenshot", "1.5:a.png"}, false},
+      {{"--screenshot", "a.png"}, true},
+      {{"--screenshot", "x:a.png"}, true},
+      {{"--bot", "wizard"}, true},
+      {{"--seconds", "-1"}, true},
+      {{"--level", "0"}, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> storage = {"tilefall"};
+    storage.insert(storage.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (auto& s : storage)
+      argv.push_back(s.data());
+    app::RunOptions options;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    auto stop = app::ParseOptions(static_cast<int>(argv.size()), argv.data(), options);
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(stop.has_value(), c.stops) << storage.back();
+    if (stop) {
+      EXPECT_NE(*stop, 0);
+    }
+  }
+}
+
+}  // namespace
