@@ -12,6 +12,19 @@
 #include "scenes/scenes.hpp"
 
 namespace app {
+namespace {
+
+// Settings reach the main database file between scenes, never inside a frame.
+class CheckpointAtSceneLoads : public engine::EngineSystem {
+ public:
+  explicit CheckpointAtSceneLoads(engine::PlayerPrefs& prefs) : prefs_(prefs) {}
+  void OnSceneUnloaded() override { prefs_.Checkpoint(); }
+
+ private:
+  engine::PlayerPrefs& prefs_;
+};
+
+}  // namespace
 
 std::filesystem::path DefaultDataDir() {
   char* path = SDL_GetPrefPath("tilefall", "tilefall");
@@ -49,6 +62,9 @@ bool Session::Open() {
   }
   engine::log::OpenFile(options_.dataDir / "tilefall.log");
   engine::Log("tilefall starts: seed ", options_.seed, ", data in ", options_.dataDir.string());
+  prefs_ = engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(options_.dataDir));
+  engine::PlayerPrefs::SetInstance(prefs_.get());
+  engine_->AddSystem(std::make_unique<CheckpointAtSceneLoads>(*prefs_));
 
   InstallSystems(*engine_, options_);
   scenes::RegisterScenes(*engine_);
@@ -72,6 +88,9 @@ void Session::Stop() {
   engine_->Quit();
   engine::Log("tilefall stops at ", engine_->frameTime(), " s of game time");
   engine_.reset();
+  if (prefs_) prefs_->Checkpoint();
+  engine::PlayerPrefs::SetInstance(nullptr);
+  prefs_.reset();
   engine::Clock::Install(nullptr);
   engine::Trace::Close();
   engine::Trace::SetTimeSource(nullptr);

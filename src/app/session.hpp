@@ -5,6 +5,7 @@
 
 #include "app/options.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/prefs/player_prefs.hpp"
 
 namespace app {
 
@@ -26,6 +27,7 @@ class Session {
   bool Open();
 
   RunOptions options_;
+  std::unique_ptr<engine::PlayerPrefs> prefs_;
   std::unique_ptr<engine::Engine> engine_;
   bool stopped_ = false;
 };
