@@ -1,5 +1,6 @@
 #pragma once
 // Collects diagnostic log lines through the trace listener for the life of the object.
+// Shared by the json, prefs and state tests.
 #include <string>
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/core/trace.hpp"
-#include "prefs/log_capture.hpp"
+#include "json/log_capture.hpp"
 #include "prefs/temp_dir.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <random>
 
 #include "engine/prefs/player_prefs.hpp"
-#include "prefs/log_capture.hpp"
+#include "json/log_capture.hpp"
 #include "prefs/temp_dir.hpp"
 
 namespace {
