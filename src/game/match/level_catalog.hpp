@@ -1,0 +1,39 @@
+#pragma once
+// The level list and the opponent templates, read from assets/ at start. A file that
+// is missing or malformed gets a log line and the copy built into the program.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/match/level_data.hpp"
+#include "game/state/player_prefs_manager.hpp"
+
+namespace game {
+
+// An opponent template as the data file gives it; the scene turns it into an
+// EnemyInfor with its character template.
+struct OpponentEntry {
+  PlayerPrefsManager::TypePlayer typeEnemy = PlayerPrefsManager::TypePlayer::Common;
+  int id = 1;
+  int levelCheck = 1;
+};
+
+class LevelCatalog {
+ public:
+  // The folder of the data files: $TILEFALL_ASSETS, else the one the build knows.
+  static std::filesystem::path AssetDir();
+
+  static std::vector<LevelData> LoadLevels(const std::filesystem::path& file);
+  static std::vector<OpponentEntry> LoadOpponents(const std::filesystem::path& file);
+
+  // Parses level-list text; false, with a log line naming the fault, when the text is
+  // not a usable list (empty, weights not summing to 100, last record not last).
+  static bool ParseLevels(std::string_view text, std::vector<LevelData>& out);
+  static bool ParseOpponents(std::string_view text, std::vector<OpponentEntry>& out);
+
+  static std::string_view BuiltInLevels();
+  static std::string_view BuiltInOpponents();
+};
+
+}  // namespace game
