@@ -9,6 +9,7 @@
 #include "app/systems.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
+#include "game/state/manager_data.hpp"
 #include "scenes/scenes.hpp"
 
 namespace app {
@@ -65,6 +66,7 @@ bool Session::Open() {
   prefs_ = engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(options_.dataDir));
   engine::PlayerPrefs::SetInstance(prefs_.get());
   engine_->AddSystem(std::make_unique<CheckpointAtSceneLoads>(*prefs_));
+  if (options_.level) game::ManagerData::Level(*options_.level);
 
   InstallSystems(*engine_, options_);
   scenes::RegisterScenes(*engine_);

@@ -8,6 +8,7 @@
 
 #include "app/options.hpp"
 #include "engine/json/value.hpp"
+#include "engine/prefs/player_prefs.hpp"
 
 namespace {
 
@@ -65,6 +66,19 @@ TEST_F(HeadlessRunTest, FiveSecondsExitCleanlyWithAValidTrace) {
   EXPECT_TRUE(sawScene);
   EXPECT_NEAR(last, 5.0, 1e-3);
   EXPECT_TRUE(fs::exists(dir / "data" / "tilefall.log"));
+}
+
+TEST_F(HeadlessRunTest, LevelOptionIsStoredAndSurvivesTheRun) {
+  GameRun first = RunGame("--seconds 1 --level 7", dir);
+  EXPECT_EQ(first.exitCode, 0);
+  bool stored = false;
+  for (const auto& e : first.events) {
+    stored |= e.Find("ev")->AsString() == "pref" && e.Find("key")->AsString() == "Level" &&
+              e.Find("value")->AsInt() == 7;
+  }
+  EXPECT_TRUE(stored);
+  auto prefs = engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(dir / "data"));
+  EXPECT_EQ(prefs->GetInt("Level", 1), 7);
 }
 
 TEST_F(HeadlessRunTest, SameSeedSameTrace) {
