@@ -1,0 +1,81 @@
+#include "art/library.hpp"
+
+#include <future>
+
+#include "engine/core/log.hpp"
+
+namespace art {
+
+Library GenerateLibrary() {
+  Library lib;
+  // Each task writes only its own members, so the result does not depend on timing.
+  auto skins = std::async(std::launch::async, [] { return GenerateSkins(); });
+  auto sounds = std::async(std::launch::async, [] {
+    std::vector<NamedSound> all = GenerateEffects();
+    for (NamedSound& music : GenerateMusic())
+      all.push_back(std::move(music));
+    return all;
+  });
+  lib.pictures = GeneratePictures();
+  lib.countdown = GenerateCountdown();
+  lib.platforms = GeneratePlatformMaterials();
+  lib.sceneries = GenerateSceneries();
+  lib.ui = GenerateUiSprites();
+  lib.skins = skins.get();
+  lib.sounds = sounds.get();
+  return lib;
+}
+
+const Sound* Library::FindSound(std::string_view name) const {
+  for (const NamedSound& s : sounds) {
+    if (s.name == name) return &s.sound;
+  }
+  engine::Log("art: no sound named '", name, "'");
+  return nullptr;
+}
+
+const Skin* Library::FindSkin(Rarity rarity, int id) const {
+  for (const Skin& s : skins) {
+    if (s.rarity == rarity && s.id == id) return &s;
+  }
+  engine::Log("art: no skin ", RarityName(rarity), " ", id);
+  return nullptr;
+}
+
+const Skin* Library::FindSkin(std::string_view rarityName, int id) const {
+  Rarity rarity;
+  if (!ParseRarity(rarityName, rarity)) return nullptr;
+  return FindSkin(rarity, id);
+}
+
+namespace {
+const Image* FindNamed(const std::vector<NamedImage>& images, std::string_view name,
+                       std::string_view kind) {
+  for (const NamedImage& i : images) {
+    if (i.name == name) return &i.image;
+  }
+  engine::Log("art: no ", kind, " named '", name, "'");
+  return nullptr;
+}
+}  // namespace
+
+const Image* Library::FindEmoji(std::string_view name) const {
+  return FindNamed(ui.emoji, name, "emoji");
+}
+
+const Image* Library::FindIcon(std::string_view name) const {
+  return FindNamed(ui.icons, name, "icon");
+}
+
+bool ParseRarity(std::string_view name, Rarity& rarity) {
+  for (int r = 0; r < kRarityCount; ++r) {
+    if (RarityName(static_cast<Rarity>(r)) == name) {
+      rarity = static_cast<Rarity>(r);
+      return true;
+    }
+  }
+  engine::Log("art: unknown rarity '", name, "'");
+  return false;
+}
+
+}  // namespace art

@@ -1,0 +1,39 @@
+#pragma once
+// Everything the game shows and plays, generated at start-up. Generation is
+// deterministic: the same bytes on every run.
+#include <string_view>
+#include <vector>
+
+#include "art/materials.hpp"
+#include "art/pictures.hpp"
+#include "art/scenery.hpp"
+#include "art/skins.hpp"
+#include "art/sound.hpp"
+#include "art/ui_sprites.hpp"
+
+namespace art {
+
+struct Library {
+  std::vector<Picture> pictures;            // billboard and floor styles, same order
+  std::vector<Image> countdown;             // countdown[n] shows n + 1
+  std::vector<PlatformMaterial> platforms;  // kPlatformMaterialCount
+  std::vector<Scenery> sceneries;           // kSceneryCount
+  std::vector<Skin> skins;                  // rarity by rarity, ids from 1
+  UiSprites ui;
+  std::vector<NamedSound> sounds;  // effects, then music
+
+  // Lookups log a line and return nullptr for names or ids that do not exist.
+  const Sound* FindSound(std::string_view name) const;
+  const Skin* FindSkin(Rarity rarity, int id) const;
+  const Skin* FindSkin(std::string_view rarityName, int id) const;
+  const Image* FindEmoji(std::string_view name) const;
+  const Image* FindIcon(std::string_view name) const;
+};
+
+// Builds the whole library; independent parts are generated on worker threads.
+Library GenerateLibrary();
+
+// "Common" -> Rarity::Common; false (and a log line) for an unknown name.
+bool ParseRarity(std::string_view name, Rarity& rarity);
+
+}  // namespace art

@@ -1,0 +1,23 @@
+#pragma once
+// Platform materials: the look of the floor tiles, one per level platform value.
+#include <string>
+#include <vector>
+
+#include "art/image.hpp"
+
+namespace art {
+
+struct PlatformMaterial {
+  std::string name;
+  Color color;    // main tile colour (for untextured uses: tile sides, debris)
+  Color side;     // darker colour for the tile's sides
+  Image texture;  // one tile top: the colour with a subtle pattern and bevelled rim
+};
+
+inline constexpr int kMaterialSize = 128;
+inline constexpr int kPlatformMaterialCount = 8;
+
+// Entry p belongs to platform value p (0..7).
+std::vector<PlatformMaterial> GeneratePlatformMaterials();
+
+}  // namespace art

@@ -1,0 +1,262 @@
+#include <cmath>
+#include <future>
+#include <string>
+
+#include "art/synth.hpp"
+
+namespace art {
+namespace {
+
+using synth::kTwoPi;
+
+struct Note {
+  float beat, length, midi;
+};
+
+// A loop's timing: whole samples per beat so the loop is a whole number of samples.
+struct Timing {
+  int bpm, bars;
+  size_t BeatFrames() const { return static_cast<size_t>(kSampleRate * 60 / bpm); }
+  size_t Frames() const { return BeatFrames() * 4 * static_cast<size_t>(bars); }
+  size_t At(float beat) const {
+    return static_cast<size_t>(beat * static_cast<float>(BeatFrames()));
+  }
+  float BeatSeconds() const { return 60.0f / static_cast<float>(bpm); }
+};
+
+enum class Tone { Lead, Flute, Bass, Pluck, Pad };
+
+float Wave(Tone tone, float p, float t) {
+  switch (tone) {
+    case Tone::Lead:
+      return synth::SoftSquare(p, 5) * 0.45f + synth::Triangle(p) * 0.4f;
+    case Tone::Flute:
+      return synth::Sin(p) * 0.7f + synth::Triangle(p) * 0.3f + 0.1f * synth::Sin(2 * p);
+    case Tone::Bass:
+      return synth::Triangle(p) * 0.7f + synth::Sin(p) * 0.5f;
+    case Tone::Pluck:
+      return synth::Sin(p) + 0.3f * synth::Sin(4 * p) * std::exp(-t / 0.05f);
+    case Tone::Pad:
+      return synth::Sin(p) * 0.6f + synth::Sin(2 * p) * 0.25f + synth::Sin(3 * p) * 0.12f;
+  }
+  return 0;
+}
+
+synth::Envelope EnvelopeOf(Tone tone) {
+  switch (tone) {
+    case Tone::Lead:
+      return {0.008f, 0.12f, 0.65f, 0.1f};
+    case Tone::Flute:
+      return {0.03f, 0.2f, 0.7f, 0.18f};
+    case Tone::Bass:
+      return {0.004f, 0.18f, 0.55f, 0.05f};
+    case Tone::Pluck:
+      return {0.002f, 0.25f, 0.0f, 0.08f};
+    case Tone::Pad:
+      return {0.15f, 0.3f, 0.7f, 0.4f};
+  }
+  return {};
+}
+
+// Renders notes into the wrapping mix; notes that ring past the end continue at the start.
+void Play(synth::Buffer& mix, const Timing& timing, const std::vector<Note>& notes, Tone tone,
+          float level, float pan, float vibrato = 0) {
+  synth::Envelope env = EnvelopeOf(tone);
+  synth::Pan gains = synth::Pan::At(pan);
+  for (const Note& n : notes) {
+    float hz = synth::MidiToHz(n.midi);
+    float held = n.length * timing.BeatSeconds() * 0.92f;
+    size_t first = timing.At(n.beat);
+    size_t count = static_cast<size_t>(env.Length(held) * kSampleRate);
+    float phase = 0;
+    for (size_t i = 0; i < count; ++i) {
+      float t = static_cast<float>(i) / kSampleRate;
+      float wobble = vibrato > 0 && t > 0.18f ? 1 + vibrato * synth::Sin(t * kTwoPi * 5.5f) : 1;
+      mix.Add(first + i, Wave(tone, phase, t) * env.At(t, held) * level, gains);
+      phase += kTwoPi * hz * wobble / kSampleRate;
+      if (phase > kTwoPi * 64) phase -= kTwoPi * 64;
+    }
+  }
+}
+
+// A one-beat-behind echo of a part, kept inside the loop.
+void PlayWithEcho(synth::Buffer& mix, const Timing& timing, const std::vector<Note>& notes,
+                  Tone tone, float level, float pan, float vibrato, float delayBeats,
+                  float feedback) {
+  Play(mix, timing, notes, tone, level, pan, vibrato);
+  std::vector<Note> echo = notes;
+  float gain = feedback;
+  for (int tap = 1; tap <= 2; ++tap) {
+    for (Note& n : echo)
+      n.beat += delayBeats;
+    Play(mix, timing, echo, tone, level * gain, -pan * 0.8f + (tap == 1 ? 0.4f : -0.4f), vibrato);
+    gain *= feedback;
+  }
+}
+
+enum class Drum { Kick, Snare, Hat, OpenHat, Shaker, Clap };
+
+void Hit(synth::Buffer& mix, size_t start, Drum drum, float level, uint64_t seed) {
+  Rng rng(seed);
+  float length = drum == Drum::Kick      ? 0.35f
+                 : drum == Drum::OpenHat ? 0.3f
+                 : drum == Drum::Snare   ? 0.25f
+                                         : 0.12f;
+  size_t count = static_cast<size_t>(length * kSampleRate);
+  float low = 0, phase = 0;
+  float cutoff = drum == Drum::Snare || drum == Drum::Clap ? 1800.0f : 6000.0f;
+  float k = 1 - std::exp(-kTwoPi * cutoff / kSampleRate);
+  synth::Pan pan = synth::Pan::At(drum == Drum::Hat || drum == Drum::OpenHat ? 0.3f
+                                  : drum == Drum::Shaker                     ? -0.35f
+                                                                             : 0);
+  for (size_t i = 0; i < count; ++i) {
+    float t = static_cast<float>(i) / kSampleRate;
+    float white = rng.Float() * 2 - 1;
+    low += (white - low) * k;
+    float attack = std::min(t / 0.0015f, 1.0f);
+    float tail = std::min((length - t) / 0.01f, 1.0f);
+    float v = 0;
+    switch (drum) {
+      case Drum::Kick: {
+        float hz = 45 + 110 * std::exp(-t / 0.035f);
+        phase += kTwoPi * hz / kSampleRate;
+        v = synth::Sin(phase) * std::exp(-t / 0.16f) * 1.2f;
+        break;
+      }
+      case Drum::Snare:
+        phase += kTwoPi * 190 / kSampleRate;
+        v = (white - low) * 0.7f * std::exp(-t / 0.08f) +
+            synth::Sin(phase) * 0.5f * std::exp(-t / 0.04f);
+        break;
+      case Drum::Clap:
+        v = low * 1.6f * (std::exp(-t / 0.05f) + 0.6f * std::exp(-std::abs(t - 0.012f) / 0.004f));
+        break;
+      case Drum::Hat:
+        v = (white - low) * std::exp(-t / 0.022f);
+        break;
+      case Drum::OpenHat:
+        v = (white - low) * std::exp(-t / 0.1f) * 0.8f;
+        break;
+      case Drum::Shaker:
+        v = (white - low) * std::min(t / 0.012f, 1.0f) * std::exp(-t / 0.035f) * 0.8f;
+        break;
+    }
+    mix.Add(start + i, v * level * attack * tail, pan);
+  }
+}
+
+// One bar of 16 steps per string: 'x' a hit, 'X' an accent, anything else a rest.
+void Pattern(synth::Buffer& mix, const Timing& timing, Drum drum, const std::string& steps,
+             float level, uint64_t seed) {
+  for (int bar = 0; bar < timing.bars; ++bar) {
+    for (size_t s = 0; s < steps.size(); ++s) {
+      if (steps[s] != 'x' && steps[s] != 'X') continue;
+      float beat = static_cast<float>(bar * 4) + static_cast<float>(s) * 0.25f;
+      float accent = steps[s] == 'X' ? 1.0f : 0.7f;
+      Hit(mix, timing.At(beat), drum, level * accent, seed + static_cast<uint64_t>(bar * 16 + s));
+    }
+  }
+}
+
+// Chord tones arpeggiated in steps of `step` beats across each chord's bar.
+std::vector<Note> Arpeggio(const std::vector<std::vector<float>>& chords, float step,
+                           int barsPerChord, int repeats) {
+  std::vector<Note> notes;
+  float beat = 0;
+  for (int r = 0; r < repeats; ++r) {
+    for (const auto& chord : chords) {
+      int steps = static_cast<int>(4.0f * barsPerChord / step);
+      for (int i = 0; i < steps; ++i) {
+        size_t pick = static_cast<size_t>(i % 4 == 3 ? 1 : i % 4);
+        notes.push_back({beat + step * i, step, chord[pick % chord.size()]});
+      }
+      beat += 4.0f * barsPerChord;
+    }
+  }
+  return notes;
+}
+
+Sound MenuLoop() {
+  Timing timing{105, 8};
+  synth::Buffer mix(timing.Frames(), 2, true);
+  // F  Dm  Bb  C, twice.
+  const std::vector<Note> melody = {
+      {0, 1, 69},  {1, 1, 72},     {2, 1.5f, 77},     {3.5f, 0.5f, 76},  {4, 1, 74},
+      {5, 1, 77},  {6, 2, 81},     {8, 1, 79},        {9, 0.5f, 77},     {9.5f, 0.5f, 74},
+      {10, 1, 70}, {11, 1, 74},    {12, 1.5f, 72},    {13.5f, 0.5f, 76}, {14, 2, 79},
+      {16, 1, 81}, {17, 0.5f, 79}, {17.5f, 0.5f, 77}, {18, 1.5f, 72},    {19.5f, 0.5f, 74},
+      {20, 1, 77}, {21, 0.5f, 76}, {21.5f, 0.5f, 74}, {22, 2, 69},       {24, 1, 70},
+      {25, 1, 74}, {26, 1, 77},    {27, 1, 79},       {28, 1.5f, 76},    {29.5f, 0.5f, 74},
+      {30, 1, 72}, {31, 0.5f, 76}, {31.5f, 0.5f, 79}};
+  const std::vector<std::vector<float>> chords = {
+      {65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}};
+  const float roots[] = {41, 38, 34, 36};
+  std::vector<Note> bass, pad;
+  for (int bar = 0; bar < timing.bars; ++bar) {
+    float root = roots[bar % 4], b = static_cast<float>(bar * 4);
+    bass.insert(bass.end(), {{b, 1.5f, root},
+                             {b + 1.5f, 0.5f, root + 12},
+                             {b + 2, 1, root + 7},
+                             {b + 3, 1, root + 12}});
+    for (float n : chords[static_cast<size_t>(bar % 4)])
+      pad.push_back({b, 3.8f, n});
+  }
+  PlayWithEcho(mix, timing, melody, Tone::Flute, 0.3f, 0.1f, 0.006f, 0.75f, 0.3f);
+  Play(mix, timing, bass, Tone::Bass, 0.45f, 0);
+  Play(mix, timing, pad, Tone::Pad, 0.06f, -0.2f);
+  Play(mix, timing, Arpeggio(chords, 0.5f, 1, 2), Tone::Pluck, 0.13f, -0.45f);
+  Pattern(mix, timing, Drum::Kick, "X.......x.x.....", 0.7f, 100);
+  Pattern(mix, timing, Drum::Clap, "....x.......x...", 0.35f, 200);
+  Pattern(mix, timing, Drum::Shaker, "x.x.x.x.x.x.x.xx", 0.16f, 300);
+  return mix.ToSound(0.8f, true);
+}
+
+Sound GamePlayLoop() {
+  Timing timing{140, 8};
+  synth::Buffer mix(timing.Frames(), 2, true);
+  // C  G  Am  F, twice.
+  const std::vector<Note> melody = {
+      {0, 0.5f, 76},     {0.5f, 0.5f, 79},  {1, 1, 84},        {2, 0.5f, 83},     {2.5f, 0.5f, 79},
+      {3, 1, 76},        {4, 0.5f, 74},     {4.5f, 0.5f, 79},  {5, 1, 83},        {6, 0.5f, 81},
+      {6.5f, 0.5f, 79},  {7, 1, 74},        {8, 0.5f, 72},     {8.5f, 0.5f, 76},  {9, 1, 81},
+      {10, 0.5f, 79},    {10.5f, 0.5f, 76}, {11, 1, 72},       {12, 1, 77},       {13, 0.5f, 81},
+      {13.5f, 0.5f, 79}, {14, 0.5f, 77},    {14.5f, 0.5f, 76}, {15, 1, 74},       {16, 0.5f, 76},
+      {16.5f, 0.5f, 79}, {17, 0.5f, 84},    {17.5f, 0.5f, 86}, {18, 1, 88},       {19, 1, 84},
+      {20, 0.5f, 83},    {20.5f, 0.5f, 86}, {21, 0.5f, 83},    {21.5f, 0.5f, 79}, {22, 1, 74},
+      {23, 1, 79},       {24, 0.5f, 81},    {24.5f, 0.5f, 84}, {25, 1, 88},       {26, 0.5f, 86},
+      {26.5f, 0.5f, 84}, {27, 1, 81},       {28, 0.5f, 77},    {28.5f, 0.5f, 81}, {29, 1, 84},
+      {30, 0.5f, 83},    {30.5f, 0.5f, 79}, {31, 1, 74}};
+  const std::vector<std::vector<float>> chords = {
+      {60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
+  const float roots[] = {36, 43, 45, 41};
+  std::vector<Note> bass;
+  for (int bar = 0; bar < timing.bars; ++bar) {
+    float root = roots[bar % 4];
+    for (int e = 0; e < 8; ++e) {
+      bass.push_back(
+          {static_cast<float>(bar * 4) + 0.5f * e, 0.45f, root + (e % 4 == 2 ? 12.0f : 0.0f)});
+    }
+  }
+  PlayWithEcho(mix, timing, melody, Tone::Lead, 0.26f, 0.15f, 0.004f, 0.75f, 0.28f);
+  Play(mix, timing, bass, Tone::Bass, 0.42f, 0);
+  std::vector<Note> arp = Arpeggio(chords, 0.25f, 1, 2);
+  for (Note& n : arp)
+    n.midi += 12;
+  Play(mix, timing, arp, Tone::Pluck, 0.1f, -0.4f);
+  Pattern(mix, timing, Drum::Kick, "X...x...X...x...", 0.8f, 400);
+  Pattern(mix, timing, Drum::Snare, "....X.......X..x", 0.45f, 500);
+  Pattern(mix, timing, Drum::Hat, "x.x.x.x.x.x.x.x.", 0.2f, 600);
+  Pattern(mix, timing, Drum::OpenHat, "..x...x...x...x.", 0.1f, 700);
+  return mix.ToSound(0.8f, true);
+}
+
+}  // namespace
+
+std::vector<NamedSound> GenerateMusic() {
+  // The two loops share nothing, so one renders on a worker thread.
+  auto menu = std::async(std::launch::async, MenuLoop);
+  Sound game = GamePlayLoop();
+  return {{"BGMenu", menu.get()}, {"BGGamePlay", std::move(game)}};
+}
+
+}  // namespace art

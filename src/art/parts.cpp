@@ -1,0 +1,55 @@
+#include "art/parts.hpp"
+
+#include <algorithm>
+
+namespace art {
+
+Mesh BuildPart(const Part& p) {
+  Quaternion rotation = Quaternion::Euler(p.rotation);
+  Mesh m;
+  Vector3 scale = p.size;
+  switch (p.primitive) {
+    case Primitive::Box:
+      m = mesh::Box();
+      break;
+    case Primitive::RoundedBox:
+      m = mesh::RoundedBox(
+          p.size, p.param > 0 ? p.param : 0.25f * std::min({p.size.x, p.size.y, p.size.z}));
+      scale = {1, 1, 1};
+      break;
+    case Primitive::Sphere:
+      m = mesh::Sphere(20, 12);
+      break;
+    case Primitive::Capsule: {
+      float height = std::max(p.size.y, p.size.x);
+      m = mesh::Capsule(0.5f * p.size.x / height, 16, 4);
+      scale = {height, height, height * p.size.z / std::max(p.size.x, 1e-4f)};
+      break;
+    }
+    case Primitive::Cylinder:
+      m = mesh::Cylinder(20);
+      break;
+    case Primitive::Cone:
+      m = mesh::Cone(20);
+      break;
+    case Primitive::Torus:
+      m = mesh::Torus(p.param > 0 ? p.param : 0.15f, 28, 10);
+      break;
+    case Primitive::Rock:
+      m = mesh::Rock(static_cast<uint32_t>(p.param));
+      break;
+  }
+  m = mesh::Transformed(m, p.position, rotation, scale);
+  mesh::SetColor(m, p.color);
+  return m;
+}
+
+Mesh MergeParts(const std::vector<Part>& parts, bool glowing) {
+  Mesh merged;
+  for (const Part& p : parts) {
+    if ((p.emissive > 0) == glowing) mesh::Append(merged, BuildPart(p));
+  }
+  return merged;
+}
+
+}  // namespace art

@@ -1,0 +1,26 @@
+#pragma once
+// Simple shapes placed in a local space: the pieces of props, body parts and accessories.
+#include <vector>
+
+#include "art/mesh.hpp"
+
+namespace art {
+
+enum class Primitive { Box, RoundedBox, Sphere, Capsule, Cylinder, Cone, Torus, Rock };
+
+struct Part {
+  Primitive primitive = Primitive::Box;
+  Vector3 position;              // centre
+  Vector3 size{1, 1, 1};         // extent along x, y, z (a torus is 2 * tube high per unit y)
+  Vector3 rotation;              // Euler degrees, applied after sizing
+  Color color = Color::white();  // also baked into the vertex colours
+  float emissive = 0;            // 0 = lit, 1 = glows at full colour without light
+  float param = 0;               // rounded box: corner radius; torus: tube radius; rock: seed
+};
+
+// The part as a mesh in its owner's space, vertex colours set to the part's colour.
+Mesh BuildPart(const Part& part);
+// All parts that glow (emissive > 0) or all that do not, as one mesh.
+Mesh MergeParts(const std::vector<Part>& parts, bool glowing);
+
+}  // namespace art

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "art/test_support.hpp"
+
+namespace art {
+namespace {
+
+using test::SharedLibrary;
+
+TEST(Rig, BonesHaveTheirNamesAndParentsComeFirst) {
+  const char* names[kBoneCount] = {"Hips",          "Spine",         "Chest",
+                                   "Head",          "LeftUpperArm",  "LeftLowerArm",
+                                   "RightUpperArm", "RightLowerArm", "LeftUpperLeg",
+                                   "LeftLowerLeg",  "RightUpperLeg", "RightLowerLeg"};
+  const Rig& rig = HumanoidRig();
+  EXPECT_EQ(rig[0].parent, -1);
+  for (int i = 0; i < kBoneCount; ++i) {
+    EXPECT_EQ(rig[static_cast<size_t>(i)].name, names[i]);
+    EXPECT_EQ(static_cast<int>(rig[static_cast<size_t>(i)].bone), i);
+    if (i > 0) {
+      EXPECT_GE(rig[static_cast<size_t>(i)].parent, 0);
+      EXPECT_LT(rig[static_cast<size_t>(i)].parent, i);
+    }
+    EXPECT_NEAR(rig[static_cast<size_t>(i)].direction.magnitude(), 1, 1e-5f);
+  }
+  EXPECT_EQ(rig[static_cast<size_t>(Bone::LeftLowerArm)].parent,
+            static_cast<int>(Bone::LeftUpperArm));
+  EXPECT_EQ(rig[static_cast<size_t>(Bone::RightLowerLeg)].parent,
+            static_cast<int>(Bone::RightUpperLeg));
+  // The character's left is -x when it faces +z.
+  EXPECT_LT(RestPosition(Bone::LeftUpperArm).x, 0);
+  EXPECT_GT(RestPosition(Bone::RightUpperLeg).x, 0);
+}
+
+// World-space bounds of a skin in its rest pose.
+struct Bounds {
+  Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+  void Add(Vector3 p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+};
+
+Bounds BoundsOf(const std::vector<BoneMesh>& meshes) {
+  Bounds b;
+  for (const BoneMesh& m : meshes) {
+    for (const Vertex& v : m.mesh.vertices)
+      b.Add(v.position + RestPosition(m.bone));
+  }
+  return b;
+}
+
+TEST(Rig, BodyStandsOnTheGroundAboutOnePointEightTall) {
+  Skin plain = SkinTable()[0];
+  plain.accessories.clear();
+  Bounds b = BoundsOf(CharacterMeshes(plain));
+  EXPECT_NEAR(b.lo.y, 0, 0.01f);
+  EXPECT_NEAR(b.hi.y, 1.8f, 0.08f);
+  EXPECT_LT(b.hi.x - b.lo.x, 1.0f);
+  // Every bone's body part ends near where the rig says it does.
+  for (const BoneInfo& info : HumanoidRig()) {
+    Vector3 end = RestPosition(info.bone) + info.direction * info.length;
+    EXPECT_GT(end.y, -0.05f) << info.name;
+    EXPECT_LT(end.y, 1.85f) << info.name;
+  }
+}
+
+TEST(Skins, SixOrMorePerRarityWithIdsFromOne) {
+  std::map<Rarity, std::vector<int>> ids;
+  std::set<std::string> names;
+  for (const Skin& s : SharedLibrary().skins) {
+    ids[s.rarity].push_back(s.id);
+    names.insert(s.name);
+  }
+  ASSERT_EQ(ids.size(), static_cast<size_t>(kRarityCount));
+  for (const auto& [rarity, list] : ids) {
+    ASSERT_GE(list.size(), 6u) << RarityName(rarity);
+    for (size_t i = 0; i < list.size(); ++i)
+      EXPECT_EQ(list[i], static_cast<int>(i) + 1);
+  }
+  EXPECT_EQ(names.size(), SharedLibrary().skins.size());
+}
+
+TEST(Skins, EverySkinLooksDifferent) {
+  const auto& skins = SharedLibrary().skins;
+  std::set<uint64_t> signatures;
+  for (const Skin& s : skins) {
+    test::Hasher h;
+    h.Pod(s.palette);
+    for (const BonePart& a : s.accessories)
+      h.Pod(a.bone), h.Add(a.part);
+    signatures.insert(h.value());
+  }
+  EXPECT_EQ(signatures.size(), skins.size());
+  for (size_t i = 0; i < skins.size(); ++i) {
+    for (size_t j = i + 1; j < skins.size(); ++j) {
+      EXPECT_GT(test::MeanDifference(skins[i].icon, skins[j].icon), 0.02)
+          << skins[i].name << " vs " << skins[j].name;
+    }
+  }
+}
+
+TEST(Skins, RarerSkinsAreRicher) {
+  double parts[kRarityCount] = {}, glowing[kRarityCount] = {};
+  int count[kRarityCount] = {};
+  for (const Skin& s : SharedLibrary().skins) {
+    int r = static_cast<int>(s.rarity);
+    parts[r] += static_cast<double>(s.accessories.size());
+    bool glows = false;
+    for (const BonePart& a : CharacterParts(s))
+      glows |= a.part.emissive > 0;
+    glowing[r] += glows;
+    ++count[r];
+    if (s.rarity == Rarity::Legend) {
+      EXPECT_TRUE(glows) << s.name << " has no glowing part";
+    }
+    if (s.rarity == Rarity::Common) {
+      EXPECT_FALSE(glows) << s.name;
+    }
+  }
+  for (int r = 1; r < kRarityCount; ++r) {
+    EXPECT_GT(parts[r] / count[r], parts[r - 1] / count[r - 1])
+        << RarityName(static_cast<Rarity>(r));
+    EXPECT_GE(glowing[r] / count[r], glowing[r - 1] / count[r - 1]);
+  }
+}
+
+TEST(Skins, AccessoriesSitOnTheBody) {
+  for (const Skin& s : SharedLibrary().skins) {
+    Bounds b = BoundsOf(CharacterMeshes(s));
+    EXPECT_GT(b.lo.y, -0.02f) << s.name;
+    EXPECT_LT(b.hi.y, 2.6f) << s.name;
+    EXPECT_LT(std::max(-b.lo.x, b.hi.x), 0.9f) << s.name;
+    EXPECT_LT(std::max(-b.lo.z, b.hi.z), 0.8f) << s.name;
+  }
+}
+
+TEST(Skins, MeshesAreValidPerBone) {
+  for (const Skin& s : SharedLibrary().skins) {
+    std::set<std::pair<int, bool>> seen;
+    for (const BoneMesh& m : CharacterMeshes(s)) {
+      EXPECT_TRUE(seen.insert({static_cast<int>(m.bone), m.glowing}).second)
+          << s.name << ": one mesh per bone";
+      ASSERT_FALSE(m.mesh.indices.empty());
+      for (uint32_t i : m.mesh.indices)
+        ASSERT_LT(i, m.mesh.vertices.size()) << s.name;
+    }
+    EXPECT_GE(seen.size(), static_cast<size_t>(kBoneCount)) << s.name;
+  }
+}
+
+TEST(Skins, IconsArePortraitCards) {
+  for (const Skin& s : SharedLibrary().skins) {
+    ASSERT_EQ(s.icon.width, kSkinIconSize);
+    ASSERT_EQ(s.icon.height, kSkinIconSize);
+    EXPECT_EQ(test::AlphaAt(s.icon, kSkinIconSize / 2, kSkinIconSize / 2), 255) << s.name;
+    EXPECT_LT(test::AlphaAt(s.icon, 0, 0), 128) << s.name;
+  }
+}
+
+}  // namespace
+}  // namespace art
