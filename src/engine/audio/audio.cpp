@@ -1,0 +1,190 @@
+#include "engine/audio/audio.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/trace.hpp"
+
+namespace engine {
+namespace {
+
+struct FreeChunk {
+  void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+};
+
+// The clip converted to the device's format; the chunk points into `bytes`.
+struct Clip {
+  std::string name;
+  double seconds = 0;
+  std::vector<uint8_t> bytes;
+  std::unique_ptr<Mix_Chunk, FreeChunk> chunk;
+};
+
+}  // namespace
+
+struct Audio::Impl {
+  bool device = false;
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  std::vector<Clip> clips;  // index id - 1
+  std::map<std::string, AudioClip, std::less<>> names;
+  std::array<uint64_t, kChannels> channelSerial{};
+  uint64_t nextSerial = 1;
+  bool outOfChannelsLogged = false;
+
+  bool Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log("no sound: ", SDL_GetError());
+      return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      Log("no sound: ", Mix_GetError());
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix_AllocateChannels(kChannels);
+    Log("sound on ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", " at ",
+        frequency, " Hz, ", channels, " channels");
+    return true;
+  }
+
+  bool Convert(const art::Sound& sound, Clip& clip) const {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(sound.channels), sound.sampleRate,
+                          format, static_cast<Uint8>(channels), frequency) < 0) {
+      Log("sound \"", clip.name, "\" cannot be converted: ", SDL_GetError());
+      return false;
+    }
+    size_t in = sound.samples.size() * sizeof(int16_t);
+    clip.bytes.resize(in * static_cast<size_t>(std::max(cvt.len_mult, 1)));
+    std::memcpy(clip.bytes.data(), sound.samples.data(), in);
+    cvt.buf = clip.bytes.data();
+    cvt.len = static_cast<int>(in);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+      Log("sound \"", clip.name, "\" cannot be converted: ", SDL_GetError());
+      return false;
+    }
+    clip.bytes.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    clip.chunk.reset(Mix_QuickLoad_RAW(clip.bytes.data(), static_cast<Uint32>(clip.bytes.size())));
+    return clip.chunk != nullptr;
+  }
+};
+
+Audio::Audio(Engine& engine, bool openDevice) : engine_(engine), impl_(std::make_unique<Impl>()) {
+  if (openDevice) impl_->device = impl_->Open();
+}
+
+Audio::~Audio() {
+  if (!impl_->device) return;
+  Mix_HaltChannel(-1);
+  impl_->clips.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Audio* Audio::Of(const Engine& engine) {
+  return engine.GetSystem<Audio>();
+}
+
+bool Audio::hasDevice() const {
+  return impl_->device;
+}
+
+int Audio::clipCount() const {
+  return static_cast<int>(impl_->names.size());
+}
+
+AudioClip Audio::AddClip(std::string_view name, const art::Sound& sound) {
+  if (sound.samples.empty() || (sound.channels != 1 && sound.channels != 2) ||
+      sound.sampleRate <= 0 || sound.samples.size() % static_cast<size_t>(sound.channels) != 0) {
+    Log("sound \"", name, "\" ignored: ", sound.samples.size(), " samples, ", sound.channels,
+        " channels at ", sound.sampleRate, " Hz");
+    return {};
+  }
+  Clip clip;
+  clip.name = std::string(name);
+  clip.seconds = sound.Seconds();
+  if (impl_->device && !impl_->Convert(sound, clip)) return {};
+  auto it = impl_->names.find(name);
+  if (it != impl_->names.end()) {
+    impl_->clips[it->second.id - 1] = std::move(clip);
+    return it->second;
+  }
+  impl_->clips.push_back(std::move(clip));
+  AudioClip id{static_cast<uint32_t>(impl_->clips.size())};
+  impl_->names.emplace(std::string(name), id);
+  return id;
+}
+
+void Audio::AddClips(const std::vector<art::NamedSound>& sounds) {
+  for (const art::NamedSound& s : sounds)
+    AddClip(s.name, s.sound);
+}
+
+AudioClip Audio::FindClip(std::string_view name) const {
+  auto it = impl_->names.find(name);
+  return it == impl_->names.end() ? AudioClip{} : it->second;
+}
+
+std::string Audio::ClipName(AudioClip clip) const {
+  if (!clip || clip.id > impl_->clips.size()) return {};
+  return impl_->clips[clip.id - 1].name;
+}
+
+double Audio::ClipLength(AudioClip clip) const {
+  if (!clip || clip.id > impl_->clips.size()) return 0;
+  return impl_->clips[clip.id - 1].seconds;
+}
+
+Voice Audio::Play(AudioClip clip, bool loop, float volume) {
+  if (!clip || clip.id > impl_->clips.size()) {
+    Log("Play: no clip ", clip.id);
+    return {};
+  }
+  Clip& c = impl_->clips[clip.id - 1];
+  Trace::Emit("sound", json::Value::Object({{"clip", c.name}}));
+  if (!impl_->device || !c.chunk) return {};
+  int channel = Mix_PlayChannel(-1, c.chunk.get(), loop ? -1 : 0);
+  if (channel < 0 || channel >= kChannels) {
+    if (!impl_->outOfChannelsLogged) Log("sound \"", c.name, "\" not played: ", Mix_GetError());
+    impl_->outOfChannelsLogged = true;
+    return {};
+  }
+  Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  Voice v{channel, impl_->nextSerial++};
+  impl_->channelSerial[static_cast<size_t>(channel)] = v.serial;
+  return v;
+}
+
+void Audio::Stop(Voice voice) {
+  if (!impl_->device || voice.channel < 0 || voice.channel >= kChannels) return;
+  // A channel that finished may already carry someone else's sound.
+  if (impl_->channelSerial[static_cast<size_t>(voice.channel)] != voice.serial) return;
+  Mix_HaltChannel(voice.channel);
+}
+
+void Audio::SetVolume(Voice voice, float volume) {
+  if (!impl_->device || voice.channel < 0 || voice.channel >= kChannels) return;
+  if (impl_->channelSerial[static_cast<size_t>(voice.channel)] != voice.serial) return;
+  Mix_Volume(voice.channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void Audio::SetPaused(bool paused) {
+  if (!impl_->device) return;
+  if (paused) {
+    Mix_Pause(-1);
+  } else {
+    Mix_Resume(-1);
+  }
+}
+
+}  // namespace engine

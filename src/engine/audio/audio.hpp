@@ -1,0 +1,66 @@
+#pragma once
+// Sound output through SDL2_mixer: clips registered by name from the generated sounds,
+// mixed on a pool of channels. Without a device (headless runs, machines without sound)
+// everything works the same and nothing is heard. Every clip start writes the trace
+// event "sound" {"clip": name}.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "art/sound.hpp"
+#include "engine/core/system.hpp"
+
+namespace engine {
+
+class Engine;
+
+struct AudioClip {
+  uint32_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  bool operator==(const AudioClip& o) const { return id == o.id; }
+};
+
+// One sound started on the mixer; it can be stopped until its channel is reused.
+struct Voice {
+  int channel = -1;
+  uint64_t serial = 0;
+};
+
+class Audio : public EngineSystem {
+ public:
+  // openDevice false: silent from the start. A device that fails to open leaves it
+  // silent too, with a log line.
+  Audio(Engine& engine, bool openDevice);
+  ~Audio() override;
+  static Audio* Of(const Engine& engine);
+
+  // Bad data (no samples, a channel count other than 1 or 2, no rate) gives a null clip
+  // and a log line. A name registered again replaces the old clip.
+  AudioClip AddClip(std::string_view name, const art::Sound& sound);
+  // Every generated sound under its own name.
+  void AddClips(const std::vector<art::NamedSound>& sounds);
+  AudioClip FindClip(std::string_view name) const;
+  std::string ClipName(AudioClip clip) const;
+  double ClipLength(AudioClip clip) const;  // seconds, 0 for a null clip
+  int clipCount() const;
+  bool hasDevice() const;
+  Engine& engine() const { return engine_; }
+
+  // Starts a clip on a free channel at volume 0..1; loops until stopped when `loop`.
+  // Writes the trace event. The voice is empty when silent or out of channels.
+  Voice Play(AudioClip clip, bool loop, float volume);
+  void Stop(Voice voice);
+  void SetVolume(Voice voice, float volume);
+  // The app went to the background or came back.
+  void SetPaused(bool paused);
+
+  static constexpr int kChannels = 32;
+
+ private:
+  struct Impl;
+  Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

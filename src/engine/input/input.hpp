@@ -1,0 +1,87 @@
+#pragma once
+// Keyboard, pointer and gamepad input, read by game code once per frame. Mouse and touch
+// are one pointer; the "Horizontal" and "Vertical" axes come from arrow keys / WASD and a
+// gamepad's left stick. Every event, from the window or injected by tests and bots,
+// takes effect at the start of the next frame.
+#include <array>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/math.hpp"
+#include "engine/core/system.hpp"
+
+namespace engine {
+
+class Engine;
+
+enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Return, Escape, F11 };
+inline constexpr int kKeyCount = 12;
+
+struct PointerEvent {
+  enum class Phase { Down, Drag, Up };
+  Phase phase = Phase::Down;
+  Vector2 position;  // pixels from the bottom-left corner of the drawable
+  Vector2 delta;     // since the previous event of the same press
+};
+
+class Input : public EngineSystem {
+ public:
+  explicit Input(Engine& engine) : engine_(engine) {}
+  static Input* Of(const Engine& engine);
+
+  // "Horizontal" or "Vertical", -1..1: keys ease in and out, the stick reads directly.
+  // Another name reads 0, with a log line.
+  float GetAxis(std::string_view name) const;
+  // The same without easing: keys give -1, 0 or 1.
+  float GetAxisRaw(std::string_view name) const;
+  bool GetKey(Key key) const { return held_[Index(key)]; }
+  bool GetKeyDown(Key key) const { return pressed_[Index(key)]; }
+  bool GetKeyUp(Key key) const { return released_[Index(key)]; }
+
+  // Pointer events of this frame, oldest first.
+  const std::vector<PointerEvent>& pointerEvents() const { return frameEvents_; }
+  bool pointerPressed() const { return pointerDown_; }
+  Vector2 pointerPosition() const { return pointerPosition_; }
+
+  // Event sources.
+  void PushPointer(PointerEvent::Phase phase, Vector2 position);
+  void PushKey(Key key, bool down);
+  // Gamepad left stick after its dead zone, x right and y up, each -1..1.
+  void PushStick(Vector2 value);
+  // Focus lost: every key up, the pointer up where it was, the stick centred.
+  void ReleaseAll();
+
+  void ProcessInput() override;
+
+  // Keyboard axes ease towards their target at this many units per second.
+  static constexpr float kSensitivity = 3;
+  static constexpr float kGravity = 3;
+
+ private:
+  struct KeyEvent {
+    Key key;
+    bool down;
+  };
+  struct StickEvent {
+    Vector2 value;
+  };
+  using Event = std::variant<PointerEvent, KeyEvent, StickEvent>;
+  static size_t Index(Key key) { return static_cast<size_t>(key); }
+  void Apply(const PointerEvent& e);
+  void Apply(const KeyEvent& e);
+  void Apply(const StickEvent& e) { stick_ = e.value; }
+  Vector2 KeyAxes() const;
+  int AxisIndex(std::string_view name) const;
+
+  Engine& engine_;
+  std::vector<Event> pending_;
+  std::vector<PointerEvent> frameEvents_;
+  std::array<bool, kKeyCount> held_{}, pressed_{}, released_{};
+  bool pointerDown_ = false;
+  Vector2 pointerPosition_;
+  Vector2 stick_;
+  Vector2 smoothed_;  // eased keyboard axes
+};
+
+}  // namespace engine

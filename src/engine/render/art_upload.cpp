@@ -1,0 +1,136 @@
+#include "engine/render/art_upload.hpp"
+
+#include "engine/core/log.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+namespace {
+
+Texture Picture(Renderer& r, const std::string& name, const art::Image& image,
+                TextureOptions options = {}) {
+  if (Texture t = r.FindTexture(name)) return t;
+  return r.AddTexture(image, options, name);
+}
+
+Mesh Shape(Renderer& r, const std::string& name, const art::Mesh& mesh) {
+  if (Mesh m = r.FindMesh(name)) return m;
+  if (mesh.vertices.empty()) return {};
+  return r.AddMesh(mesh, name);
+}
+
+Color Scale(Color c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+art::Mesh GroundPlane(float tile) {
+  art::Mesh plane = art::mesh::Plane(8);
+  float repeats = kGroundSpan / std::max(tile, 0.5f);
+  for (art::Vertex& v : plane.vertices) {
+    v.position = v.position * kGroundSpan;
+    v.uv = v.uv * repeats;
+  }
+  return plane;
+}
+
+BasicMeshes UploadBasics(Renderer& r) {
+  BasicMeshes m;
+  m.box = Shape(r, "Meshes/Box", art::mesh::Box());
+  m.tile = Shape(r, "Meshes/Tile", art::mesh::RoundedBox({1, 1, 1}, 0.12f, 3));
+  m.sphere = Shape(r, "Meshes/Sphere", art::mesh::Sphere());
+  m.capsule = Shape(r, "Meshes/Capsule", art::mesh::Capsule());
+  m.cylinder = Shape(r, "Meshes/Cylinder", art::mesh::Cylinder());
+  m.cone = Shape(r, "Meshes/Cone", art::mesh::Cone());
+  m.plane = Shape(r, "Meshes/Plane", art::mesh::Plane());
+  return m;
+}
+
+SceneryArt UploadScenery(Renderer& r, const art::Scenery& s, size_t index) {
+  std::string prefix = "Scenery/" + std::to_string(index) + "/";
+  TextureOptions repeat;
+  repeat.repeat = true;
+  SceneryArt out;
+  out.ground = Picture(r, prefix + "Ground", s.groundTexture, repeat);
+  out.groundMesh = Shape(r, prefix + "GroundMesh", GroundPlane(s.groundTile));
+  out.groundHeight = s.groundHeight;
+  for (size_t p = 0; p < s.props.size(); ++p) {
+    std::string name = prefix + "Props/" + s.props[p].name + std::to_string(p);
+    out.props.push_back({Shape(r, name, art::MergeParts(s.props[p].parts, false)),
+                         Shape(r, name + "/Glow", art::MergeParts(s.props[p].parts, true))});
+  }
+  out.look = SceneryLook(s);
+  return out;
+}
+
+SkinArt UploadSkin(Renderer& r, const art::Skin& skin) {
+  std::string prefix =
+      "Skins/" + std::string(art::RarityName(skin.rarity)) + std::to_string(skin.id) + "/";
+  SkinArt out{skin.rarity, skin.id, {}, {}};
+  for (const art::BoneMesh& bm : art::CharacterMeshes(skin)) {
+    std::string name = prefix + std::string(art::BoneName(bm.bone)) + (bm.glowing ? "/Glow" : "");
+    out.parts.push_back({bm.bone, Shape(r, name, bm.mesh), bm.glowing});
+  }
+  if (skin.icon.width > 0) out.icon = Picture(r, prefix + "Icon", skin.icon);
+  return out;
+}
+
+}  // namespace
+
+const SkinArt* UploadedArt::FindSkin(art::Rarity rarity, int id) const {
+  for (const SkinArt& s : skins) {
+    if (s.rarity == rarity && s.id == id) return &s;
+  }
+  Log("no uploaded skin ", art::RarityName(rarity), id);
+  return nullptr;
+}
+
+RenderSettings SceneryLook(const art::Scenery& s) {
+  RenderSettings look;
+  look.skyTop = s.skyTop;
+  look.skyHorizon = s.skyBottom;
+  look.skyBottom = s.fog;
+  look.fog = true;
+  look.fogColor = s.fog;
+  look.fogDensity = s.fogDensity;
+  look.sunColor = s.sun;
+  look.ambientSky = s.ambient;
+  look.ambientGround = Scale(Color::Lerp(s.ground, s.ambient, 0.5f), 0.75f);
+  return look;
+}
+
+UploadedArt UploadArt(Renderer& r, const art::Library& lib) {
+  UploadedArt out;
+  for (size_t i = 0; i < lib.pictures.size(); ++i) {
+    std::string k = std::to_string(i);
+    out.billboardPictures.push_back(
+        Picture(r, "Pictures/Billboard/" + k, lib.pictures[i].billboard));
+    out.floorPictures.push_back(Picture(r, "Pictures/Floor/" + k, lib.pictures[i].floor));
+  }
+  for (size_t i = 0; i < lib.countdown.size(); ++i) {
+    out.countdown.push_back(Picture(r, "Countdown/" + std::to_string(i + 1), lib.countdown[i]));
+  }
+  for (size_t i = 0; i < lib.platforms.size(); ++i) {
+    const art::PlatformMaterial& p = lib.platforms[i];
+    out.platforms.push_back(
+        {Picture(r, "Platforms/" + std::to_string(i), p.texture), p.color, p.side});
+  }
+  for (size_t i = 0; i < lib.sceneries.size(); ++i) {
+    out.sceneries.push_back(UploadScenery(r, lib.sceneries[i], i));
+  }
+  for (const art::Skin& skin : lib.skins)
+    out.skins.push_back(UploadSkin(r, skin));
+  out.meshes = UploadBasics(r);
+  const art::UiSprites& ui = lib.ui;
+  out.joystickBase = Picture(r, "Ui/JoystickBase", ui.joystickBase);
+  out.joystickKnob = Picture(r, "Ui/JoystickKnob", ui.joystickKnob);
+  out.particle = Picture(r, "Ui/Particle", ui.particle);
+  out.shadow = Picture(r, "Ui/Shadow", ui.shadow);
+  out.panel = Picture(r, "Ui/Panel", ui.panel);
+  out.coin = Picture(r, "Ui/Coin", ui.coin);
+  for (const art::NamedImage& e : ui.emoji)
+    out.emoji.push_back({e.name, Picture(r, "Emoji/" + e.name, e.image)});
+  for (const art::NamedImage& i : ui.icons)
+    out.icons.push_back({i.name, Picture(r, "Icons/" + i.name, i.image)});
+  return out;
+}
+
+}  // namespace engine

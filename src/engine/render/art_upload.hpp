@@ -1,0 +1,72 @@
+#pragma once
+// The generated art on the renderer: every picture and mesh of the art library uploaded
+// under a fixed name ("Pictures/Billboard/3", "Skins/Rare1/Head", ...), so a second
+// upload finds the first instead of copying it again.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "art/library.hpp"
+#include "engine/render/handles.hpp"
+#include "engine/render/render_settings.hpp"
+
+namespace engine {
+
+class Renderer;
+
+struct PropMeshes {
+  Mesh lit, glowing;  // either may be null
+};
+
+struct SceneryArt {
+  Texture ground;
+  Mesh groundMesh;  // a wide plane whose texture repeats every groundTile units
+  float groundHeight = 0;
+  std::vector<PropMeshes> props;  // by Scenery::props index
+  RenderSettings look;
+};
+
+struct BoneMeshArt {
+  art::Bone bone;
+  Mesh mesh;
+  bool glowing;
+};
+
+struct SkinArt {
+  art::Rarity rarity;
+  int id;
+  std::vector<BoneMeshArt> parts;
+  Sprite icon;
+};
+
+struct PlatformArt {
+  Texture top;
+  Color color, side;
+};
+
+struct BasicMeshes {
+  Mesh box, tile, sphere, capsule, cylinder, cone, plane;
+};
+
+struct UploadedArt {
+  std::vector<Sprite> billboardPictures, floorPictures;  // same order as the library
+  std::vector<Sprite> countdown;                         // countdown[n] shows n + 1
+  std::vector<PlatformArt> platforms;
+  std::vector<SceneryArt> sceneries;
+  std::vector<SkinArt> skins;
+  BasicMeshes meshes;
+  Sprite joystickBase, joystickKnob, particle, shadow, panel, coin;
+  std::vector<std::pair<std::string, Sprite>> emoji, icons;
+
+  // Null, with a log line, for a skin the library does not have.
+  const SkinArt* FindSkin(art::Rarity rarity, int id) const;
+};
+
+// Side of the plane every scenery ground mesh spans.
+inline constexpr float kGroundSpan = 240;
+
+UploadedArt UploadArt(Renderer& renderer, const art::Library& library);
+// Sky, fog and light of a scenery set.
+RenderSettings SceneryLook(const art::Scenery& scenery);
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// The OpenGL 3.3 core renderer. It draws into whatever GL context is current when it is
+// made (the windowed runner's window, or a hidden one in tests and benchmarks), at that
+// window's drawable size.
+#include <memory>
+
+#include "art/image.hpp"
+#include "engine/render/renderer.hpp"
+
+namespace engine {
+
+class GlRenderer : public Renderer {
+ public:
+  // Null, with a log line, when the context lacks what the renderer needs.
+  static std::unique_ptr<GlRenderer> Create(Engine& engine);
+  ~GlRenderer() override;
+
+  void ProcessInput() override;
+  void Render() override;
+  void Present() override;
+  void OpenURL(std::string_view url) override;
+
+  // The finished frame (call after Present), top row first.
+  art::Image ReadPixels() const;
+  const DrawList& lastDrawList() const { return drawList_; }
+
+ protected:
+  void UploadTexture(uint32_t id, const art::Image& image, const TextureOptions& options) override;
+  void UploadMesh(uint32_t id, const art::Mesh& mesh) override;
+
+ private:
+  explicit GlRenderer(Engine& engine);
+  bool Init();
+  void DrawScene();
+  void DrawSky();
+  void DrawMeshes();
+  void DrawShadows();
+  void DrawSprites();
+  void DrawParticles();
+
+  struct Gpu;
+  std::unique_ptr<Gpu> gpu_;
+  DrawList drawList_;
+  OverlayGeometry overlayGeometry_;
+};
+
+// Writes a picture as PNG; false, with a log line, when the file cannot be written.
+bool SavePng(const art::Image& image, const std::string& path);
+
+}  // namespace engine
