@@ -113,7 +113,7 @@ Sound Impact(int kind) {
 void JingleNote(synth::Buffer& b, float start, float seconds, float midi, float level) {
   float hz = synth::MidiToHz(midi);
   Render(b, start, seconds,
-         {Constant(hz), [=](float t) { return level * Decay(0.005f, seconds * 0.6f, seconds)(t); },
+         {Constant(hz), [=](float t) { return level * Decay(0.005f, seconds * 0.3f, seconds)(t); },
           [](float p, float) { return synth::SoftSquare(p, 4) * 0.5f + std::sin(p) * 0.5f; }});
   Render(b, start, seconds * 0.8f,
          {Constant(hz * 2),

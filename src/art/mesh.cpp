@@ -1,9 +1,11 @@
 #include "art/mesh.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "art/noise.hpp"
+#include "engine/core/log.hpp"
 
 namespace art::mesh {
 namespace {
@@ -60,8 +62,19 @@ void Cap(Mesh& m, int segments, float y, float radius, float facing) {
   }
 }
 
-Vector3 Round(Vector3 dir, float radius) {
-  return dir * radius;
+// Counts and sizes outside what a generator can build are brought into range, with a line
+// in the log so the caller hears about it.
+int AtLeast(int value, int least, const char* what) {
+  if (value >= least) return value;
+  engine::Log("art: ", what, " of ", value, " is too few, using ", least);
+  return least;
+}
+
+float Within(float value, float lo, float hi, const char* what) {
+  if (value >= lo && value <= hi) return value;
+  float fixed = std::isnan(value) ? lo : std::clamp(value, lo, hi);
+  engine::Log("art: ", what, " of ", value, " is out of range, using ", fixed);
+  return fixed;
 }
 
 }  // namespace
@@ -71,9 +84,12 @@ Mesh Box() {
 }
 
 Mesh RoundedBox(Vector3 size, float radius, int segments) {
+  size = {Within(size.x, 1e-4f, 1e4f, "rounded box width"),
+          Within(size.y, 1e-4f, 1e4f, "rounded box height"),
+          Within(size.z, 1e-4f, 1e4f, "rounded box depth")};
   Vector3 half = size * 0.5f;
-  float r = std::clamp(radius, 0.0f, std::min({half.x, half.y, half.z}));
-  if (r <= 0) segments = 0;
+  float r = Within(radius, 0.0f, std::min({half.x, half.y, half.z}), "rounded box radius");
+  segments = r <= 0 ? 0 : AtLeast(segments, 1, "rounded box segments");
   Vector3 inner = half - Vector3{r, r, r};
   // Samples along one axis of a face: tangent-spaced through each rounded edge so the
   // bend is split into equal angles.
@@ -109,7 +125,7 @@ Mesh RoundedBox(Vector3 size, float radius, int segments) {
                   std::clamp(point.z, -inner.z, inner.z)};
         Vector3 d = point - c;
         Vector3 n = d.sqrMagnitude() > 1e-12f ? d.normalized() : faceNormal;
-        Vector3 p = r > 0 ? c + Round(n, r) : point;
+        Vector3 p = r > 0 ? c + n * r : point;
         float hu = comp(half, ua), hv = comp(half, va);
         Vector2 uv{0.5f + q[ua] / (2 * hu), 0.5f - q[va] / (2 * hv)};
         return Vertex{p, n, uv, Color::white()};
@@ -120,6 +136,8 @@ Mesh RoundedBox(Vector3 size, float radius, int segments) {
 }
 
 Mesh Sphere(int segments, int rings) {
+  segments = AtLeast(segments, 3, "sphere segments");
+  rings = AtLeast(rings, 2, "sphere rings");
   Mesh m;
   Grid(m, segments, rings, [&](int i, int j) {
     float theta = 2 * kPi * static_cast<float>(i) / segments;
@@ -135,7 +153,9 @@ Mesh Sphere(int segments, int rings) {
 }
 
 Mesh Capsule(float radius, int segments, int rings) {
-  float r = std::clamp(radius, 0.01f, 0.5f);
+  float r = Within(radius, 0.01f, 0.5f, "capsule radius");
+  segments = AtLeast(segments, 3, "capsule segments");
+  rings = AtLeast(rings, 1, "capsule rings");
   struct Row {
     float phi, centre;
   };
@@ -157,6 +177,7 @@ Mesh Capsule(float radius, int segments, int rings) {
 }
 
 Mesh Cylinder(int segments) {
+  segments = AtLeast(segments, 3, "cylinder segments");
   Mesh m;
   Grid(m, segments, 1, [&](int i, int j) {
     float a = 2 * kPi * static_cast<float>(i) / segments;
@@ -172,6 +193,7 @@ Mesh Cylinder(int segments) {
 }
 
 Mesh Cone(int segments) {
+  segments = AtLeast(segments, 3, "cone segments");
   Mesh m;
   Grid(m, segments, 1, [&](int i, int j) {
     float a = 2 * kPi * (static_cast<float>(i) + (j == 1 ? 0.5f : 0.0f)) / segments;
@@ -185,7 +207,9 @@ Mesh Cone(int segments) {
 }
 
 Mesh Torus(float tube, int segments, int sides) {
-  float r = std::clamp(tube, 0.01f, 0.25f), major = 0.5f - r;
+  float r = Within(tube, 0.01f, 0.25f, "torus tube"), major = 0.5f - r;
+  segments = AtLeast(segments, 3, "torus segments");
+  sides = AtLeast(sides, 3, "torus sides");
   Mesh m;
   Grid(m, segments, sides, [&](int i, int j) {
     float theta = 2 * kPi * static_cast<float>(i) / segments;
@@ -201,7 +225,7 @@ Mesh Torus(float tube, int segments, int sides) {
 }
 
 Mesh Plane(int divisions) {
-  int n = std::max(divisions, 1);
+  int n = AtLeast(divisions, 1, "plane divisions");
   Mesh m;
   Grid(m, n, n, [&](int i, int j) {
     float u = static_cast<float>(i) / n, v = static_cast<float>(j) / n;
@@ -211,6 +235,7 @@ Mesh Plane(int divisions) {
 }
 
 Mesh Rock(uint32_t seed, int detail) {
+  detail = AtLeast(detail, 6, "rock detail");
   Mesh m = Sphere(detail, std::max(detail / 2, 3));
   Rng rng(seed);
   // A few random flat cuts make a chipped stone.
@@ -238,6 +263,13 @@ Mesh Rock(uint32_t seed, int detail) {
 }
 
 Mesh Transformed(const Mesh& in, Vector3 position, Quaternion rotation, Vector3 scale) {
+  // A zero scale would leave normals undefined; flatten to a sliver instead.
+  auto nonZero = [](float s) { return std::abs(s) < 1e-6f ? (s < 0 ? -1e-6f : 1e-6f) : s; };
+  if (std::abs(scale.x) < 1e-6f || std::abs(scale.y) < 1e-6f || std::abs(scale.z) < 1e-6f) {
+    engine::Log("art: mesh scale (", scale.x, ", ", scale.y, ", ", scale.z,
+                ") has a zero axis, flattening instead");
+    scale = {nonZero(scale.x), nonZero(scale.y), nonZero(scale.z)};
+  }
   Mesh out = in;
   Vector3 inv{1 / scale.x, 1 / scale.y, 1 / scale.z};
   for (Vertex& v : out.vertices) {

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/log.hpp"
+
 namespace art {
 
 Mesh BuildPart(const Part& p) {
+  if (!(p.size.x > 0 && p.size.y > 0 && p.size.z > 0)) {
+    engine::Log("art: part size (", p.size.x, ", ", p.size.y, ", ", p.size.z,
+                ") is not positive; nothing built");
+    return {};
+  }
   Quaternion rotation = Quaternion::Euler(p.rotation);
   Mesh m;
   Vector3 scale = p.size;
@@ -12,11 +19,14 @@ Mesh BuildPart(const Part& p) {
     case Primitive::Box:
       m = mesh::Box();
       break;
-    case Primitive::RoundedBox:
-      m = mesh::RoundedBox(
-          p.size, p.param > 0 ? p.param : 0.25f * std::min({p.size.x, p.size.y, p.size.z}));
+    case Primitive::RoundedBox: {
+      // The corner radius is capped at half the thinnest side.
+      float thinnest = std::min({p.size.x, p.size.y, p.size.z});
+      float radius = p.param > 0 ? std::min(p.param, 0.5f * thinnest) : 0.25f * thinnest;
+      m = mesh::RoundedBox(p.size, radius);
       scale = {1, 1, 1};
       break;
+    }
     case Primitive::Sphere:
       m = mesh::Sphere(20, 12);
       break;

@@ -15,7 +15,9 @@ struct Part {
   Vector3 rotation;              // Euler degrees, applied after sizing
   Color color = Color::white();  // also baked into the vertex colours
   float emissive = 0;            // 0 = lit, 1 = glows at full colour without light
-  float param = 0;               // rounded box: corner radius; torus: tube radius; rock: seed
+  // Rounded box: corner radius (capped at half the thinnest side; 0 = a quarter of it);
+  // torus: tube radius (0 = 0.15); rock: seed.
+  float param = 0;
 };
 
 // The part as a mesh in its owner's space, vertex colours set to the part's colour.

@@ -10,6 +10,11 @@ namespace {
 
 using namespace sdf;
 
+// Picture sizes: the billboard shows it at 0.64 of the panel, the floor leaves room for
+// the white rim.
+constexpr float kBillboardZoom = 0.64f;
+constexpr float kFloorZoom = 1.24f;
+
 struct Design {
   const char* name;
   uint32_t color;
@@ -72,13 +77,13 @@ std::vector<Layer> CloverLayers() {
     Shape leaf = Rotate(Heart({0, 0}, 0.4f), deg - 90.0f);
     leaves.push_back(Translate(leaf, Vector2{std::cos(a), std::sin(a)} * 0.42f));
   }
-  Shape stem = Arc({0.9f, 0.02f}, 0.9f, 180, 235, 0.075f);
+  Shape stem = Arc({0.75f, -0.05f}, 0.75f, 200, 252, 0.075f);
   Shape clover = Union(Union(std::move(leaves)), stem);
   Color green = Key(0x2FBF4A);
   Shape veins = Union(Segment({-0.55f, -0.55f}, {0.55f, 0.55f}, 0.025f),
                       Segment({-0.55f, 0.55f}, {0.55f, -0.55f}, 0.025f));
-  return {Tinted(Translate(clover, {0, 0.1f}), green, 0.6f),
-          Flat(Translate(Intersect(veins, Circle({0, 0}, 0.6f)), {0, 0.1f}), Shade(green, 0.75f))};
+  return {Tinted(Translate(clover, {0, 0.12f}), green, 0.6f),
+          Flat(Translate(Intersect(veins, Circle({0, 0}, 0.6f)), {0, 0.12f}), Shade(green, 0.75f))};
 }
 
 std::vector<Layer> DropLayers() {
@@ -128,8 +133,10 @@ std::vector<Layer> CatLayers() {
 }
 
 std::vector<Layer> CloudLayers() {
-  Shape cloud = Union({Circle({-0.5f, -0.12f}, 0.36f), Circle({0.02f, 0.14f}, 0.5f),
-                       Circle({0.52f, -0.06f}, 0.38f), Box({0.0f, -0.3f}, {0.82f, 0.2f}, 0.2f)});
+  Shape puffs =
+      SmoothUnion(SmoothUnion(Circle({-0.5f, -0.12f}, 0.36f), Circle({0.02f, 0.14f}, 0.5f), 0.05f),
+                  Circle({0.52f, -0.06f}, 0.38f), 0.05f);
+  Shape cloud = SmoothUnion(puffs, Box({0.0f, -0.3f}, {0.82f, 0.2f}, 0.2f), 0.05f);
   Layer layer{Translate(cloud, {0, 0.04f}), Key(0xFFFFFF), Key(0xBBD0F0), 1.0f, 0.3f};
   return {layer};
 }
@@ -196,7 +203,7 @@ Image Billboard(const Design& design, const std::vector<Layer>& layers, const Ca
   View view = View::Square(kPictureSize);
   PaintPanel(canvas, view, frame, Key(design.color));
   View inner = view;
-  inner.scale *= 0.62f;
+  inner.scale *= kBillboardZoom;
   StickerStyle style;
   style.outlineWidth = 0.07f;
   style.shadowOffset = {0.04f, -0.08f};
@@ -209,7 +216,7 @@ Image Billboard(const Design& design, const std::vector<Layer>& layers, const Ca
 Image Floor(const std::vector<Layer>& layers) {
   Canvas canvas(kPictureSize, kPictureSize);
   View view = View::Square(kPictureSize);
-  view.scale /= 1.16f;
+  view.scale /= kFloorZoom;
   StickerStyle style;
   style.outlineWidth = 0.055f;
   style.rim = Color::white();
@@ -237,7 +244,7 @@ std::vector<Picture> GeneratePictures() {
 namespace {
 
 Shape DigitShape(int digit) {
-  const float w = 0.2f;
+  const float w = 0.23f;
   switch (digit) {
     case 1:
       return Union({Segment({0.1f, -0.74f}, {0.1f, 0.76f}, w),
@@ -258,21 +265,26 @@ Shape DigitShape(int digit) {
 }  // namespace
 
 std::vector<Image> GenerateCountdown() {
-  const uint32_t colours[3] = {0x3DDC84, 0xFFB020, 0xFF4D6D};  // 1, 2, 3
+  const uint32_t colours[3] = {0x2FD66B, 0xFFB415, 0xFF3D5E};  // 1, 2, 3
   std::vector<Image> numbers;
   for (int n = 1; n <= 3; ++n) {
     Canvas canvas(kPictureSize, kPictureSize);
     View view = View::Square(kPictureSize);
-    view.scale /= 1.12f;
-    Layer body = Tinted(DigitShape(n), Key(colours[n - 1]), 0.9f);
-    body.top = Shade(Key(colours[n - 1]), 1.3f);
+    view.scale /= 1.2f;
+    Color key = Key(colours[n - 1]);
+    Shape digit = DigitShape(n);
+    // A darker copy just below gives the number a chunky, extruded edge.
+    Layer depth{Translate(digit, {0, -0.07f}), Shade(key, 0.62f), Shade(key, 0.5f), 0.3f, 0};
+    Layer body = Tinted(digit, key, 0.6f);
+    body.top = Shade(key, 1.12f);
+    body.bottom = Shade(key, 0.86f);
     StickerStyle style;
     style.outlineWidth = 0.06f;
     style.rim = Color::white();
     style.rimWidth = 0.07f;
     style.shadowOffset = {0.02f, -0.07f};
     style.shadowAlpha = 0.4f;
-    PaintSticker(canvas, view, {body}, style);
+    PaintSticker(canvas, view, {depth, body}, style);
     numbers.push_back(canvas.ToImage());
   }
   return numbers;

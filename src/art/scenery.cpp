@@ -61,7 +61,7 @@ std::vector<PropPlacement> Scatter(const std::vector<Spread>& spreads, float gro
         bool clear = true;
         for (const PropPlacement& p : placed) {
           float dx = p.position.x - at.x, dz = p.position.z - at.z;
-          if (dx * dx + dz * dz < 9 && std::abs(p.position.y - at.y) < 3) clear = false;
+          if (dx * dx + dz * dz < 20 && std::abs(p.position.y - at.y) < 3) clear = false;
         }
         if (!clear && attempt < 23) continue;
         if (clear) placed.push_back({s.prop, at, rng.Range(0, 360), scale});
@@ -74,7 +74,7 @@ std::vector<PropPlacement> Scatter(const std::vector<Spread>& spreads, float gro
 
 Scenery Meadow() {
   Scenery s{
-      "Meadow",      Hex(0x7ACB5A), {}, 6, -6, Hex(0x5EB8FF), Hex(0xCFEFFF), Hex(0xD8F0FF), 0.012f,
+      "Meadow",      Hex(0x7ACB5A), {}, 6, -8, Hex(0x5EB8FF), Hex(0xCFEFFF), Hex(0xD8F0FF), 0.012f,
       Hex(0xFFF4DC), Hex(0x9CB8D8), {}, {}};
   s.groundTexture = GroundTexture(s.ground, 0.16f, 101, [](float u, float v, Color c) {
     c = Specks(u, v, c, 24, 7, 0.25f, Shade(Hex(0x7ACB5A), 1.2f));
@@ -86,19 +86,19 @@ Scenery Meadow() {
              Flower(Hex(0xFF8AC8)),
              Stone(Hex(0xA5A9B4), 3),
              Cloud()};
-  s.placements = Scatter({{0, 10, 15, 32, 0.9f, 1.4f},
-                          {1, 8, 18, 36, 1.0f, 1.6f},
-                          {2, 10, 13, 28, 0.8f, 1.3f},
-                          {3, 16, 12, 24, 1.0f, 1.6f},
-                          {4, 8, 13, 30, 0.7f, 1.5f},
-                          {5, 7, 26, 44, 1.2f, 2.0f, 14}},
+  s.placements = Scatter({{0, 10, 15, 32, 1.35f, 2.10f},
+                          {1, 8, 18, 36, 1.50f, 2.40f},
+                          {2, 10, 13, 28, 1.20f, 1.95f},
+                          {3, 16, 12, 24, 1.50f, 2.40f},
+                          {4, 8, 13, 30, 1.05f, 2.25f},
+                          {5, 7, 26, 44, 1.2f, 2.0f, 18}},
                          s.groundHeight, 11);
   return s;
 }
 
 Scenery Desert() {
   Scenery s{
-      "Desert",      Hex(0xF2C77A), {}, 6, -6, Hex(0x5AA8F0), Hex(0xFFE6B8), Hex(0xFFE2B0), 0.014f,
+      "Desert",      Hex(0xF2C77A), {}, 6, -8, Hex(0x5AA8F0), Hex(0xFFE6B8), Hex(0xFFE2B0), 0.014f,
       Hex(0xFFE8C0), Hex(0xC8A888), {}, {}};
   s.groundTexture = GroundTexture(s.ground, 0.1f, 202, [](float u, float v, Color c) {
     float ripple = std::sin((v * 6 + 0.15f * std::sin(u * 2 * engine::kPi)) * 2 * engine::kPi);
@@ -107,18 +107,18 @@ Scenery Desert() {
   });
   s.props = {Cactus(Hex(0x4FAE5C), Hex(0xFF5EB8)), Mesa(Hex(0xD9825A)), Stone(Hex(0xD99A6A), 5),
              Stone(Hex(0xC8875A), 8), Cloud()};
-  s.placements = Scatter({{0, 14, 13, 32, 0.9f, 1.4f},
-                          {1, 5, 26, 42, 1.2f, 2.2f},
-                          {2, 8, 13, 30, 0.7f, 1.6f},
-                          {3, 6, 15, 34, 0.8f, 1.8f},
-                          {4, 4, 28, 44, 1.2f, 1.8f, 15}},
+  s.placements = Scatter({{0, 14, 13, 32, 1.35f, 2.10f},
+                          {1, 5, 26, 42, 1.80f, 3.30f},
+                          {2, 8, 13, 30, 1.05f, 2.40f},
+                          {3, 6, 15, 34, 1.20f, 2.70f},
+                          {4, 4, 28, 44, 1.2f, 1.8f, 19}},
                          s.groundHeight, 22);
   return s;
 }
 
 Scenery Glacier() {
   Scenery s{
-      "Glacier",     Hex(0xEAF4FF), {}, 6, -6, Hex(0x7FB2F0), Hex(0xE8F4FF), Hex(0xE0EEFF), 0.016f,
+      "Glacier",     Hex(0xEAF4FF), {}, 6, -8, Hex(0x7FB2F0), Hex(0xE8F4FF), Hex(0xE0EEFF), 0.016f,
       Hex(0xF0F6FF), Hex(0xA8C0E0), {}, {}};
   s.groundTexture = GroundTexture(s.ground, 0.08f, 303, [](float u, float v, Color c) {
     c = Specks(u, v, c, 20, 3, 0.2f, Hex(0xD2E6FA));
@@ -130,19 +130,19 @@ Scenery Glacier() {
              Crystal(Hex(0x7FD8FF)),
              Stone(Hex(0xB8C4D6), 12),
              Cloud()};
-  s.placements = Scatter({{0, 14, 15, 36, 1.0f, 1.7f},
-                          {1, 8, 13, 30, 0.8f, 1.5f},
-                          {2, 3, 13, 22, 0.9f, 1.1f},
-                          {3, 8, 14, 32, 0.8f, 1.6f},
-                          {4, 6, 14, 32, 0.7f, 1.4f},
-                          {5, 6, 26, 44, 1.2f, 2.0f, 14}},
+  s.placements = Scatter({{0, 14, 15, 36, 1.50f, 2.55f},
+                          {1, 8, 13, 30, 1.20f, 2.25f},
+                          {2, 3, 13, 22, 1.35f, 1.65f},
+                          {3, 8, 14, 32, 1.20f, 2.40f},
+                          {4, 6, 14, 32, 1.05f, 2.10f},
+                          {5, 6, 26, 44, 1.2f, 2.0f, 18}},
                          s.groundHeight, 33);
   return s;
 }
 
 Scenery Candy() {
   Scenery s{
-      "Candyland",   Hex(0xFFB8D9), {}, 6, -6, Hex(0xB89CFF), Hex(0xFFE0F0), Hex(0xFFE0F4), 0.013f,
+      "Candyland",   Hex(0xFFB8D9), {}, 6, -8, Hex(0xB89CFF), Hex(0xFFE0F0), Hex(0xFFE0F4), 0.013f,
       Hex(0xFFF0F8), Hex(0xD8B0D8), {}, {}};
   s.groundTexture = GroundTexture(s.ground, 0.08f, 404, [](float u, float v, Color c) {
     c = Specks(u, v, c, 18, 21, 0.08f, Hex(0x6FE0FF));
@@ -156,20 +156,20 @@ Scenery Candy() {
              Donut(Hex(0xFF8AC8)),
              Cupcake(Hex(0xFFF1FA)),
              Cloud()};
-  s.placements = Scatter({{0, 6, 13, 30, 0.9f, 1.3f},
-                          {1, 6, 13, 30, 0.9f, 1.3f},
-                          {2, 8, 12, 28, 0.8f, 1.4f},
-                          {3, 8, 12, 28, 0.8f, 1.4f},
-                          {4, 6, 14, 32, 1.0f, 1.6f},
-                          {5, 5, 15, 34, 1.0f, 1.6f},
-                          {6, 7, 26, 44, 1.2f, 2.0f, 14}},
+  s.placements = Scatter({{0, 6, 13, 30, 1.35f, 1.95f},
+                          {1, 6, 13, 30, 1.35f, 1.95f},
+                          {2, 8, 12, 28, 1.20f, 2.10f},
+                          {3, 8, 12, 28, 1.20f, 2.10f},
+                          {4, 6, 14, 32, 1.50f, 2.40f},
+                          {5, 5, 15, 34, 1.50f, 2.40f},
+                          {6, 7, 26, 44, 1.2f, 2.0f, 18}},
                          s.groundHeight, 44);
   return s;
 }
 
 Scenery NightPark() {
   Scenery s{
-      "NightPark",   Hex(0x2E6A5A), {}, 6, -6, Hex(0x141A48), Hex(0x4A3A8A), Hex(0x2A2A5A), 0.02f,
+      "NightPark",   Hex(0x2E6A5A), {}, 6, -8, Hex(0x141A48), Hex(0x4A3A8A), Hex(0x2A2A5A), 0.02f,
       Hex(0xB8C8FF), Hex(0x3A4A7A), {}, {}};
   s.groundTexture = GroundTexture(s.ground, 0.18f, 505, [](float u, float v, Color c) {
     return Specks(u, v, c, 24, 31, 0.2f, Shade(Hex(0x2E6A5A), 1.15f));
@@ -177,19 +177,19 @@ Scenery NightPark() {
   s.props = {Lamp(Hex(0xFFE08A)),      Bench(),
              RoundTree(Hex(0x2A7A5A)), Bush(Hex(0x2E8A5A), Hex(0xFFE14A)),
              Firefly(Hex(0xE8FF8A)),   Stone(Hex(0x6A7088), 15)};
-  s.placements = Scatter({{0, 10, 12, 26, 1.0f, 1.2f},
-                          {1, 6, 13, 24, 1.0f, 1.0f},
-                          {2, 10, 16, 34, 0.9f, 1.5f},
-                          {3, 8, 13, 28, 0.8f, 1.3f},
+  s.placements = Scatter({{0, 10, 12, 26, 1.50f, 1.80f},
+                          {1, 6, 13, 24, 1.50f, 1.50f},
+                          {2, 10, 16, 34, 1.35f, 2.25f},
+                          {3, 8, 13, 28, 1.20f, 1.95f},
                           {4, 24, 11, 30, 1.0f, 1.6f, 3},
-                          {5, 6, 14, 30, 0.7f, 1.3f}},
+                          {5, 6, 14, 30, 1.05f, 1.95f}},
                          s.groundHeight, 55);
   return s;
 }
 
 Scenery Beach() {
   Scenery s{
-      "Beach",       Hex(0xFFE2A8), {}, 6, -6, Hex(0x2EA8FF), Hex(0xB8F0FF), Hex(0xC8F4FF), 0.012f,
+      "Beach",       Hex(0xFFE2A8), {}, 6, -8, Hex(0x2EA8FF), Hex(0xB8F0FF), Hex(0xC8F4FF), 0.012f,
       Hex(0xFFF6E0), Hex(0x98C8E0), {}, {}};
   s.groundTexture = GroundTexture(s.ground, 0.09f, 606, [](float u, float v, Color c) {
     c = Specks(u, v, c, 26, 41, 0.1f, Hex(0xF5CF8A));
@@ -198,13 +198,13 @@ Scenery Beach() {
   s.props = {PalmTree(),  Umbrella(Hex(0xFF5E5E)), Umbrella(Hex(0x3DDC84)),
              BeachBall(), Starfish(Hex(0xFF8A5A)), Stone(Hex(0xC8B8A8), 18),
              Cloud()};
-  s.placements = Scatter({{0, 12, 14, 34, 0.9f, 1.4f},
-                          {1, 4, 13, 26, 1.0f, 1.2f},
-                          {2, 4, 13, 26, 1.0f, 1.2f},
-                          {3, 5, 12, 24, 1.0f, 1.0f},
-                          {4, 10, 11, 24, 0.8f, 1.4f},
-                          {5, 6, 14, 32, 0.7f, 1.5f},
-                          {6, 6, 26, 44, 1.2f, 2.0f, 14}},
+  s.placements = Scatter({{0, 12, 14, 34, 1.35f, 2.10f},
+                          {1, 4, 13, 26, 1.50f, 1.80f},
+                          {2, 4, 13, 26, 1.50f, 1.80f},
+                          {3, 5, 12, 24, 1.50f, 1.50f},
+                          {4, 10, 11, 24, 1.20f, 2.10f},
+                          {5, 6, 14, 32, 1.05f, 2.25f},
+                          {6, 6, 26, 44, 1.2f, 2.0f, 18}},
                          s.groundHeight, 66);
   return s;
 }

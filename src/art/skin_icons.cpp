@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "art/paint.hpp"
@@ -28,9 +29,18 @@ Canvas Portrait(const Skin& skin) {
     float r = engine::mathf::Clamp01(Vector2{p.x, p.y - 0.2f}.magnitude() / 1.3f);
     return Mix(Mix(light, deep, r), Color::white(), ray * 0.16f * (1 - r));
   });
+  // Frame head and shoulders, pulling back for tall hats.
+  float top = 0;
+  for (const BoneMesh& m : CharacterMeshes(skin)) {
+    for (const Vertex& v : m.mesh.vertices)
+      top = std::max(top, v.position.y + RestPosition(m.bone).y);
+  }
+  const float fov = 25, bottom = 0.8f;
+  float height = std::max(top + 0.06f, 2.0f) - bottom;
+  float distance = 0.5f * height / std::tan(0.5f * fov * engine::kDeg2Rad);
   float turn = 22 * engine::kDeg2Rad;
-  Vector3 target{0, 1.4f, 0};
-  Camera camera{target + Vector3{std::sin(turn), 0.12f, std::cos(turn)} * 3.0f, target, 25};
+  Vector3 target{0, bottom + 0.5f * height, 0};
+  Camera camera{target + Vector3{std::sin(turn), 0.1f, std::cos(turn)} * distance, target, fov};
   canvas.Composite(RenderSkin(skin, size, size, camera), 0, 0);
   // Trim to the card and ring it with a rarity-coloured border.
   for (int y = 0; y < size; ++y) {

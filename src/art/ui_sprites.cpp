@@ -57,9 +57,11 @@ Image RadialSprite(int size, Color colour, float (*profile)(float r)) {
   return canvas.ToImage();
 }
 
+// Bright core with a wide soft falloff.
 float SoftDot(float r) {
   float t = Clamp01(1 - r);
-  return t * t * (3 - 2 * t) * t;
+  float core = Clamp01(1 - 2.2f * r);
+  return 0.7f * t * t * (3 - 2 * t) + 0.3f * core * core;
 }
 
 float Blob(float r) {

@@ -44,7 +44,9 @@ uint64_t HashLibrary(const Library& lib) {
 }
 
 TEST(Library, GeneratesTheSameBytesEveryTime) {
+  test::LogCapture log;
   Library again = GenerateLibrary();
+  EXPECT_TRUE(log.lines.empty()) << "generation complained: " << log.lines[0];
   EXPECT_EQ(HashLibrary(again), HashLibrary(SharedLibrary()));
   // Pieces generated on their own match the library's.
   EXPECT_EQ(test::HashOf(GeneratePictures()[3].floor),

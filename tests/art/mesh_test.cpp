@@ -7,6 +7,7 @@
 #include "art/mesh.hpp"
 #include "art/parts.hpp"
 #include "art/raster.hpp"
+#include "art/test_support.hpp"
 
 namespace art {
 namespace {
@@ -127,6 +128,61 @@ INSTANTIATE_TEST_SUITE_P(
         Generated{"Rock", [] { return mesh::Rock(7); }, 0, {}, 0},
         Generated{"Plane", [] { return mesh::Plane(4); }, 0, {1, 0, 1}, 0}),
     [](const ::testing::TestParamInfo<Generated>& info) { return info.param.name; });
+
+struct BadCall {
+  std::string name;
+  std::function<Mesh()> make;
+  std::string logged;
+};
+
+class MeshBadInput : public ::testing::TestWithParam<BadCall> {};
+
+// Impossible counts and sizes still give a usable closed mesh, and say so in the log.
+TEST_P(MeshBadInput, LogsAndBuildsSomethingValid) {
+  test::LogCapture log;
+  Mesh m = GetParam().make();
+  EXPECT_TRUE(log.Contains(GetParam().logged))
+      << (log.lines.empty() ? "no log line" : log.lines[0]);
+  ASSERT_FALSE(m.indices.empty());
+  for (uint32_t i : m.indices)
+    ASSERT_LT(i, m.vertices.size());
+  for (const Vertex& v : m.vertices) {
+    ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.normal.x)) << GetParam().name;
+  }
+  EXPECT_GT(SignedVolume(m), 0) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, MeshBadInput,
+    ::testing::Values(
+        BadCall{"SphereWithoutSegments", [] { return mesh::Sphere(0, -2); }, "sphere segments"},
+        BadCall{"CapsuleTooWide", [] { return mesh::Capsule(0.9f); }, "capsule radius"},
+        BadCall{"CapsuleNaN", [] { return mesh::Capsule(std::nanf("")); }, "capsule radius"},
+        BadCall{"CylinderOfTwoSides", [] { return mesh::Cylinder(2); }, "cylinder segments"},
+        BadCall{"RoundedBoxOverRounded",
+                [] {
+                  return mesh::RoundedBox({1, 1, 1}, 3);
+                },
+                "rounded box radius"},
+        BadCall{"RoundedBoxNegative",
+                [] {
+                  return mesh::RoundedBox({-1, 1, 1}, 0.1f);
+                },
+                "rounded box width"},
+        BadCall{"TorusFatTube", [] { return mesh::Torus(0.6f); }, "torus tube"},
+        BadCall{"ZeroScale",
+                [] {
+                  return mesh::Transformed(mesh::Box(), {}, {}, {1, 0, 1});
+                },
+                "zero axis"}),
+    [](const ::testing::TestParamInfo<BadCall>& info) { return info.param.name; });
+
+TEST(MeshParts, NonPositiveSizeBuildsNothingAndLogs) {
+  test::LogCapture log;
+  EXPECT_TRUE(
+      BuildPart({Primitive::Sphere, {}, {0, 1, 1}, {}, Color::white(), 0, 0}).vertices.empty());
+  EXPECT_TRUE(log.Contains("not positive"));
+}
 
 TEST(MeshPlane, FacesUp) {
   Mesh m = mesh::Plane(3);

@@ -83,7 +83,7 @@ TEST(Pictures, BillboardStyleIsAnOpaquePanel) {
 // How far the floor picture's opaque pixels are from the same spots of a billboard's
 // (smaller) picture.
 double Mismatch(const Image& floor, const Image& billboard) {
-  const double shrink = 0.62 * 1.16;  // billboard picture scale over floor picture scale
+  const double shrink = 0.64 * 1.24;  // billboard picture scale over floor picture scale
   double sum = 0;
   int n = 0;
   for (int y = 0; y < floor.height; y += 2) {

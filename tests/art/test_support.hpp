@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,10 @@ class LogCapture {
     engine::Trace::SetListener([this](const engine::json::Value& line) {
       const engine::json::Value* ev = line.Find("ev");
       const engine::json::Value* text = line.Find("line");
-      if (ev && ev->AsString() == "log" && text) lines.push_back(text->AsString());
+      if (ev && ev->AsString() == "log" && text) {
+        std::lock_guard<std::mutex> lock(mutex_);  // generation logs from worker threads too
+        lines.push_back(text->AsString());
+      }
     });
   }
   ~LogCapture() {
@@ -124,6 +128,9 @@ class LogCapture {
     return false;
   }
   std::vector<std::string> lines;
+
+ private:
+  std::mutex mutex_;
 };
 
 }  // namespace art::test
