@@ -422,7 +422,8 @@ std::vector<Entry> EpicSkins() {
 std::vector<Entry> LegendSkins() {
   std::vector<Entry> e;
   {
-    Parts a = Crown(C(0xFF3355), 1);
+    Parts a = ShortHair(C(0xF2F2F7));
+    Add(a, Crown(C(0xFF3355), 1));
     Add(a, Cape(C(0xC8102E), kGold));
     Add(a, Belt(kGold, C(0x49E6D6), 1));
     Add(a, ShoulderPads(kGold));
@@ -481,6 +482,8 @@ std::vector<Entry> LegendSkins() {
       a.push_back(Put(Bone::Head, Primitive::Cone, {x, 0.48f + h / 2, -0.02f}, {0.2f, h, 0.36f},
                       C(flames[(i + 1) % 3]), {0, 0, -x * 60}, 0, 0.9f));
     }
+    Add(a, Put(Bone::Head, Primitive::RoundedBox, {0, 0.31f, -0.09f}, {0.62f, 0.44f, 0.38f},
+               C(0xFF5A1E), {}, 0.17f, 0.6f));
     Add(a, {Put(Bone::Head, Primitive::Sphere, {0, 0.43f, -0.02f}, {0.64f, 0.32f, 0.6f},
                 C(0xFF5A1E), {}, 0, 0.6f)});
     Add(a, ShoulderPads(kGold));
