@@ -1,0 +1,66 @@
+#include "engine/ui/canvas.hpp"
+
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace engine::ui {
+
+float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
+  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  float logW = std::log2(screen.x / reference.x);
+  float logH = std::log2(screen.y / reference.y);
+  return std::exp2(logW + (logH - logW) * mathf::Clamp01(match));
+}
+
+Vector2 Canvas::screenSize() const {
+  if (const Renderer* r = Renderer::Of(engine())) {
+    return {static_cast<float>(r->screenWidth()), static_cast<float>(r->screenHeight())};
+  }
+  return kFallbackScreenSize;
+}
+
+float Canvas::scaleFactor() const {
+  return ScaleFor(screenSize(), referenceResolution, matchWidthOrHeight);
+}
+
+Vector2 Canvas::size() const {
+  return screenSize() / scaleFactor();
+}
+
+// The canvas's pivot sits at the same fraction of the screen, scaled to pixels; its
+// rectangle is the screen in reference units.
+void Canvas::Drive(const RectTransform& rect) const {
+  Vector2 screen = screenSize();
+  float s = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+  Vector2 size = screen / s;
+  if (!rect.laidOut_ || size != rect.size_) {
+    rect.size_ = size;
+    rect.anchored_ = {};
+    ++rect.stamp_;
+    rect.laidOut_ = true;
+  }
+  Transform& t = rect.transform();
+  Vector3 at{screen.x * rect.pivot_.x, screen.y * rect.pivot_.y, 0};
+  if (t.position() != at) t.SetPosition(at);
+  if (t.localScale() != Vector3{s, s, s}) t.SetLocalScale({s, s, s});
+  if (t.rotation() != Quaternion::identity()) t.SetRotation(Quaternion::identity());
+  rect.written_ = t.localPosition();
+}
+
+void Canvas::Awake() {
+  if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+  if (UiSystem* ui = UiSystem::Of(engine())) ui->Register(*this);
+}
+
+void Canvas::OnDisable() {
+  if (UiSystem* ui = UiSystem::Of(engine())) ui->Unregister(*this);
+}
+
+}  // namespace engine::ui

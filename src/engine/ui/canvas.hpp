@@ -1,0 +1,48 @@
+#pragma once
+// The root of a UI tree, drawn over the 3D scene. Its rectangle covers the screen; its
+// children are laid out in reference units (1080 x 1920 by default) that scale to the
+// window like a phone UI: the scale blends between matching the width and matching the
+// height. Canvases draw in sortingOrder (higher on top), then in the order they came up.
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine::ui {
+
+class RectTransform;
+
+inline constexpr Vector2 kReferenceResolution{1080, 1920};
+// Screen size when no renderer is installed: the default window.
+inline constexpr Vector2 kFallbackScreenSize{540, 960};
+
+class Canvas : public Component {
+ public:
+  Vector2 referenceResolution = kReferenceResolution;
+  // 0 matches the width, 1 the height; in between blends the two on a log scale.
+  float matchWidthOrHeight = 0.5f;
+  int sortingOrder = 0;
+
+  // Screen pixels per reference unit.
+  float scaleFactor() const;
+  // The screen in pixels, from the renderer (or the fallback size).
+  Vector2 screenSize() const;
+  // The canvas's size in reference units.
+  Vector2 size() const;
+
+  // Bottom-to-top order of canvases; the UI system keeps it.
+  uint64_t registration() const { return registration_; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class RectTransform;
+  friend class UiSystem;
+  // Sets the canvas rectangle from the screen: centre of the screen, scaled.
+  void Drive(const RectTransform& rect) const;
+  static float ScaleFor(Vector2 screen, Vector2 reference, float match);
+
+  uint64_t registration_ = 0;
+};
+
+}  // namespace engine::ui

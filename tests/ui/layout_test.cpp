@@ -1,0 +1,177 @@
+// Anchors, pivots and sizes laid out on the canvas at two window sizes; moves made
+// through the Transform; reparenting; the canvas's scale.
+#include "ui_fixture.hpp"
+
+namespace uitest {
+namespace {
+
+using engine::Vector3;
+
+struct LayoutCase {
+  const char* name;
+  Layout layout;
+  bool insideInsetParent;  // under a parent inset by 10% on every side
+  Rect at540x960;          // world rectangle, screen pixels
+  Rect at1080x1080;
+};
+
+// 540x960 scales by 0.5 (canvas 1080x1920); 1080x1080 matches half way between width
+// (scale 1) and height (0.5625): 0.75, canvas 1440x1440.
+const LayoutCase kLayoutCases[] = {
+    {"top-left corner",
+     {.anchorMin = {0, 1},
+      .anchorMax = {0, 1},
+      .pivot = {0, 1},
+      .anchored = {20, -30},
+      .sizeDelta = {200, 100}},
+     false,
+     {10, 895, 100, 50},
+     {15, 982.5f, 150, 75}},
+    {"bottom band stretched across",
+     {.anchorMin = {0, 0},
+      .anchorMax = {1, 0},
+      .pivot = {0.5f, 0},
+      .anchored = {0, 40},
+      .sizeDelta = {-100, 200}},
+     false,
+     {25, 20, 490, 100},
+     {37.5f, 30, 1005, 150}},
+    {"centre with the pivot at the bottom right",
+     {.pivot = {1, 0}, .sizeDelta = {300, 100}},
+     false,
+     {120, 480, 150, 50},
+     {315, 540, 225, 75}},
+    {"top-right corner of an inset parent",
+     {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .sizeDelta = {100, 100}},
+     true,
+     {436, 814, 50, 50},
+     {897, 897, 75, 75}},
+};
+
+class LayoutCases : public UiFixture, public ::testing::WithParamInterface<LayoutCase> {};
+using RectLayout = UiFixture;
+
+TEST_P(LayoutCases, FollowsTheWindowSize) {
+  const LayoutCase& c = GetParam();
+  RectTransform* parent = nullptr;
+  if (c.insideInsetParent) {
+    parent =
+        &Make("Inset", {.anchorMin = {0.1f, 0.1f}, .anchorMax = {0.9f, 0.9f}, .sizeDelta = {0, 0}});
+  }
+  RectTransform& r = Make(c.name, c.layout, parent);
+  ExpectRectNear(r.worldRect(), c.at540x960);
+
+  renderer.Resize(1080, 1080);  // read at once, before any frame
+  ExpectRectNear(r.worldRect(), c.at1080x1080);
+  EXPECT_EQ(r.anchoredPosition(), c.layout.anchored);
+
+  renderer.Resize(540, 960);
+  Frame();
+  ExpectRectNear(r.worldRect(), c.at540x960);
+  // The Transform agrees with the rectangle: the pivot's screen point.
+  Rect w = r.worldRect();
+  Vector3 p = r.gameObject().transform().position();
+  EXPECT_NEAR(p.x, w.x + c.layout.pivot.x * w.width, 1e-3f);
+  EXPECT_NEAR(p.y, w.y + c.layout.pivot.y * w.height, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LayoutCases, ::testing::ValuesIn(kLayoutCases),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+TEST(CanvasScale, BlendsWidthAndHeightOnALogScale) {
+  struct Case {
+    Vector2 screen;
+    float match;
+    float scale;
+  } cases[] = {
+      {{540, 960}, 0.5f, 0.5f},    {{1080, 1080}, 0, 1},    {{1080, 1080}, 1, 0.5625f},
+      {{1080, 1080}, 0.5f, 0.75f}, {{2160, 3840}, 0.3f, 2}, {{1080, 1920}, 0.5f, 1},
+  };
+  for (const Case& c : cases) {
+    engine::Engine engine;
+    engine.AddSystem(std::make_unique<engine::HeadlessRenderer>(
+        engine, static_cast<int>(c.screen.x), static_cast<int>(c.screen.y)));
+    auto& canvas = engine.CreateObject("Canvas").AddComponent<engine::ui::Canvas>();
+    canvas.matchWidthOrHeight = c.match;
+    EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+    Vector2 size = canvas.GetComponent<RectTransform>()->size();
+    EXPECT_NEAR(size.x * c.scale, c.screen.x, 1e-2f);
+    EXPECT_NEAR(size.y * c.scale, c.screen.y, 1e-2f);
+  }
+}
+
+TEST_F(RectLayout, TransformMoveBecomesTheAnchoredPosition) {
+  // The joystick's way: put the base where the finger is, in screen pixels.
+  RectTransform& r = Make("Base", {.sizeDelta = {200, 200}});
+  r.gameObject().transform().SetPosition({300, 500, 0});
+  EXPECT_EQ(r.anchoredPosition(), Vector2(60, 40));  // (300-270, 500-480) / 0.5
+  // It now keeps that offset from its anchor when the window changes.
+  renderer.Resize(1080, 1920);
+  Frame();
+  Vector3 p = r.position();
+  EXPECT_NEAR(p.x, 540 + 60, 1e-3f);
+  EXPECT_NEAR(p.y, 960 + 40, 1e-3f);
+}
+
+TEST_F(RectLayout, ReparentKeepsTheWorldPointOrTheAnchoredPosition) {
+  RectTransform& a = Make(
+      "A", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .sizeDelta = {400, 400}});
+  RectTransform& b = Make("B", {.anchored = {100, 0}});
+  RectTransform& c = Make("C", {.anchored = {100, 0}});
+  Vector3 before = b.position();
+  b.transform().SetParent(&a.transform(), true);
+  Vector3 after = b.position();
+  EXPECT_NEAR(after.x, before.x, 1e-3f);
+  EXPECT_NEAR(after.y, before.y, 1e-3f);
+
+  c.transform().SetParent(&a.transform(), false);
+  EXPECT_EQ(c.anchoredPosition(), Vector2(100, 0));
+  // Centre of A (200, 200 from the screen corner in canvas units) plus 100 across.
+  EXPECT_NEAR(c.position().x, (200 + 100) * 0.5f, 1e-3f);
+  EXPECT_NEAR(c.position().y, 200 * 0.5f, 1e-3f);
+}
+
+TEST_F(RectLayout, SizeChangesReachTheChildren) {
+  RectTransform& parent = Make("Parent", {.sizeDelta = {400, 200}});
+  RectTransform& child = Make(
+      "Child", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .sizeDelta = {10, 10}}, &parent);
+  EXPECT_NEAR(child.position().x, 270 + 100, 1e-3f);
+  parent.SetSizeDelta({800, 200});
+  // Read through the Transform, as code that does not know about rectangles would.
+  EXPECT_NEAR(child.transform().position().x, 270 + 200, 1e-3f);
+  parent.SetPivot({0, 0.5f});  // the anchored position stays, so the rectangle moves
+  EXPECT_NEAR(child.transform().position().x, 270 + 400, 1e-3f);
+  EXPECT_NEAR(parent.worldRect().x, 270, 1e-3f);
+}
+
+TEST_F(RectLayout, RotationAndScaleTurnTheCorners) {
+  RectTransform& r = Make("Needle", {.pivot = {0.5f, 0}, .sizeDelta = {20, 200}});
+  r.SetRotation(90);  // counter-clockwise: the needle points left
+  r.SetScale({2, 2});
+  Vector3 corners[4];
+  r.GetWorldCorners(corners);
+  // Top-left corner (-10, 200) turns to (-200, -10), doubled, at half a pixel per unit.
+  EXPECT_NEAR(corners[1].x, 270 - 200, 1e-3f);
+  EXPECT_NEAR(corners[1].y, 480 - 10, 1e-3f);
+  EXPECT_NEAR(r.rotation(), 90, 1e-3f);
+  EXPECT_EQ(r.rect(), (Rect{-10, 0, 20, 200}));  // its own space is untouched
+}
+
+TEST_F(RectLayout, SetNativeSizeTakesThePicturesPixels) {
+  RectTransform& r = Make("Icon", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+  auto& image = r.gameObject().AddComponent<engine::ui::Image>();
+  image.SetNativeSize();  // no picture: nothing changes
+  EXPECT_EQ(r.size(), Vector2(1080, 1920));
+  image.sprite = engine::Texture{7, 128, 64};
+  image.SetNativeSize();
+  EXPECT_EQ(r.anchorMax(), r.anchorMin());
+  EXPECT_EQ(r.size(), Vector2(128, 64));
+}
+
+}  // namespace
+}  // namespace uitest
