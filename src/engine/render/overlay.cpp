@@ -127,6 +127,14 @@ void Overlay::BuildRect(OverlayGeometry& out, const OverlayRect& r,
   batch.count = static_cast<uint32_t>(out.vertices.size()) - batch.first;
 }
 
+void Overlay::BakeGlyphs() const {
+  for (const Command& c : commands_) {
+    if (!c.font) continue;
+    for (uint32_t cp : DecodeUtf8(c.text))
+      c.font->GetGlyph(cp);
+  }
+}
+
 void Overlay::BuildText(OverlayGeometry& out, const Command& c, Texture atlas) const {
   Font& font = *c.font;
   const TextStyle& st = c.style;

@@ -95,6 +95,7 @@ class Overlay {
   template <class FontTextureOf>
   void Build(OverlayGeometry& out, FontTextureOf fontTexture) {
     out.Clear();
+    BakeGlyphs();  // so each font's atlas is complete before it is looked up
     for (const Command& c : commands_) {
       if (c.font) {
         BuildText(out, c, fontTexture(*c.font));
@@ -115,6 +116,7 @@ class Overlay {
   void BuildRect(OverlayGeometry& out, const OverlayRect& rect,
                  const std::optional<ScreenRect>& clip) const;
   void BuildText(OverlayGeometry& out, const Command& c, Texture atlas) const;
+  void BakeGlyphs() const;
 
   std::vector<Command> commands_;
   std::optional<ScreenRect> clip_;

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "art/mesh.hpp"
+#include "engine/render/blob_shadow.hpp"
+#include "engine/render/draw_list.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_effect.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "render_fixture.hpp"
+
+namespace {
+
+using engine::Vector3;
+
+class DrawListTest : public ::testing::Test, public render_test::HeadlessScene {
+ protected:
+  DrawListTest() {
+    camera = &AddCamera({0, 10, -10}, {0, 0, 0});
+    box = renderer.AddMesh(art::mesh::Box(), "box");
+    ball = renderer.AddMesh(art::mesh::Sphere(), "ball");
+    art::Image pixel{1, 1, {255, 255, 255, 255}};
+    red = renderer.AddTexture(pixel);
+    blue = renderer.AddTexture(pixel);
+  }
+
+  engine::MeshRenderer& AddMesh(engine::Mesh mesh, engine::Texture texture, Vector3 at) {
+    engine::GameObject& o = engine.CreateObject("m");
+    o.transform().SetPosition(at);
+    engine::Material m;
+    m.texture = texture;
+    return o.AddComponent<engine::MeshRenderer>(mesh, m);
+  }
+  engine::SpriteRenderer& AddSprite(engine::Sprite sprite, Vector3 at, int order = 0) {
+    engine::GameObject& o = engine.CreateObject("s");
+    o.transform().SetPosition(at);
+    auto& s = o.AddComponent<engine::SpriteRenderer>();
+    s.sprite = sprite;
+    s.sortingOrder = order;
+    return s;
+  }
+  const engine::DrawList& Build() {
+    engine::BuildDrawList(renderer, *camera, list);
+    return list;
+  }
+
+  engine::Camera* camera;
+  engine::Mesh box, ball;
+  engine::Texture red, blue;
+  engine::DrawList list;
+};
+
+TEST_F(DrawListTest, SameMeshAndTextureDrawAsOneBatch) {
+  for (int i = 0; i < 16; ++i)
+    AddMesh(box, red, {float(i % 4) - 2, 0, float(i / 4) - 2});
+  AddMesh(ball, red, {0, 1, 0});
+  AddMesh(box, blue, {1, 1, 0});
+  AddMesh(box, red, {2, 1, 0});  // added last, still joins the other red boxes
+  const engine::DrawList& d = Build();
+  ASSERT_EQ(d.meshBatches.size(), 3u);
+  EXPECT_EQ(d.meshInstances.size(), 19u);
+  uint32_t covered = 0;
+  for (const engine::MeshBatch& b : d.meshBatches) {
+    EXPECT_EQ(b.first, covered) << "batches cover the instances in order";
+    covered += b.count;
+    if (b.mesh == box && b.texture == red) {
+      EXPECT_EQ(b.count, 17u);
+    }
+  }
+  EXPECT_EQ(covered, 19u);
+}
+
+TEST_F(DrawListTest, OnlyEnabledVisibleThingsAreDrawn) {
+  AddMesh(box, red, {0, 0, 0});
+  AddMesh(box, red, {0, 10, -40});  // behind the camera
+  AddMesh(box, red, {0, 0, 1}).SetEnabled(false);
+  AddMesh(box, red, {0, 0, 2}).gameObject().SetActive(false);
+  AddMesh({}, red, {0, 0, 3});  // no mesh
+  engine::MeshRenderer& doomed = AddMesh(box, red, {1, 0, 0});
+  engine.Destroy(doomed.gameObject());
+  Frame();
+  const engine::DrawList& d = Build();
+  EXPECT_EQ(d.meshInstances.size(), 1u);
+  EXPECT_EQ(d.stats.culled, 1);
+  EXPECT_EQ(renderer.scene().meshes.size(), 3u) << "the disabled and destroyed ones left the lists";
+}
+
+TEST_F(DrawListTest, NormalsStayPerpendicularUnderStretching) {
+  engine::MeshRenderer& m = AddMesh(box, red, {});
+  m.transform().SetLocalScale({3, 1, 0.5f});
+  m.transform().SetEulerAngles({20, 35, 0});
+  const engine::MeshInstance& in = Build().meshInstances.at(0);
+  Vector3 normal{1, 1, 1}, tangent{1, -1, 0};  // a plane's normal and a line in it
+  auto apply = [](const float* mat, int stride, Vector3 v) {
+    return Vector3{mat[0] * v.x + mat[stride] * v.y + mat[2 * stride] * v.z,
+                   mat[1] * v.x + mat[stride + 1] * v.y + mat[2 * stride + 1] * v.z,
+                   mat[2] * v.x + mat[stride + 2] * v.y + mat[2 * stride + 2] * v.z};
+  };
+  Vector3 n = apply(in.normal, 3, normal), t = apply(in.model, 4, tangent);
+  EXPECT_NEAR(Vector3::Dot(n, t), 0, 1e-4);
+}
+
+TEST_F(DrawListTest, SpritesWithoutAPictureAreNotDrawn) {
+  engine::SpriteRenderer& s = AddSprite(red, {0, 0, 0});
+  EXPECT_EQ(Build().sprites.size(), 1u);
+  s.sprite = {};
+  EXPECT_EQ(Build().sprites.size(), 0u);
+  s.sprite = blue;
+  EXPECT_EQ(Build().spriteBatches.at(0).texture, blue);
+}
+
+TEST_F(DrawListTest, SpritesGoBackToFrontAfterTheirSortingOrder) {
+  AddSprite(red, {0, 0, -2});
+  AddSprite(blue, {0, 0, 4});
+  AddSprite(red, {0, 0, 6});
+  AddSprite(red, {0, 0, -5}, 1);  // nearest, but a higher order draws last anyway
+  const engine::DrawList& d = Build();
+  ASSERT_EQ(d.sprites.size(), 4u);
+  std::vector<float> z;
+  for (const engine::SpriteInstance& s : d.sprites)
+    z.push_back(s.model[14]);
+  EXPECT_EQ(z, (std::vector<float>{6, 4, -2, -5}));
+  ASSERT_EQ(d.spriteBatches.size(), 3u);
+  EXPECT_EQ(d.spriteBatches[0].texture, red);
+  EXPECT_EQ(d.spriteBatches[1].texture, blue);
+  EXPECT_EQ(d.spriteBatches[2].count, 2u) << "neighbours with the same picture share a batch";
+}
+
+TEST_F(DrawListTest, ALyingSpriteShowsItsTopAwayFromTheCamera) {
+  engine::SpriteRenderer& s = AddSprite(red, {0, 0, 0});
+  s.transform().SetEulerAngles({90, 0, 0});
+  const engine::SpriteInstance& in = Build().sprites.at(0);
+  auto corner = [&](float x, float y) {
+    return Vector3{in.model[0] * x + in.model[4] * y + in.model[12],
+                   in.model[1] * x + in.model[5] * y + in.model[13],
+                   in.model[2] * x + in.model[6] * y + in.model[14]};
+  };
+  EXPECT_NEAR(corner(0, 0.5f).y, 0, 1e-5) << "flat on the floor";
+  EXPECT_GT(camera->WorldToScreenPoint(corner(0, 0.5f)).y,
+            camera->WorldToScreenPoint(corner(0, -0.5f)).y);
+  EXPECT_GT(camera->WorldToScreenPoint(corner(0.5f, 0)).x,
+            camera->WorldToScreenPoint(corner(-0.5f, 0)).x);
+}
+
+struct ShadowCase {
+  float height;
+  bool visible;
+};
+
+class BlobShadowLook : public ::testing::TestWithParam<ShadowCase> {};
+
+TEST_P(BlobShadowLook, FadesWithHeightAndHidesBelowTheGround) {
+  engine::BlobShadow shadow;
+  engine::BlobShadow::Look look = shadow.LookAt(GetParam().height);
+  EXPECT_EQ(look.alpha > 0, GetParam().visible);
+  if (GetParam().visible) {
+    EXPECT_LE(look.alpha, shadow.opacity);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, BlobShadowLook,
+                         ::testing::Values(ShadowCase{0, true}, ShadowCase{1, true},
+                                           ShadowCase{2.9f, true}, ShadowCase{3.5f, false},
+                                           ShadowCase{-0.3f, true}, ShadowCase{-1, false}));
+
+TEST(BlobShadowLookOrder, HigherIsFainterAndSmaller) {
+  engine::BlobShadow shadow;
+  auto ground = shadow.LookAt(0), mid = shadow.LookAt(1), high = shadow.LookAt(2);
+  EXPECT_FLOAT_EQ(ground.alpha, shadow.opacity);
+  EXPECT_GT(ground.alpha, mid.alpha);
+  EXPECT_GT(mid.alpha, high.alpha);
+  EXPECT_GT(ground.radiusScale, high.radiusScale);
+}
+
+TEST_F(DrawListTest, ShadowsLieOnTheGroundTheProbeFinds) {
+  engine::GameObject& o = engine.CreateObject("character");
+  o.transform().SetPosition({1, 0.5f, 2});
+  o.AddComponent<engine::BlobShadow>();
+  ASSERT_EQ(Build().shadows.size(), 1u);
+  EXPECT_NEAR(list.shadows[0].center[1], 0, 0.05f) << "groundY without a probe";
+  renderer.SetGroundProbe([](Vector3 p) -> std::optional<float> {
+    if (p.x > 0) return 0.25f;
+    return std::nullopt;
+  });
+  ASSERT_EQ(Build().shadows.size(), 1u);
+  EXPECT_NEAR(list.shadows[0].center[1], 0.25f, 0.05f);
+  o.transform().SetPosition({-1, 0.5f, 2});
+  EXPECT_TRUE(Build().shadows.empty()) << "no ground under it";
+}
+
+TEST_F(DrawListTest, AddedLightCarriesNoCoverage) {
+  engine::GameObject& o = engine.CreateObject("fx");
+  auto& sparks = o.AddComponent<engine::ParticleEffect>(engine::ParticleSettings::HitSparks());
+  auto& splash = engine.CreateObject("fx2").AddComponent<engine::ParticleEffect>(
+      engine::ParticleSettings::Splash(engine::Color(0, 0.5f, 1)));
+  sparks.Play();
+  splash.Play();
+  const engine::DrawList& d = Build();
+  ASSERT_EQ(d.particles.size(), 4u * (sparks.particles().size() + splash.particles().size()));
+  int added = 0, blended = 0;
+  for (const engine::ParticleVertex& v : d.particles) {
+    (v.color[3] == 0 ? added : blended) += 1;
+    EXPECT_LE(v.color[0], 1.0f);
+  }
+  EXPECT_EQ(added, 4 * static_cast<int>(sparks.particles().size()));
+  EXPECT_EQ(blended, 4 * static_cast<int>(splash.particles().size()));
+}
+
+}  // namespace

@@ -1,0 +1,254 @@
+// The GL renderer drawing for real into a hidden window on SDL's offscreen driver (EGL,
+// no display needed). Skipped where no GL 3.3 context can be made.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "art/mesh.hpp"
+#include "engine/render/gl_renderer.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "render_fixture.hpp"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+
+constexpr int kW = 160, kH = 120;
+
+struct Pixel {
+  int r, g, b;
+};
+
+class GlTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    window = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window) context = SDL_GL_CreateContext(window);
+  }
+  static void TearDownTestSuite() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  void SetUp() override {
+    if (!context) GTEST_SKIP() << "no GL 3.3 context here";
+    SDL_GL_MakeCurrent(window, context);
+    auto r = engine::GlRenderer::Create(engine);
+    ASSERT_NE(r, nullptr);
+    renderer = &engine.AddSystem(std::move(r));
+    engine::RenderSettings& s = renderer->settings();
+    s.fog = false;
+    s.skyTop = s.skyHorizon = s.skyBottom = Color::black();
+    s.sunColor = Color::black();
+  }
+
+  engine::Camera& Camera(Vector3 at, Vector3 target) {
+    engine::GameObject& o = engine.CreateObject("cam");
+    o.SetTag("MainCamera");
+    o.transform().SetPosition(at);
+    o.transform().LookAt(target);
+    return o.AddComponent<engine::Camera>();
+  }
+  engine::MeshRenderer& Box(Vector3 at, Color color, bool unlit = true) {
+    if (!box) box = renderer->AddMesh(art::mesh::Box());
+    engine::GameObject& o = engine.CreateObject("box");
+    o.transform().SetPosition(at);
+    engine::Material m;
+    m.color = color;
+    m.unlit = unlit;
+    return o.AddComponent<engine::MeshRenderer>(box, m);
+  }
+  void Frame() {
+    engine.RunFrame(1.0 / 60.0);
+    renderer->Present();
+    image = renderer->ReadPixels();
+  }
+  // x from the left, y from the top of the picture.
+  Pixel At(int x, int y) const {
+    size_t i = (static_cast<size_t>(y) * image.width + x) * 4;
+    return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
+  }
+
+  static SDL_Window* window;
+  static SDL_GLContext context;
+  engine::Engine engine;
+  engine::GlRenderer* renderer = nullptr;
+  engine::Mesh box;
+  art::Image image;
+};
+SDL_Window* GlTest::window = nullptr;
+SDL_GLContext GlTest::context = nullptr;
+
+TEST_F(GlTest, WithoutACameraTheScreenIsTheHorizonColour) {
+  renderer->settings().skyHorizon = Color::FromBytes(30, 60, 90);
+  Frame();
+  ASSERT_EQ(image.width, kW);
+  ASSERT_EQ(image.height, kH);
+  for (auto [x, y] : {std::pair{0, 0}, {kW / 2, kH / 2}, {kW - 1, kH - 1}}) {
+    Pixel p = At(x, y);
+    EXPECT_NEAR(p.r, 30, 1);
+    EXPECT_NEAR(p.b, 90, 1);
+  }
+}
+
+TEST_F(GlTest, TheSkyRunsFromTheGroundColourThroughTheHorizonToTheTop) {
+  engine::RenderSettings& s = renderer->settings();
+  s.skyTop = Color(0, 0, 1);
+  s.skyHorizon = Color(1, 1, 1);
+  s.skyBottom = Color(1, 0, 0);
+  Camera({0, 0, 0}, {0, 0, 10});
+  Frame();
+  Pixel top = At(kW / 2, 0), middle = At(kW / 2, kH / 2), bottom = At(kW / 2, kH - 1);
+  EXPECT_GT(top.b, top.r + 60);
+  EXPECT_GT(middle.g, 230) << "white at the horizon";
+  EXPECT_GT(bottom.r, bottom.b + 60);
+}
+
+TEST_F(GlTest, MeshesAppearWhereTheCameraSeesThem) {
+  engine::Camera& cam = Camera({0, 0, 0}, {0, 0, 10});
+  Box({2, 0, 8}, Color(1, 0, 0));
+  Frame();
+  int x = static_cast<int>(cam.WorldToScreenPoint({2, 0, 8}).x);
+  ASSERT_GT(x, kW / 2) << "+x in the world is right of the centre";
+  Pixel right = At(x, kH / 2), mirrored = At(kW - 1 - x, kH / 2);
+  EXPECT_GT(right.r, 240);
+  EXPECT_LT(right.g, 10);
+  EXPECT_LT(mirrored.r, 10);
+}
+
+TEST_F(GlTest, TheSideFacingTheSunIsBrighter) {
+  engine::RenderSettings& s = renderer->settings();
+  s.sunColor = Color::white();
+  s.sunIntensity = 1;
+  s.rimStrength = 0;
+  s.ambientSky = s.ambientGround = Color(0.1f, 0.1f, 0.1f);
+  Camera({0, 0, -5}, {0, 0, 0});
+  Box({0, 0, 0}, Color::white(), false);
+  s.sunDirection = {0, 0, 1};  // light travels away from the camera: the face we see is lit
+  Frame();
+  int lit = At(kW / 2, kH / 2).g;
+  s.sunDirection = {0, 0, -1};
+  Frame();
+  int dark = At(kW / 2, kH / 2).g;
+  EXPECT_GT(lit, dark + 100);
+}
+
+TEST_F(GlTest, SpritesBlendByTheirPicturesAlpha) {
+  Camera({0, 0, -2}, {0, 0, 0});
+  art::Image half{2, 1, {255, 0, 0, 128, 0, 255, 0, 0}};
+  engine::TextureOptions sharp;
+  sharp.smooth = false;
+  sharp.mipmaps = false;
+  engine::GameObject& o = engine.CreateObject("sprite");
+  auto& sprite = o.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite = renderer->AddTexture(half, sharp);
+  sprite.size = {2, 1};
+  Frame();
+  Pixel left = At(kW / 2 - 10, kH / 2), right = At(kW / 2 + 10, kH / 2);
+  EXPECT_NEAR(left.r, 128, 3) << "half-transparent red over black";
+  EXPECT_LT(right.g, 3) << "a transparent pixel leaves its colour out";
+  sprite.sprite = {};
+  Frame();
+  EXPECT_LT(At(kW / 2 - 10, kH / 2).r, 3) << "no picture: nothing drawn";
+}
+
+TEST_F(GlTest, TheOverlayDrawsOnTopFromTheBottomLeftCorner) {
+  Camera({0, 0, -5}, {0, 0, 0});
+  Box({0, 0, 0}, Color(0, 0, 1));
+  engine::OverlayRect r;
+  r.pivot = {0, 0};
+  r.position = {0, 0};
+  r.size = {20, 10};
+  r.color = Color(1, 1, 0);
+  renderer->overlay().DrawRect(r);  // too early: the frame's start clears it
+  Frame();
+  EXPECT_LT(At(5, kH - 5).r, 10);
+  engine.RunFrame(1.0 / 60.0);
+  renderer->overlay().DrawRect(r);
+  r.position = {kW / 2.0f - 5, kH / 2.0f - 5};
+  r.size = {10, 10};
+  renderer->overlay().DrawRect(r);
+  renderer->Present();
+  image = renderer->ReadPixels();
+  Pixel corner = At(5, kH - 5), centre = At(kW / 2, kH / 2), top = At(5, 5);
+  EXPECT_GT(corner.r, 250);
+  EXPECT_GT(centre.g, 250) << "over the box";
+  EXPECT_LT(top.r, 10) << "the top row of the picture is the top of the screen";
+}
+
+TEST_F(GlTest, TextDrawsItsLettersWithAnOutline) {
+  engine::Font* font = renderer->DefaultFont();
+  if (!font) GTEST_SKIP() << "no DejaVu font";
+  engine.RunFrame(1.0 / 60.0);
+  engine::TextStyle st;
+  st.size = 90;
+  st.color = Color(1, 1, 1);
+  st.outlineWidth = 6;
+  st.outlineColor = Color(1, 0, 0);
+  renderer->overlay().DrawText(*font, "H", {kW / 2.0f, kH / 2.0f}, st);
+  renderer->Present();
+  image = renderer->ReadPixels();
+  int white = 0, red = 0, lit = 0;
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      Pixel p = At(x, y);
+      white += p.r > 240 && p.g > 240;
+      red += p.r > 240 && p.g < 20;
+      lit += p.r > 20;
+      if (x < kW / 2 - 50 || x > kW / 2 + 50) {
+        EXPECT_LT(p.r, 20) << "far from the letter at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(white, 300);
+  EXPECT_GT(red, 200);
+  EXPECT_LT(lit, kW * kH / 2);
+}
+
+TEST_F(GlTest, SameMeshesDrawInOneCall) {
+  Camera({0, 8, -8}, {0, 0, 0});
+  for (int i = 0; i < 16; ++i)
+    Box({float(i % 4) - 1.5f, 0, float(i / 4) - 1.5f}, Color(0, 1, 0));
+  Frame();
+  EXPECT_EQ(renderer->stats().meshInstances, 16);
+  EXPECT_EQ(renderer->stats().drawCalls, 2) << "the sky and one batch of boxes";
+}
+
+TEST_F(GlTest, ScreenshotsAreReadablePngFiles) {
+  render_test::LogWatch log;
+  renderer->settings().skyHorizon = Color(0, 1, 0);
+  Frame();
+  std::string file =
+      (std::filesystem::temp_directory_path() / "tilefall_gl_test/shot.png").string();
+  ASSERT_TRUE(engine::SavePng(image, file));
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(w, kW);
+  EXPECT_EQ(h, kH);
+  EXPECT_GT(data[1], 250);
+  stbi_image_free(data);
+  EXPECT_FALSE(engine::SavePng(image, "/proc/tilefall/shot.png"));
+  EXPECT_FALSE(engine::SavePng({}, file));
+  EXPECT_TRUE(log.Saw("screenshot"));
+}
+
+}  // namespace

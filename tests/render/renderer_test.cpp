@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "art/mesh.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "render_fixture.hpp"
+
+namespace {
+
+using render_test::HeadlessScene;
+using render_test::LogWatch;
+
+class RendererTest : public ::testing::Test, public HeadlessScene {
+ protected:
+  LogWatch log;
+};
+
+TEST_F(RendererTest, PicturesAndMeshesAreFoundByName) {
+  art::Image image{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}};
+  engine::Texture t = renderer.AddTexture(image, {}, "Pictures/One");
+  EXPECT_TRUE(t);
+  EXPECT_EQ(t.width, 2);
+  EXPECT_EQ(renderer.FindTexture("Pictures/One"), t);
+  EXPECT_FALSE(renderer.FindTexture("Pictures/Two"));
+  engine::Mesh m = renderer.AddMesh(art::mesh::Sphere(), "Ball");
+  EXPECT_EQ(renderer.FindMesh("Ball"), m);
+  const engine::MeshInfo* info = renderer.GetMeshInfo(m);
+  ASSERT_NE(info, nullptr);
+  EXPECT_NEAR(info->radius, 0.5f, 0.01f);
+  EXPECT_NEAR(info->center.magnitude(), 0, 1e-3);
+  EXPECT_EQ(renderer.GetMeshInfo({}), nullptr);
+}
+
+struct BadImage {
+  const char* what;
+  art::Image image;
+};
+
+class BadImages : public RendererTest, public ::testing::WithParamInterface<BadImage> {};
+
+TEST_P(BadImages, GiveANullTextureAndALogLine) {
+  EXPECT_FALSE(renderer.AddTexture(GetParam().image, {}, "bad"));
+  EXPECT_TRUE(log.Saw("not an RGBA picture")) << GetParam().what;
+  EXPECT_FALSE(renderer.FindTexture("bad"));
+  EXPECT_EQ(renderer.textureCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadImages,
+                         ::testing::Values(BadImage{"empty", {}},
+                                           BadImage{"short", {2, 2, {0, 0, 0, 0}}},
+                                           BadImage{"negative", {-1, 4, {}}}));
+
+TEST_F(RendererTest, BadMeshesGiveANullMeshAndALogLine) {
+  art::Mesh strayIndex = art::mesh::Box();
+  strayIndex.indices.back() = 9999;
+  art::Mesh partial = art::mesh::Box();
+  partial.indices.pop_back();
+  EXPECT_FALSE(renderer.AddMesh(strayIndex, "stray"));
+  EXPECT_TRUE(log.Saw("index 9999"));
+  EXPECT_FALSE(renderer.AddMesh(partial, "partial"));
+  EXPECT_FALSE(renderer.AddMesh(art::Mesh{}, "empty"));
+  EXPECT_EQ(renderer.meshCount(), 0);
+}
+
+TEST_F(RendererTest, UpdatingAPictureChecksTheHandleAndThePixels) {
+  engine::Texture t = renderer.AddTexture({1, 1, {0, 0, 0, 255}});
+  EXPECT_TRUE(renderer.UpdateTexture(t, {2, 2, std::vector<uint8_t>(16, 9)}));
+  EXPECT_FALSE(renderer.UpdateTexture({}, {1, 1, {0, 0, 0, 0}}));
+  EXPECT_FALSE(renderer.UpdateTexture({7, 1, 1}, {1, 1, {0, 0, 0, 0}}));
+  EXPECT_FALSE(renderer.UpdateTexture(t, {3, 3, {}}));
+}
+
+TEST_F(RendererTest, ComponentsRegisterWhileEnabled) {
+  engine::GameObject& o = engine.CreateObject("tile");
+  auto& sprite = o.AddComponent<engine::SpriteRenderer>();
+  auto& mesh = o.AddComponent<engine::MeshRenderer>();
+  EXPECT_EQ(renderer.scene().sprites.size(), 1u);
+  EXPECT_EQ(renderer.scene().meshes.size(), 1u);
+  sprite.SetEnabled(false);
+  EXPECT_TRUE(renderer.scene().sprites.empty());
+  sprite.SetEnabled(true);
+  o.SetActive(false);
+  EXPECT_TRUE(renderer.scene().sprites.empty());
+  EXPECT_TRUE(renderer.scene().meshes.empty());
+  o.SetActive(true);
+  engine.Destroy(mesh);
+  Frame();
+  EXPECT_TRUE(renderer.scene().meshes.empty());
+  EXPECT_EQ(renderer.scene().sprites.size(), 1u);
+}
+
+TEST_F(RendererTest, OverlayCommandsLastOneFrame) {
+  engine::OverlayRect r;
+  r.size = {5, 5};
+  renderer.overlay().DrawRect(r);
+  EXPECT_EQ(renderer.overlay().commandCount(), 1u);
+  Frame();
+  EXPECT_EQ(renderer.overlay().commandCount(), 0u);
+}
+
+TEST_F(RendererTest, OpeningAUrlHeadlessOnlyLogsIt) {
+  renderer.OpenURL("market://details?id=tilefall");
+  EXPECT_TRUE(log.Saw("market://details?id=tilefall"));
+}
+
+TEST_F(RendererTest, FontsLoadOnceAndBadPathsStayNull) {
+  EXPECT_EQ(renderer.LoadFont("/nope.ttf"), nullptr);
+  EXPECT_EQ(renderer.LoadFont("/nope.ttf"), nullptr);
+  EXPECT_EQ(log.lines.size(), 1u) << "a missing font is reported once";
+  engine::Font* font = renderer.DefaultFont();
+  if (!font) GTEST_SKIP() << "no DejaVu font on this machine";
+  EXPECT_EQ(renderer.DefaultFont(), font);
+  engine::Texture atlas = renderer.FontTexture(*font);
+  EXPECT_TRUE(atlas);
+  EXPECT_EQ(renderer.FontTexture(*font), atlas);
+}
+
+}  // namespace
