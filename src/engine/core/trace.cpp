@@ -49,7 +49,9 @@ bool Trace::IsOpen() {
 }
 
 void Trace::SetTimeSource(std::function<double()> source) {
+  // A new clock starts a new timeline.
   State().timeSource = std::move(source);
+  State().lastT = 0;
 }
 
 void Trace::SetListener(std::function<void(const json::Value&)> listener) {
