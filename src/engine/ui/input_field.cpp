@@ -107,9 +107,18 @@ void InputField::OnPointerClick(PointerEventData& /*eventData*/) {
   ActivateInputField();
 }
 
+// Hidden: the edit ends. Destroyed: it ends quietly, since the handlers' owners may be
+// going with this scene and already be gone.
 void InputField::OnDisable() {
   Selectable::OnDisable();
-  DeactivateInputField();
+  if (!isDestroyed()) {
+    DeactivateInputField();
+    return;
+  }
+  focused_ = false;
+  if (UiSystem* ui = UiSystem::Of(engine()); ui && ui->focusedField() == this) {
+    ui->SetFocus(nullptr);
+  }
 }
 
 void InputField::UpdateVisuals() {
