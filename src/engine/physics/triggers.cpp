@@ -1,0 +1,136 @@
+// Trigger enter and leave: pairs read from Bullet's contact manifolds after the
+// step, compared with the pairs of the step before, delivered once collected.
+#include <algorithm>
+
+#include "engine/core/object.hpp"
+#include "engine/physics/world_impl.hpp"
+
+namespace engine::physics_detail {
+namespace {
+
+PairKey MakePair(Collider* x, Collider* y, uint32_t idX, uint32_t idY) {
+  if (idX > idY) {
+    std::swap(x, y);
+    std::swap(idX, idY);
+  }
+  return {(uint64_t{idX} << 32) | idY, x, y};
+}
+
+void Notify(GameObject& object, Collider& other, bool enter) {
+  if (object.isDestroyed() || !object.activeInHierarchy()) return;
+  // Index loop: a handler may add components.
+  for (size_t i = 0; i < object.components().size(); ++i) {
+    Component& c = *object.components()[i];
+    if (c.isDestroyed()) continue;
+    if (enter) {
+      c.OnTriggerEnter(other);
+    } else {
+      c.OnTriggerExit(other);
+    }
+    if (object.isDestroyed() || !object.activeInHierarchy()) return;
+  }
+}
+
+}  // namespace
+
+void Impl::CollectPairs(std::vector<PairKey>& out) {
+  const int count = dispatcher_->getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    if (!((o0->getCollisionFlags() | o1->getCollisionFlags()) &
+          btCollisionObject::CF_NO_CONTACT_RESPONSE))
+      continue;
+    auto* e0 = static_cast<Entry*>(o0->getUserPointer());
+    auto* e1 = static_cast<Entry*>(o1->getUserPointer());
+    if (!e0 || !e1) continue;
+    bool compound = e0->colliders.size() > 1 || e1->colliders.size() > 1;
+    // Overlapping bounds alone mean nothing: a pair counts once a point penetrates.
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& p = m->getContactPoint(j);
+      if (p.getDistance() >= 0) continue;
+      Collider* c0 = e0->ColliderAt(p.m_index0);
+      Collider* c1 = e1->ColliderAt(p.m_index1);
+      if (c0 && c1 && c0 != c1 && c0->record_ && c1->record_)
+        out.push_back(MakePair(c0, c1, c0->id_, c1->id_));
+      if (!compound) break;
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void Impl::UpdateTriggers() {
+  scratch_.clear();
+  CollectPairs(scratch_);
+  // Leaves first (from removals, then from separation), enters after, so an
+  // object moving from one volume into the next ends up inside.
+  batch_ = std::move(pending_);
+  pending_.clear();
+  std::vector<TriggerEvent> enters;
+  size_t i = 0, j = 0;
+  while (i < overlaps_.size() || j < scratch_.size()) {
+    if (j == scratch_.size() || (i < overlaps_.size() && overlaps_[i].key < scratch_[j].key)) {
+      const PairKey& p = overlaps_[i++];
+      batch_.push_back({false, p.a->ref<Collider>(), p.b->ref<Collider>()});
+    } else if (i == overlaps_.size() || scratch_[j].key < overlaps_[i].key) {
+      const PairKey& p = scratch_[j++];
+      enters.push_back({true, p.a->ref<Collider>(), p.b->ref<Collider>()});
+    } else {
+      ++i, ++j;
+    }
+  }
+  batch_.insert(batch_.end(), enters.begin(), enters.end());
+  overlaps_.swap(scratch_);
+  if (batch_.empty()) return;
+  dispatching_ = true;
+  // Index loop: handlers that switch colliders off append their leaves here.
+  for (size_t k = 0; k < batch_.size(); ++k) {
+    TriggerEvent event = batch_[k];
+    Deliver(event);
+  }
+  batch_.clear();
+  dispatching_ = false;
+}
+
+// A collider left the world: its pairs end. A destroyed collider reports now,
+// while it still exists; a disabled one with the next step's events (or within
+// the events being delivered).
+void Impl::DropPairsOf(Collider& collider) {
+  std::vector<TriggerEvent> leaves;
+  std::erase_if(overlaps_, [&](const PairKey& p) {
+    if (p.a != &collider && p.b != &collider) return false;
+    leaves.push_back({false, p.a->ref<Collider>(), p.b->ref<Collider>()});
+    return true;
+  });
+  if (collider.isDestroyed()) {
+    ColliderDestroyed(collider);
+    for (const TriggerEvent& e : leaves)
+      Deliver(e);
+  } else {
+    auto& queue = dispatching_ ? batch_ : pending_;
+    queue.insert(queue.end(), leaves.begin(), leaves.end());
+  }
+}
+
+void Impl::ColliderDestroyed(Collider& collider) {
+  std::vector<TriggerEvent> due;
+  std::erase_if(pending_, [&](const TriggerEvent& e) {
+    if (e.a.Get() != &collider && e.b.Get() != &collider) return false;
+    due.push_back(e);
+    return true;
+  });
+  for (const TriggerEvent& e : due)
+    Deliver(e);
+}
+
+void Impl::Deliver(const TriggerEvent& event) {
+  Collider* a = event.a.Get();
+  Collider* b = event.b.Get();
+  if (!a || !b) return;
+  Notify(a->gameObject(), *b, event.enter);
+  Notify(b->gameObject(), *a, event.enter);
+}
+
+}  // namespace engine::physics_detail

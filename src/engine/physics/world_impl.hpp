@@ -1,0 +1,216 @@
+#pragma once
+// Private to the physics module: the Bullet world behind PhysicsWorld and the
+// records that tie our components to Bullet objects.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/handle.hpp"
+#include "engine/core/math.hpp"
+#include "engine/physics/bullet_math.hpp"
+#include "engine/physics/collider.hpp"
+
+namespace engine {
+class CharacterController;
+class GameObject;
+class Joint;
+class PhysicsWorld;
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+enum class Kind : uint8_t { Static, Kinematic, Dynamic, Character, Trigger };
+
+// Collision groups. A pair is considered when each one's group is in the other's
+// mask: solids meet dynamic bodies and triggers, triggers meet everything.
+namespace group {
+inline constexpr int kStatic = 1 << 0;
+inline constexpr int kKinematic = 1 << 1;
+inline constexpr int kDynamic = 1 << 2;
+inline constexpr int kCharacter = 1 << 3;
+inline constexpr int kTrigger = 1 << 4;
+inline constexpr int kAll = kStatic | kKinematic | kDynamic | kCharacter | kTrigger;
+// What the character mover slides against.
+inline constexpr int kMoverBlockers = kStatic | kKinematic | kCharacter;
+}  // namespace group
+int GroupOf(Kind kind);
+int MaskOf(Kind kind);
+
+// A transform's world pose, composed without matrices (exact unless a parent has
+// a non-uniform scale and a rotated child, which the engine's lossyScale also
+// ignores).
+struct Pose {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale{1, 1, 1};
+};
+Pose WorldPose(const Transform& transform);
+// Sets a world position and rotation through the local values.
+void SetWorldPose(Transform& transform, Vector3 position, Quaternion rotation);
+bool SamePose(Vector3 p0, Quaternion q0, Vector3 p1, Quaternion q1);
+bool SameScale(Vector3 a, Vector3 b);
+int Depth(const Transform& transform);
+
+struct Record;
+
+// One Bullet collision object.
+struct Entry {
+  Kind kind = Kind::Static;
+  Record* record = nullptr;
+  // Compound child i belongs to colliders[i]; a plain shape to colliders[0].
+  std::vector<Collider*> colliders;
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the object's shape last
+  btCollisionShape* shape = nullptr;
+  std::unique_ptr<btCollisionObject> object;
+  btRigidBody* body = nullptr;  // object as a rigid body
+  Vector3 offset;               // object origin in the transform's unscaled local space
+  bool upright = false;         // ignores the transform's rotation (character)
+  // The transform's pose when last pushed or written.
+  Vector3 lastPosition;
+  Quaternion lastRotation;
+  Vector3 lastScale{1, 1, 1};
+  int depth = 0;
+  bool wasActive = true;
+
+  Collider* ColliderAt(int childIndex) const;
+  // Bullet pose from a transform pose, and back.
+  btTransform ObjectPose(const Pose& pose) const;
+  void TransformPose(const btTransform& object, Vector3& position, Quaternion& rotation) const;
+};
+
+// The physics of one object: its registered components and their Bullet objects.
+struct Record {
+  GameObject* object = nullptr;
+  Rigidbody* body = nullptr;
+  std::vector<Collider*> colliders;
+  std::vector<std::unique_ptr<Entry>> entries;
+  Entry* bodyEntry = nullptr;
+  bool shapeDirty = true;   // rebuild every entry
+  bool flagsDirty = false;  // re-apply the body's settings
+  bool queued = false;
+  bool empty() const { return !body && colliders.empty(); }
+};
+
+struct JointSlot {
+  Joint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  btRigidBody* bodyA = nullptr;
+  btRigidBody* bodyB = nullptr;  // null: the world
+};
+
+struct PairKey {
+  uint64_t key = 0;
+  Collider* a = nullptr;  // lower id
+  Collider* b = nullptr;
+  bool operator<(const PairKey& o) const { return key < o.key; }
+  bool operator==(const PairKey& o) const { return key == o.key; }
+};
+
+struct TriggerEvent {
+  bool enter = false;
+  Ref<Collider> a;
+  Ref<Collider> b;
+};
+
+class Impl {
+ public:
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  btDiscreteDynamicsWorld& world() { return *world_; }
+  Vector3 gravity() const { return gravity_; }
+  void SetGravity(Vector3 gravity);
+  void Recreate();
+
+  // Registration, from the components' OnEnable / OnDisable.
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  void ColliderDestroyed(Collider& collider);
+  void AddBody(Rigidbody& body);
+  void RemoveBody(Rigidbody& body);
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+  void MarkShapeDirty(Record& record);
+  void MarkFlagsDirty(Record& record);
+  void MarkJointsDirty() { jointsDirty_ = true; }
+
+  // Brings Bullet up to date with every change since the last call.
+  void Flush();
+  void Step(float dt);
+
+  Entry* EntryOf(const Rigidbody& body);
+  Entry* EntryOf(const Collider& collider);
+  JointSlot* SlotOf(const Joint& joint);
+  void JointChanged(Joint& joint);
+
+  int objectCount() const { return world_->getNumCollisionObjects(); }
+  int constraintCount() const { return world_->getNumConstraints(); }
+  const std::vector<std::unique_ptr<Record>>& records() const { return records_; }
+  const std::vector<std::unique_ptr<JointSlot>>& joints() const { return joints_; }
+
+ private:
+  Record& RecordFor(GameObject& object);
+  void DropIfEmpty(Record& record);
+  void Queue(Record& record);
+
+  // Entries (entries.cpp).
+  void Rebuild(Record& record);
+  void DestroyEntries(Record& record);
+  Entry& BuildBody(Record& record, const std::vector<Collider*>& solids, const Pose& pose);
+  Entry& BuildSingle(Record& record, Collider& collider, Kind kind, const Pose& pose);
+  void AddToWorld(Entry& entry);
+  void RemoveFromWorld(Entry& entry);
+  void ApplyBodySettings(Entry& entry);
+  void RefreshLists();
+
+  // Joints (joints.cpp).
+  void FlushJoints();
+  void BreakJointsOf(btRigidBody* body);
+  void Disconnect(JointSlot& slot);
+  void Connect(JointSlot& slot);
+
+  // Transforms (sync.cpp).
+  void PushTransforms();
+  void PullTransforms();
+
+  // Triggers (triggers.cpp).
+  void CollectPairs(std::vector<PairKey>& out);
+  void UpdateTriggers();
+  void DropPairsOf(Collider& collider);
+  void Deliver(const TriggerEvent& event);
+
+  PhysicsWorld& owner_;
+  Vector3 gravity_{0, -9.81f, 0};
+  // Bullet parts, in construction order.
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+  std::vector<std::unique_ptr<Record>> records_;
+  std::unordered_map<GameObject*, Record*> byObject_;
+  std::vector<Record*> dirty_;
+  std::vector<std::unique_ptr<JointSlot>> joints_;
+  bool jointsDirty_ = false;
+  bool listsDirty_ = true;
+  std::vector<Entry*> kinematic_;
+  std::vector<Entry*> dynamic_;
+  std::vector<Entry*> following_;  // static, trigger and character objects
+  uint32_t nextColliderId_ = 1;
+
+  std::vector<PairKey> overlaps_;  // sorted
+  std::vector<PairKey> scratch_;
+  std::vector<TriggerEvent> pending_;  // leaves from removals, for the next dispatch
+  std::vector<TriggerEvent> batch_;
+  bool dispatching_ = false;
+};
+
+}  // namespace engine::physics_detail
