@@ -1,0 +1,188 @@
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/trace.hpp"
+
+namespace {
+
+using engine::Audio;
+using engine::AudioClip;
+using engine::AudioSource;
+
+art::Sound Tone(double seconds, int channels = 1, int rate = 22050) {
+  art::Sound s;
+  s.sampleRate = rate;
+  s.channels = channels;
+  size_t frames = static_cast<size_t>(seconds * rate);
+  for (size_t i = 0; i < frames; ++i) {
+    auto v = static_cast<int16_t>(8000 * std::sin(i * 0.05));
+    for (int c = 0; c < channels; ++c)
+      s.samples.push_back(v);
+  }
+  return s;
+}
+
+// A run's audio, silent or on SDL's dummy device, with the trace watched.
+class AudioTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    engine::log::SetStderr(false);
+    engine::Trace::SetListener([this](const engine::json::Value& v) {
+      std::string ev = v.Find("ev")->AsString();
+      if (ev == "sound") sounds.push_back(v.Find("clip")->AsString());
+      if (ev == "log") logs.push_back(v.Find("line")->AsString());
+    });
+    audio = &engine.AddSystem(std::make_unique<Audio>(engine, GetParam()));
+    if (GetParam() && !audio->hasDevice()) GTEST_SKIP() << "no dummy audio driver";
+    beep = audio->AddClip("beep", Tone(0.5));
+    music = audio->AddClip("music", Tone(2, 2, 44100));
+    source = &engine.CreateObject("speaker").AddComponent<AudioSource>();
+    logs.clear();
+  }
+  void TearDown() override {
+    engine::Trace::SetListener(nullptr);
+    engine::log::SetStderr(true);
+  }
+  void Seconds(double s) {
+    for (int i = 0; i < static_cast<int>(std::lround(s * 60)); ++i)
+      engine.RunFrame(1.0 / 60.0);
+  }
+
+  engine::Engine engine;
+  Audio* audio = nullptr;
+  AudioClip beep, music;
+  AudioSource* source = nullptr;
+  std::vector<std::string> sounds, logs;
+};
+
+TEST_P(AudioTest, ClipsAreKnownByNameWithTheirLength) {
+  EXPECT_EQ(audio->FindClip("beep"), beep);
+  EXPECT_FALSE(audio->FindClip("boop"));
+  EXPECT_EQ(audio->ClipName(music), "music");
+  EXPECT_NEAR(audio->ClipLength(beep), 0.5, 1e-3);
+  EXPECT_NEAR(audio->ClipLength(music), 2, 1e-3);
+  AudioClip again = audio->AddClip("beep", Tone(1));
+  EXPECT_EQ(again, beep) << "the name keeps its clip id";
+  EXPECT_NEAR(audio->ClipLength(beep), 1, 1e-3);
+  EXPECT_EQ(audio->clipCount(), 2);
+}
+
+TEST_P(AudioTest, PlayingFollowsTheClipLengthAndWritesTheTrace) {
+  source->clip = beep;
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(sounds, std::vector<std::string>{"beep"});
+  Seconds(0.4);
+  EXPECT_TRUE(source->isPlaying());
+  Seconds(0.2);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_P(AudioTest, PlayStartsAgainFromTheStart) {
+  source->clip = beep;
+  source->Play();
+  Seconds(0.4);
+  source->Play();
+  Seconds(0.4);
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(sounds.size(), 2u);
+}
+
+TEST_P(AudioTest, ALoopPlaysUntilStopped) {
+  source->clip = music;
+  source->loop = true;
+  source->Play();
+  Seconds(5);
+  EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_P(AudioTest, OneShotsPlayOverTheMainClipAndStopWithIt) {
+  source->clip = music;
+  source->Play();
+  source->PlayOneShot(beep);
+  source->PlayOneShot(beep, 0.5f);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"music", "beep", "beep"}));
+  Seconds(2.2);
+  EXPECT_FALSE(source->isPlaying());
+  source->PlayOneShot(beep);
+  EXPECT_TRUE(source->isPlaying()) << "a one-shot alone keeps the source playing";
+  source->Stop();
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_P(AudioTest, DisablingTheSourceStopsIt) {
+  source->clip = music;
+  source->Play();
+  source->gameObject().SetActive(false);
+  EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_P(AudioTest, PlayingNothingIsHarmless) {
+  source->Play();
+  source->PlayOneShot({});
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(sounds.empty());
+  EXPECT_EQ(logs.size(), 2u);
+  audio->Stop({});
+  audio->Stop({99, 12345});
+  audio->SetPaused(true);
+  audio->SetPaused(false);
+}
+
+struct BadSound {
+  const char* what;
+  art::Sound sound;
+};
+
+TEST_P(AudioTest, BadSoundsGiveANullClipAndALogLine) {
+  art::Sound stereoOdd = Tone(0.1, 2);
+  stereoOdd.samples.pop_back();
+  art::Sound noRate = Tone(0.1);
+  noRate.sampleRate = 0;
+  art::Sound surround = Tone(0.1);
+  surround.channels = 6;
+  for (const BadSound& b : {BadSound{"empty", art::Sound{}}, BadSound{"odd stereo", stereoOdd},
+                            BadSound{"no rate", noRate}, BadSound{"six channels", surround}}) {
+    logs.clear();
+    EXPECT_FALSE(audio->AddClip(b.what, b.sound)) << b.what;
+    EXPECT_EQ(logs.size(), 1u) << b.what;
+  }
+  EXPECT_EQ(audio->clipCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(SilentAndDummyDevice, AudioTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Device" : "Silent"; });
+
+TEST(AudioDevice, AStaleVoiceNeverStopsTheSoundThatReusedItsChannel) {
+  engine::Engine engine;
+  engine::log::SetStderr(false);
+  Audio audio(engine, true);
+  engine::log::SetStderr(true);
+  if (!audio.hasDevice()) GTEST_SKIP() << "no dummy audio driver";
+  AudioClip tone = audio.AddClip("tone", Tone(3));
+  engine::Voice first = audio.Play(tone, false, 1);
+  ASSERT_GE(first.channel, 0);
+  Mix_HaltChannel(first.channel);  // it finished
+  engine::Voice second{-1, 0};
+  // Fill channels until the first one is taken again.
+  for (int i = 0; i < Audio::kChannels && second.channel != first.channel; ++i)
+    second = audio.Play(tone, false, 1);
+  ASSERT_EQ(second.channel, first.channel);
+  audio.Stop(first);
+  EXPECT_TRUE(Mix_Playing(second.channel));
+  audio.Stop(second);
+  EXPECT_FALSE(Mix_Playing(second.channel));
+}
+
+}  // namespace
