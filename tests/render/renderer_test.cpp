@@ -3,6 +3,7 @@
 #include "art/mesh.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/render/url.hpp"
 #include "render_fixture.hpp"
 
 namespace {
@@ -113,6 +114,17 @@ TEST_F(RendererTest, FontsLoadOnceAndBadPathsStayNull) {
   engine::Texture atlas = renderer.FontTexture(*font);
   EXPECT_TRUE(atlas);
   EXPECT_EQ(renderer.FontTexture(*font), atlas);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpenUrl, WithoutARendererTheAddressIsLogged) {
+  render_test::LogWatch log;
+  engine::Engine e;
+  engine::OpenURL(e, "https://example.org/tilefall");
+  EXPECT_TRUE(log.Saw("https://example.org/tilefall"));
 }
 
 }  // namespace
