@@ -131,6 +131,18 @@ TEST_F(Drawing, SlicedEdgesKeepTheirSize) {
   EXPECT_NEAR(corner.y1 - corner.y0, 20, 1e-3f);
   Span middle = SpanOf(v, 4 * 6, 5 * 6);
   EXPECT_NEAR(middle.x1 - middle.x0, 200 - 40, 1e-3f);
+  // Filled part way: the rounded end keeps its shape and the fill cuts the slices.
+  image.type = engine::ui::ImageType::Filled;
+  image.fillMethod = engine::FillMethod::Horizontal;
+  image.SetFillAmount(0.5f);
+  Frame();
+  v = Vertices();
+  ASSERT_EQ(v.size(), 6u * 6u);  // the right-hand column is cut away
+  Span left = SpanOf(v);
+  EXPECT_NEAR(left.x1 - left.x0, 100, 1e-3f);
+  Span cornerAgain = SpanOf(v, 0, 6);
+  EXPECT_NEAR(cornerAgain.x1 - cornerAgain.x0, 20, 1e-3f);
+  image.type = engine::ui::ImageType::Sliced;
   // Too small for both borders: they shrink and still meet.
   image.rectTransform()->SetSizeDelta({40, 40});
   Frame();

@@ -58,8 +58,10 @@ void Image::Draw(const DrawContext& context) {
   if (type == ImageType::Filled && fillAmount_ <= 0) return;
   Matrix4x4 m = rt->localToWorldMatrix();
   Rect r = DrawnRect();
-  if (type == ImageType::Sliced && activeSprite() && !border.empty()) {
-    DrawSliced(context, m, r, c);
+  const bool straightFill = type == ImageType::Filled && (fillMethod == FillMethod::Horizontal ||
+                                                          fillMethod == FillMethod::Vertical);
+  if ((type == ImageType::Sliced || straightFill) && activeSprite() && !border.empty()) {
+    DrawSliced(context, m, r, c, type == ImageType::Sliced ? r : FillKeep(r));
     return;
   }
   OverlayRect out;
@@ -76,9 +78,23 @@ void Image::Draw(const DrawContext& context) {
   context.overlay->DrawRect(out);
 }
 
+Rect Image::FillKeep(const Rect& r) const {
+  Rect keep = r;
+  if (fillMethod == FillMethod::Horizontal) {
+    keep.width = r.width * fillAmount_;
+    if (fillOrigin == 1) keep.x = r.x + r.width - keep.width;
+  } else {
+    keep.height = r.height * fillAmount_;
+    if (fillOrigin == 1) keep.y = r.y + r.height - keep.height;
+  }
+  return keep;
+}
+
 // Nine patches: corners keep their size, edges stretch one way, the middle both ways.
-// A rectangle smaller than its two borders shrinks them in proportion.
-void Image::DrawSliced(const DrawContext& context, const Matrix4x4& m, const Rect& r, Color c) {
+// A rectangle smaller than its two borders shrinks them in proportion. Patches are cut
+// to `keep`, their texture coordinates with them.
+void Image::DrawSliced(const DrawContext& context, const Matrix4x4& m, const Rect& r, Color c,
+                       const Rect& keep) {
   Sprite s = activeSprite();
   const float ppu = pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1;
   float l = border.left / ppu, rgt = border.right / ppu;
@@ -104,12 +120,20 @@ void Image::DrawSliced(const DrawContext& context, const Matrix4x4& m, const Rec
   for (int iy = 0; iy < 3; ++iy) {
     for (int ix = 0; ix < 3; ++ix) {
       if (ix == 1 && iy == 1 && !fillCenter) continue;
-      Rect part{xs[ix], ys[iy], xs[ix + 1] - xs[ix], ys[iy + 1] - ys[iy]};
+      float x0 = std::max(xs[ix], keep.x), x1 = std::min(xs[ix + 1], keep.x + keep.width);
+      float y0 = std::max(ys[iy], keep.y), y1 = std::min(ys[iy + 1], keep.y + keep.height);
+      if (x1 <= x0 || y1 <= y0) continue;
+      auto u = [&](float x) {
+        return us[ix] + (x - xs[ix]) / (xs[ix + 1] - xs[ix]) * (us[ix + 1] - us[ix]);
+      };
+      auto v = [&](float y) {
+        return vs[iy] + (y - ys[iy]) / (ys[iy + 1] - ys[iy]) * (vs[iy + 1] - vs[iy]);
+      };
       OverlayRect out;
-      if (!PlaceRect(m, part, context, out)) continue;
+      if (!PlaceRect(m, {x0, y0, x1 - x0, y1 - y0}, context, out)) continue;
       out.color = c;
       out.texture = s;
-      out.uv = {us[ix], vs[iy + 1], us[ix + 1], vs[iy]};
+      out.uv = {u(x0), v(y1), u(x1), v(y0)};
       context.overlay->DrawRect(out);
     }
   }

@@ -29,6 +29,8 @@ class Image : public Graphic, public tween::Fillable {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;  // fits the picture inside the rectangle, aligned by the pivot
+  // Sliced, and filled horizontally or vertically: the edges keep their size and the
+  // fill cuts the slices.
   SliceBorder border;
   // Sliced edges are drawn at border / this many reference units.
   float pixelsPerUnitMultiplier = 1;
@@ -49,7 +51,10 @@ class Image : public Graphic, public tween::Fillable {
  private:
   Sprite activeSprite() const { return overrideSprite ? overrideSprite : sprite; }
   Rect DrawnRect() const;
-  void DrawSliced(const DrawContext& context, const Matrix4x4& m, const Rect& r, Color c);
+  // keep: the part of the rectangle a straight fill leaves showing.
+  void DrawSliced(const DrawContext& context, const Matrix4x4& m, const Rect& r, Color c,
+                  const Rect& keep);
+  Rect FillKeep(const Rect& r) const;
 
   float fillAmount_ = 1;
 };

@@ -1,0 +1,39 @@
+#pragma once
+// The UI's part of the windowed runner: the developer overlay (Dear ImGui, opened and
+// closed with F1: frame time, object count, the trace's last lines and the registered
+// tool panels) and typing into the focused input field. Only the runner includes this.
+#include <memory>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::ui {
+
+class WindowUi {
+ public:
+  // With the window's GL context current.
+  WindowUi(Engine& engine, SDL_Window* window, void* glContext);
+  ~WindowUi();
+  WindowUi(const WindowUi&) = delete;
+  WindowUi& operator=(const WindowUi&) = delete;
+
+  // One window event. True when the overlay or a focused input field took it, so the
+  // game's input should not see it.
+  bool HandleEvent(const SDL_Event& event);
+  // Draws the overlay over the finished frame: after the renderer's Present, before the
+  // buffer swap.
+  void Draw();
+
+  bool overlayVisible() const;
+  void SetOverlayVisible(bool visible);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace engine::ui
