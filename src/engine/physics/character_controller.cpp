@@ -112,6 +112,15 @@ class Mover {
     return {true, cb.m_closestHitFraction, cb.m_hitNormalWorld.normalized()};
   }
 
+  // How far the capsule may go along motion and keep skinWidth from what is in
+  // the way; the hit, if something is within reach.
+  float Reach(const btVector3& pos, const btVector3& motion, float length, Hit& hit) const {
+    btVector3 dir = motion / length;
+    hit = Sweep(pos, pos + dir * (length + skin_));
+    if (!hit.hit) return length;
+    return std::clamp(hit.fraction * (length + skin_) - skin_, 0.0f, length);
+  }
+
   void Note(const btVector3& n, uint8_t& flags) const {
     if (Walkable(n)) {
       flags |= kCollidedBelow;
@@ -139,8 +148,8 @@ class Mover {
   float Straight(btVector3& pos, const btVector3& motion, uint8_t& flags) const {
     float length = motion.length();
     if (length < kTiny) return 0;
-    Hit h = Sweep(pos, pos + motion);
-    float travel = h.hit ? std::max(0.0f, h.fraction * length - skin_) : length;
+    Hit h;
+    float travel = Reach(pos, motion, length, h);
     pos += motion / length * travel;
     if (h.hit) Note(h.normal, flags);
     return travel;
@@ -152,14 +161,11 @@ class Mover {
     for (int i = 0; i < kSlideIterations; ++i) {
       float length = motion.length();
       if (length < kTiny) return;
-      Hit h = Sweep(pos, pos + motion);
-      if (!h.hit) {
-        pos += motion;
-        return;
-      }
+      Hit h;
+      float travel = Reach(pos, motion, length, h);
       btVector3 dir = motion / length;
-      float travel = std::max(0.0f, h.fraction * length - skin_);
       pos += dir * travel;
+      if (!h.hit) return;
       Note(h.normal, flags);
       btVector3 n = h.normal;
       if (!Walkable(n)) {
@@ -185,14 +191,11 @@ class Mover {
     for (int i = 0; i < kSlideIterations; ++i) {
       float length = motion.length();
       if (length < kTiny) break;
-      Hit h = Sweep(pos, pos + motion);
-      if (!h.hit) {
-        pos += motion;
-        break;
-      }
+      Hit h;
+      float travel = Reach(pos, motion, length, h);
       btVector3 dir = motion / length;
-      float travel = std::max(0.0f, h.fraction * length - skin_);
       pos += dir * travel;
+      if (!h.hit) break;
       Note(h.normal, flags);
       if (Walkable(h.normal)) {
         landing = {true, false};

@@ -10,6 +10,10 @@
 namespace engine::physics_detail {
 namespace {
 
+// Joints pull their anchors back together faster than Bullet's default 0.2, so
+// fast-spinning ragdoll limbs stay visibly attached at one step per 0.02 s.
+constexpr float kJointErp = 0.8f;
+
 // A rotation whose x axis is `x` and whose y axis is `y` made perpendicular to it.
 Quaternion FrameWithX(Vector3 x, Vector3 y) {
   x = x.normalized();
@@ -137,6 +141,8 @@ void Impl::Connect(JointSlot& slot) {
     // Bullet swings by span 1 about the frame's z and span 2 about its y.
     c->setLimit(cone->swingLimit2() * kDeg2Rad, cone->swingLimit1() * kDeg2Rad,
                 cone->twistLimit() * kDeg2Rad);
+    for (int axis = 0; axis < 3; ++axis)
+      c->setParam(BT_CONSTRAINT_ERP, kJointErp, axis);
     slot.constraint = std::move(c);
   } else if (hinge) {
     auto c = std::make_unique<btHingeConstraint>(*slot.bodyA, other, frameA, frameB, false);

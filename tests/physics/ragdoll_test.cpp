@@ -1,0 +1,173 @@
+#include <cmath>
+#include <map>
+
+#include "physics_fixture.hpp"
+
+namespace phys {
+namespace {
+
+using engine::HumanoidBone;
+using engine::Transform;
+
+struct BoneSpec {
+  const char* name;
+  const char* parent;
+  Vector3 local;
+};
+
+// A chunky 1.8-unit humanoid standing on its root, facing +z, arms down.
+constexpr BoneSpec kRig[] = {
+    {"Hips", nullptr, {0, 0.7f, 0}},
+    {"Spine", "Hips", {0, 0.1f, 0}},
+    {"Chest", "Spine", {0, 0.15f, 0}},
+    {"Head", "Chest", {0, 0.27f, 0}},
+    {"LeftUpperArm", "Chest", {-0.345f, 0.2f, 0}},
+    {"LeftLowerArm", "LeftUpperArm", {0, -0.22f, 0}},
+    {"RightUpperArm", "Chest", {0.345f, 0.2f, 0}},
+    {"RightLowerArm", "RightUpperArm", {0, -0.22f, 0}},
+    {"LeftUpperLeg", "Hips", {-0.13f, -0.08f, 0}},
+    {"LeftLowerLeg", "LeftUpperLeg", {0, -0.28f, 0}},
+    {"RightUpperLeg", "Hips", {0.13f, -0.08f, 0}},
+    {"RightLowerLeg", "RightUpperLeg", {0, -0.28f, 0}},
+};
+
+class RagdollTest : public PhysicsTest {
+ protected:
+  GameObject& Rig(Vector3 at, float yaw, bool withSpine = true) {
+    GameObject& root = engine.CreateObject("Opponent");
+    root.transform().SetPosition(at);
+    root.transform().SetRotation(Quaternion::Euler(0, yaw, 0));
+    GameObject& armature = engine.CreateObject("Armature", &root.transform());
+    std::map<std::string, Transform*> made;
+    for (const BoneSpec& b : kRig) {
+      Transform* parent = b.parent ? made[b.parent] : &armature.transform();
+      if (!withSpine && std::string(b.name) == "Spine") {
+        made["Spine"] = parent;
+        continue;
+      }
+      GameObject& bone = engine.CreateObject(b.name, parent);
+      Vector3 local = b.local;
+      if (!withSpine && std::string(b.name) == "Chest") local.y += 0.1f;
+      bone.transform().SetLocalPosition(local);
+      made[b.name] = &bone.transform();
+    }
+    return root;
+  }
+
+  static float Fastest(const engine::Ragdoll& r) {
+    float v = 0;
+    for (Rigidbody* b : r.bodies)
+      v = std::max(v, b->velocity().magnitude());
+    return v;
+  }
+};
+
+TEST_F(RagdollTest, BuildsElevenBodiesJoinedToTheirParents) {
+  GameObject& root = Rig({0, 0, 0}, 0);
+  engine::Ragdoll ragdoll = engine::BuildRagdoll(root.transform());
+  ASSERT_TRUE(ragdoll.valid());
+  EXPECT_EQ(ragdoll.bodies.size(), 11u);
+  EXPECT_EQ(ragdoll.colliders.size(), 11u);
+  EXPECT_EQ(ragdoll.joints.size(), 10u);
+  EXPECT_EQ(ragdoll.hips->name(), "Hips");
+  float mass = 0;
+  for (Rigidbody* b : ragdoll.bodies) {
+    EXPECT_TRUE(b->isKinematic()) << b->name();
+    mass += b->mass();
+  }
+  EXPECT_NEAR(mass, 20, 1e-3f);
+  // The chest rides on the spine's body.
+  Transform* chest = root.transform().Find("Armature/Hips/Spine/Chest");
+  ASSERT_NE(chest, nullptr);
+  EXPECT_EQ(chest->gameObject().GetComponent<Rigidbody>(), nullptr);
+  Steps(1);
+  EXPECT_EQ(world.constraintCount(), 10);
+}
+
+TEST_F(RagdollTest, AnimatedBodiesFollowTheBonesAndMoveNothing) {
+  Floor();
+  GameObject& root = Rig({0, 0, 0}, 0);
+  engine::Ragdoll ragdoll = engine::BuildRagdoll(root.transform());
+  Steps(20);
+  Transform& hips = ragdoll.hips->transform();
+  ExpectNear(hips.position(), {0, 0.7f, 0}, 1e-5f);
+  // Animation moves the rig: the bodies go with it.
+  root.transform().SetPosition({3, 0, 0});
+  Steps(1);
+  engine::RaycastHit hit;
+  ASSERT_TRUE(world.Raycast({3, 0.65f, -5}, Vector3::forward(), 10, &hit));
+  EXPECT_EQ(hit.collider->name(), "Hips");
+  ExpectNear(hips.position(), {3, 0.7f, 0}, 1e-5f);
+}
+
+struct RigCase {
+  const char* name;
+  float yaw;
+  bool withSpine;
+};
+
+class RagdollFallTest : public RagdollTest, public ::testing::WithParamInterface<RigCase> {};
+
+TEST_P(RagdollFallTest, SwitchedToRagdollItFallsAndComesToRestInOnePiece) {
+  Floor();
+  GameObject& root = Rig({1, 0.5f, -2}, GetParam().yaw, GetParam().withSpine);
+  engine::Ragdoll ragdoll = engine::BuildRagdoll(root.transform());
+  ASSERT_TRUE(ragdoll.valid());
+  std::map<Transform*, Vector3> rest;
+  for (engine::Joint* j : ragdoll.joints)
+    rest[&j->transform()] = j->transform().localPosition();
+  Steps(2);
+  engine::SetRagdollAnimated(ragdoll, false);
+  ragdoll.hips->AddForceAtPosition({12, 40, 0}, ragdoll.hips->transform().position(),
+                                   ForceMode::Impulse);
+  Steps(300);
+  EXPECT_LT(Fastest(ragdoll), 0.3f);
+  Transform& hips = ragdoll.hips->transform();
+  EXPECT_LT(hips.position().y, 0.45f);
+  EXPECT_GT(hips.position().y, 0.0f);
+  // Every part still hangs on its parent: each jointed bone's origin sits where
+  // the rig put it in its parent bone's frame.
+  for (engine::Joint* j : ragdoll.joints) {
+    EXPECT_LT(Vector3::Distance(j->transform().localPosition(), rest[&j->transform()]), 0.03f)
+        << j->name();
+  }
+  for (Rigidbody* b : ragdoll.bodies)
+    EXPECT_GT(b->transform().position().y, -0.05f) << b->name() << " sank through the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rigs, RagdollFallTest,
+                         ::testing::Values(RigCase{"Facing", 0, true}, RigCase{"Turned", 90, true},
+                                           RigCase{"NoSpine", 30, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RagdollTest, BackToAnimationTheBodiesAreKinematicAndStayPut) {
+  Floor();
+  GameObject& root = Rig({0, 0, 0}, 0);
+  engine::Ragdoll ragdoll = engine::BuildRagdoll(root.transform());
+  engine::SetRagdollAnimated(ragdoll, false);
+  Steps(60);
+  engine::SetRagdollAnimated(ragdoll, true);
+  std::vector<Vector3> before;
+  for (Rigidbody* b : ragdoll.bodies) {
+    EXPECT_TRUE(b->isKinematic());
+    before.push_back(b->transform().position());
+  }
+  Steps(30);
+  for (size_t i = 0; i < ragdoll.bodies.size(); ++i)
+    ExpectNear(ragdoll.bodies[i]->transform().position(), before[i], 1e-5f);
+  ExpectNear(ragdoll.hips->velocity(), {}, 1e-6f);
+}
+
+TEST_F(RagdollTest, RigWithoutHipsIsLoggedAndGetsNoBodies) {
+  LogCapture log;
+  GameObject& root = engine.CreateObject("Prop");
+  engine.CreateObject("Spine", &root.transform());
+  engine::Ragdoll ragdoll = engine::BuildRagdoll(root.transform());
+  EXPECT_FALSE(ragdoll.valid());
+  EXPECT_TRUE(ragdoll.bodies.empty());
+  EXPECT_TRUE(log.Contains("BuildRagdoll under 'Prop': no bone named Hips"));
+  EXPECT_EQ(world.objectCount(), 0);
+}
+
+}  // namespace
+}  // namespace phys
