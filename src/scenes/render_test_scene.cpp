@@ -37,8 +37,6 @@ constexpr float kTileHeight = 0.7f;
 constexpr float kTileInset = 0.16f;     // the textured top stops short of the rounded edge
 constexpr float kPictureLift = 0.012f;  // the picture floats this far over the top
 constexpr float kPictureScale = 0.86f;  // of the tile's side
-constexpr int kScenery = 0;
-constexpr int kPlatform = 2;
 constexpr int kTurnPicture = 1;
 // Picture per tile, row by row from the camera's side; -1 blank. The turn's picture
 // marks the safe tiles, the others are decoys.
@@ -205,14 +203,20 @@ void BuildCharacter(engine::Engine& e, const engine::SkinArt& skin, const Charac
   }
 }
 
-void BuildFloor(engine::Engine& e, const engine::UploadedArt& art, float ground) {
+// The scenery set and the platform material; the run's seed picks them.
+struct Choice {
+  size_t scenery = 0, platform = 0;
+};
+
+void BuildFloor(engine::Engine& e, const engine::UploadedArt& art, Choice choice) {
+  float ground = art.sceneries[choice.scenery].groundHeight;
   GameObject& floor = e.CreateObject("Floor4x4");
   auto& shadow = floor.AddComponent<engine::BlobShadow>();
   shadow.radius = kFloorShadowRadius;
   shadow.opacity = kFloorShadowOpacity;
   shadow.groundY = ground;
   shadow.fadeHeight = 10 * -ground;
-  const engine::PlatformArt& look = art.platforms[kPlatform % art.platforms.size()];
+  const engine::PlatformArt& look = art.platforms[choice.platform];
   for (int i = 0; i < kGrid * kGrid; ++i) {
     GameObject& tile = Child(e, "Tile" + std::to_string(i), floor.transform(), TileCentre(i));
     tile.SetTag("Ground");
@@ -255,8 +259,8 @@ void BuildBillboard(engine::Engine& e, const engine::UploadedArt& art) {
 }
 
 void BuildScenery(engine::Engine& e, engine::Renderer& r, const engine::UploadedArt& art,
-                  const art::Scenery& scenery) {
-  const engine::SceneryArt& look = art.sceneries[kScenery % art.sceneries.size()];
+                  const art::Scenery& scenery, Choice choice) {
+  const engine::SceneryArt& look = art.sceneries[choice.scenery];
   r.settings() = look.look;
   GameObject& world = e.CreateObject("Scenery");
   AddMesh(Child(e, "Ground", world.transform(), {0, look.groundHeight, 0}), look.groundMesh,
@@ -432,8 +436,19 @@ void BuildRenderTestScene(engine::Engine& engine) {
   hud.ring = RingSprite(*renderer);
   const engine::UploadedArt& art = hud.art;
   BuildCamera(engine);
-  BuildScenery(engine, *renderer, art, lib.sceneries[kScenery % lib.sceneries.size()]);
-  BuildFloor(engine, art, art.sceneries[kScenery % art.sceneries.size()].groundHeight);
+  if (art.sceneries.empty() || art.platforms.empty()) {
+    engine::Log("RenderTest: the art has no scenery or platform; the scene stays empty");
+    return;
+  }
+  Choice choice;
+  choice.scenery =
+      static_cast<size_t>(engine.random().Range(0, static_cast<int>(art.sceneries.size())));
+  choice.platform =
+      static_cast<size_t>(engine.random().Range(0, static_cast<int>(art.platforms.size())));
+  engine::Log("RenderTest: scenery ", lib.sceneries[choice.scenery].name, ", platform ",
+              lib.platforms[choice.platform].name);
+  BuildScenery(engine, *renderer, art, lib.sceneries[choice.scenery], choice);
+  BuildFloor(engine, art, choice);
   BuildBillboard(engine, art);
   for (size_t i = 0; i < kCharacters.size(); ++i) {
     const CharacterPlacement& p = kCharacters[i];

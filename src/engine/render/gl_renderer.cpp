@@ -64,8 +64,8 @@ void SetWorldUniforms(const WorldUniforms& u, const DrawList& list) {
   Vector3 toSun = (-s.sunDirection).normalized();
   glUniform3f(u.toSun, toSun.x, toSun.y, toSun.z);
   Rgb(u.sunColor, s.sunColor, s.sunIntensity);
-  Rgb(u.ambSky, s.ambientSky);
-  Rgb(u.ambGround, s.ambientGround);
+  Rgb(u.ambSky, s.ambientSky, s.ambientIntensity);
+  Rgb(u.ambGround, s.ambientGround, s.ambientIntensity);
   glUniform1f(u.rim, s.rimStrength);
   Rgb(u.fogColor, s.fogColor);
   glUniform3f(u.fog, s.fogStart, s.fogDensity, s.fog ? 1.0f : 0.0f);

@@ -5,29 +5,39 @@
 namespace engine::gl::shaders {
 
 // Shared lighting and fog of the world passes.
-#define TF_LIGHTING                                                                \
-  "uniform vec3 uCamPos;\n"                                                        \
-  "uniform vec3 uToSun;\n"                                                         \
-  "uniform vec3 uSunColor;\n"                                                      \
-  "uniform vec3 uAmbSky;\n"                                                        \
-  "uniform vec3 uAmbGround;\n"                                                     \
-  "uniform float uRim;\n"                                                          \
-  "uniform vec3 uFogColor;\n"                                                      \
-  "uniform vec3 uFog;\n" /* start, density, on */                                  \
-  "vec3 Light(vec3 base, vec3 n, vec3 world) {\n"                                  \
-  "  vec3 v = normalize(uCamPos - world);\n"                                       \
-  "  float ndl = dot(n, uToSun);\n"                                                \
-  "  float wrap = clamp(ndl * 0.5 + 0.5, 0.0, 1.0);\n"                             \
-  "  float diff = wrap * wrap;\n"                                                  \
-  "  vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);\n"                      \
-  "  vec3 h = normalize(uToSun + v);\n"                                            \
-  "  float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * step(0.0, ndl);\n"       \
-  "  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;\n"                    \
-  "  return base * (amb + uSunColor * diff) + uSunColor * spec + rim * uAmbSky;\n" \
-  "}\n"                                                                            \
-  "float Fog(vec3 world) {\n"                                                      \
-  "  float d = length(uCamPos - world);\n"                                         \
-  "  return uFog.z * (1.0 - exp(-uFog.y * max(d - uFog.x, 0.0)));\n"               \
+#define TF_LIGHTING                                                                                \
+  "uniform vec3 uCamPos;\n"                                                                        \
+  "uniform vec3 uToSun;\n"                                                                         \
+  "uniform vec3 uSunColor;\n"                                                                      \
+  "uniform vec3 uAmbSky;\n"                                                                        \
+  "uniform vec3 uAmbGround;\n"                                                                     \
+  "uniform float uRim;\n"                                                                          \
+  "uniform vec3 uFogColor;\n"                                                                      \
+  "uniform vec3 uFog;\n" /* start, density, on */                                                  \
+  "vec3 Light(vec3 base, vec3 n, vec3 world) {\n"                                                  \
+  "  vec3 v = normalize(uCamPos - world);\n"                                                       \
+  "  float ndl = dot(n, uToSun);\n"                                                                \
+  "  float wrap = clamp(ndl * 0.5 + 0.5, 0.0, 1.0);\n"                                             \
+  "  float diff = wrap * wrap;\n"                                                                  \
+  "  vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);\n"                                      \
+  "  vec3 h = normalize(uToSun + v);\n"                                                            \
+  "  float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * step(0.0, ndl);\n"                       \
+  "  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;\n"                                    \
+  "  vec3 c = base * (amb + uSunColor * diff) + uSunColor * spec + rim * uAmbSky;\n" /* A soft     \
+                                                                                        shoulder   \
+                                                                                        instead of \
+                                                                                        clipping   \
+                                                                                        keeps      \
+                                                                                        bright     \
+                                                                                        colours    \
+                                                                                        from going \
+                                                                                        white. */  \
+  "  vec3 over = max(c - 0.9, 0.0);\n"                                                             \
+  "  return min(c, 0.9) + over / (1.0 + over * 10.0);\n"                                           \
+  "}\n"                                                                                            \
+  "float Fog(vec3 world) {\n"                                                                      \
+  "  float d = length(uCamPos - world);\n"                                                         \
+  "  return uFog.z * (1.0 - exp(-uFog.y * max(d - uFog.x, 0.0)));\n"                               \
   "}\n"
 
 inline constexpr const char* kMeshVertex = R"(

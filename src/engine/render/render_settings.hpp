@@ -15,9 +15,10 @@ struct RenderSettings {
   float fogDensity = 0.02f;  // beyond fogStart: 1 - exp(-density * distance)
   Color ambientSky = Color::FromBytes(150, 170, 210);
   Color ambientGround = Color::FromBytes(95, 85, 80);
+  float ambientIntensity = 0.68f;
   Vector3 sunDirection{-0.35f, -0.85f, 0.4f};  // the way the light travels
   Color sunColor = Color::FromBytes(255, 244, 225);
-  float sunIntensity = 0.85f;
+  float sunIntensity = 0.75f;
   float rimStrength = 0.25f;  // soft light on silhouettes
 };
 
