@@ -12,8 +12,10 @@ int RunHeadless(const RunOptions& options) {
   auto session = Session::Start(options);
   if (!session) return 1;
   constexpr double kFrame = 1.0 / 60.0;
-  while (!session->Finished())
+  while (!session->Finished()) {
     session->engine().RunFrame(kFrame);
+    session->AfterFrame();
+  }
   session->Stop();
   return 0;
 }

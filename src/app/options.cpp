@@ -40,11 +40,16 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
   cli.add_option("--trace", options.tracePath, "write the trace (JSON Lines)");
   cli.add_option("--screenshot", screenshots, "save the frame at game time T (T:FILE.png)");
   cli.add_option("--scene", options.scene, "start in this scene instead of the first one");
+  auto* tapAt = cli.add_option("--tap-at", options.tapAt,
+                               "press tap-to-play S seconds after the match scene starts "
+                               "(headless default 1)")
+                    ->check(CLI::NonNegativeNumber);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
+  if (options.headless && tapAt->count() == 0) options.tapAt = 1.0;
   for (const std::string& s : screenshots) {
     Screenshot shot;
     if (!ParseScreenshot(s, shot)) {

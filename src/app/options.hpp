@@ -24,6 +24,9 @@ struct RunOptions {
   std::filesystem::path tracePath;
   std::vector<Screenshot> screenshots;
   std::string scene;  // empty: the game's first scene
+  // Seconds after each match scene starts at which the tap-to-play button is pressed;
+  // negative: never (a person taps). Headless runs default to 1.
+  double tapAt = -1;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (help,

@@ -9,6 +9,9 @@
 #include "app/systems.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/ui/button.hpp"
+#include "game/flow/tap_buttons.hpp"
+#include "game/match/game_play_controller.hpp"
 #include "game/state/manager_data.hpp"
 #include "scenes/scenes.hpp"
 
@@ -79,8 +82,30 @@ bool Session::Open() {
   return true;
 }
 
+void Session::AfterFrame() {
+  if (auto* controller = game::GamePlayController::instance) {
+    auto shown = [](engine::GameObject* panel) { return panel && panel->activeInHierarchy(); };
+    if (shown(controller->LevelComplete) || shown(controller->LevelFailed)) matchEnded_ = true;
+  }
+  game::ButtonTapToPlay* tap = game::ButtonTapToPlay::instance;
+  if (!tap || options_.tapAt < 0) return;
+  double now = engine_->frameTime();
+  if (tap != tapButton_) {
+    tapButton_ = tap;
+    tapButtonSince_ = now;
+  }
+  if (now - tapButtonSince_ + 1e-9 < options_.tapAt || !tap->gameObject().activeInHierarchy())
+    return;
+  if (auto* button = tap->GetComponent<engine::ui::Button>()) {
+    button->Press();
+  } else {
+    tap->TapToPlay();
+  }
+}
+
 bool Session::Finished() const {
   if (engine_->quitRequested()) return true;
+  if (options_.until == "match-end" && matchEnded_) return true;
   return options_.seconds > 0 && engine_->time().unscaledTime >= options_.seconds - 1e-9;
 }
 

@@ -19,6 +19,8 @@ class Session {
   const RunOptions& options() const { return options_; }
   // True once the run should stop: the time limit, a quit request or the end condition.
   bool Finished() const;
+  // After each frame: the automatic tap, and the end condition.
+  void AfterFrame();
   // App quit: the quit hooks run, then everything closes.
   void Stop();
 
@@ -30,6 +32,10 @@ class Session {
   std::unique_ptr<engine::PlayerPrefs> prefs_;
   std::unique_ptr<engine::Engine> engine_;
   bool stopped_ = false;
+  bool matchEnded_ = false;
+  // The tap-to-play button seen last, and the game time it appeared.
+  const void* tapButton_ = nullptr;
+  double tapButtonSince_ = 0;
 };
 
 std::filesystem::path DefaultDataDir();

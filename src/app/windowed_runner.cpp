@@ -149,6 +149,7 @@ class Runner {
       double dt = capture ? kCaptureFrame : std::chrono::duration<double>(now - last).count();
       last = now;
       session_.engine().RunFrame(dt);
+      session_.AfterFrame();
       if (renderer_) renderer_->Present();
       TakeScreenshots();
       SDL_GL_SwapWindow(window_.get());

@@ -87,7 +87,10 @@ TEST_F(HeadlessRunTest, SameSeedSameTrace) {
     GameRun run = RunGame("--seconds 3 --seed 11", dir / sub);
     std::vector<std::string> lines;
     for (auto& e : run.events) {
-      if (e.Find("ev")->AsString() != "log") lines.push_back(e.Dump());
+      // Log lines and the quit time stamp carry the wall clock.
+      const auto* key = e.Find("key");
+      bool wallClock = key && key->AsString() == "DateTimeStart";
+      if (e.Find("ev")->AsString() != "log" && !wallClock) lines.push_back(e.Dump());
     }
     return lines;
   };

@@ -24,10 +24,13 @@ TEST(RandomPercentTest, WeightedDrawFollowsTheRunningSum) {
   };
   const Case cases[] = {
       {0.0f, {1, 0}, -1},  // a draw of exactly 0 picks nothing: 4x4 by the level rule
-      {0.0001f, {1, 0}, 0},     {1.0f, {1, 0}, 0},       {0.3f, {0, 1}, 1},
-      {0.5f, {0.5f, 0.5f}, 0},                            // reaching the sum exactly stops there
-      {0.51f, {0.5f, 0.5f}, 1}, {1.0f, {0.3f, 0.3f}, 1},  // weights short of the draw stop at the
-                                                          // last entry
+      {0.0001f, {1, 0}, 0},
+      {1.0f, {1, 0}, 0},
+      {0.3f, {0, 1}, 1},
+      {0.5f, {0.5f, 0.5f}, 0},  // reaching the sum exactly stops there
+      {0.51f, {0.5f, 0.5f}, 1},
+      {1.0f, {0.3f, 0.3f}, 1},  // weights short of the draw stop at the
+                                // last entry
       {0.5f, {}, -1},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,56 @@
+#pragma once
+// Turns the stored level number into a match: the level's record, the grid drawn by
+// its weights, the platform material, the scenery and, at the tap, the opponents.
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/render/material.hpp"
+#include "game/match/enemy_infor.hpp"
+#include "game/match/level_data.hpp"
+
+namespace engine {
+class MeshRenderer;
+}
+
+namespace game {
+
+class EnemyAIController;
+class EviromentController;
+class TileMap;
+
+class Level : public engine::Component, public engine::SharedInstance<Level> {
+ public:
+  static constexpr int kEnvironmentCount = 6;
+
+  const game::GameConfigData* GameConfigData = nullptr;
+  const LevelResource* levelResource = nullptr;
+  EviromentController* enviromentController = nullptr;
+  game::LevelData LevelData;
+  engine::GameObject* Map3X3 = nullptr;
+  engine::GameObject* Map4X4 = nullptr;
+  engine::GameObject* WayPoint3X3 = nullptr;
+  engine::GameObject* WayPoint4X4 = nullptr;
+  std::vector<TileMap*> ListTileMap3X3;
+  std::vector<TileMap*> ListTileMap4X4;
+  std::vector<engine::MeshRenderer*> ListPlatform3X3;
+  std::vector<engine::MeshRenderer*> ListPlatform4X4;
+  std::vector<EnemyAIController*> ListEnemyAIController;
+  engine::Material MaterialPlatform;
+
+  void Awake() override;
+
+  void ConfigLevelData();
+  void ConfigEnviroment();
+  static int GetPlatform(int platform);
+  void ConfigPlatform(const std::vector<engine::MeshRenderer*>& ListFlatform);
+  void SpawnEnemy();
+  void SetEnemy(engine::GameObject* enemy, int temp);
+  bool IsDifferenctPlayer(const LevelResource& resource, int index) const;
+  void ConfigNewTurnTarget();
+
+ private:
+  void ShowGrid(bool is3X3);
+  int DrawNextEnvironment(int current);
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// Everything a run builds once and every scene reuses: the generated art (uploaded to
+// the renderer when there is one), the level list and the opponent templates. Kept
+// across scene loads.
+#include <vector>
+
+#include "art/library.hpp"
+#include "engine/core/component.hpp"
+#include "engine/render/art_upload.hpp"
+#include "game/match/enemy_infor.hpp"
+#include "game/match/level_catalog.hpp"
+#include "game/match/level_data.hpp"
+
+namespace scenes {
+
+class GameAssets : public engine::Component, public engine::SharedInstance<GameAssets> {
+ public:
+  art::Library library;
+  engine::UploadedArt art;
+  game::GameConfigData levels;
+  std::vector<game::OpponentEntry> opponents;
+  game::LevelResource levelResource;
+  engine::Prefab fireWorkWin;
+  engine::Prefab fireWorkBonus;
+
+  void Awake() override { SetInstance(this); }
+
+  // The run's assets, made on first use.
+  static GameAssets& Get(engine::Engine& engine);
+};
+
+}  // namespace scenes

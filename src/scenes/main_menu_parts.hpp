@@ -1,0 +1,31 @@
+#pragma once
+// The pieces of the "MainMenu" scene, built in this order by BuildMainMenuScene.
+#include "engine/core/engine.hpp"
+#include "game/match/game_play_controller.hpp"
+#include "game/match/level.hpp"
+#include "scenes/game_assets.hpp"
+
+namespace scenes {
+
+// Arena: both floors with their tiles, ground colliders and way points, the
+// billboard, the kill and lock volumes, the player anchors, the scenery sets and
+// the camera. Fills the controller's scene references and the level's, which is
+// made after the arena so that it wakes after the picture lists.
+struct ArenaRefs {
+  game::EviromentController* enviromentController = nullptr;
+  engine::GameObject* Map3X3 = nullptr;
+  engine::GameObject* Map4X4 = nullptr;
+  engine::GameObject* WayPoint3X3 = nullptr;
+  engine::GameObject* WayPoint4X4 = nullptr;
+  std::vector<game::TileMap*> ListTileMap3X3, ListTileMap4X4;
+  std::vector<engine::MeshRenderer*> ListPlatform3X3, ListPlatform4X4;
+};
+ArenaRefs BuildArena(engine::Engine& e, const GameAssets& assets,
+                     game::GamePlayController& controller);
+// Canvas: menu content and tap-to-play, countdown number, joystick panel, tutorial
+// panel, level-complete and level-failed panels.
+void BuildMenuUi(engine::Engine& e, const GameAssets& assets, game::GamePlayController& controller);
+// The effect templates copied at a win.
+void SetEffectTemplates(GameAssets& assets, game::GamePlayController& controller);
+
+}  // namespace scenes

@@ -1,0 +1,68 @@
+#include "scenes/main_menu_scene.hpp"
+
+#include "engine/audio/audio.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "game/flow/init_game.hpp"
+#include "game/flow/sound_manager.hpp"
+#include "scenes/main_menu_parts.hpp"
+
+namespace scenes {
+namespace {
+
+constexpr float kMusicVolume = 0.6f;
+
+void BuildSound(engine::Engine& e) {
+  engine::GameObject& o = e.CreateObject("SoundManager");
+  auto& sound = o.AddComponent<game::SoundManager>();
+  sound.BGSoundFx = &o.AddComponent<engine::AudioSource>();
+  sound.BGSoundFx->loop = true;
+  sound.BGSoundFx->volume = kMusicVolume;
+  sound.SoundFx = &o.AddComponent<engine::AudioSource>();
+  engine::Audio* audio = engine::Audio::Of(e);
+  if (!audio) return;
+  auto clip = [&](const char* name) { return audio->FindClip(name); };
+  sound.BGGamePlay = clip("BGGamePlay");
+  sound.BGMenu = clip("BGMenu");
+  sound.sfxCoundDown1 = clip("sfxCoundDown1");
+  sound.sfxCountDown2 = clip("sfxCountDown2");
+  sound.sfxCountDown3 = clip("sfxCountDown3");
+  sound.sfxClick = clip("sfxClick");
+  sound.sfxImpact1 = clip("sfxImpact1");
+  sound.sfxImpact2 = clip("sfxImpact2");
+  sound.sfxImpact3 = clip("sfxImpact3");
+  sound.sfxImpact4 = clip("sfxImpact4");
+  sound.sfxImpact5 = clip("sfxImpact5");
+  sound.sfxWin = clip("sfxWin");
+  sound.sfxLose = clip("sfxLose");
+  sound.sfxUnlockSkin = clip("sfxUnlockSkin");
+}
+
+}  // namespace
+
+void BuildMainMenuScene(engine::Engine& engine) {
+  GameAssets& assets = GameAssets::Get(engine);
+  if (!game::InitGame::instance) {
+    engine.CreateObject("InitGame").AddComponent<game::InitGame>();
+  }
+  // The match controller comes first: the arena and the level write into it as they wake.
+  auto& controller =
+      engine.CreateObject("GamePlayController").AddComponent<game::GamePlayController>();
+  BuildSound(engine);
+  ArenaRefs values = BuildArena(engine, assets, controller);
+  auto& level = engine.CreateObject("Level").AddComponent<game::Level>();
+  level.GameConfigData = &assets.levels;
+  level.levelResource = &assets.levelResource;
+  level.enviromentController = values.enviromentController;
+  level.Map3X3 = values.Map3X3;
+  level.Map4X4 = values.Map4X4;
+  level.WayPoint3X3 = values.WayPoint3X3;
+  level.WayPoint4X4 = values.WayPoint4X4;
+  level.ListTileMap3X3 = values.ListTileMap3X3;
+  level.ListTileMap4X4 = values.ListTileMap4X4;
+  level.ListPlatform3X3 = values.ListPlatform3X3;
+  level.ListPlatform4X4 = values.ListPlatform4X4;
+  BuildMenuUi(engine, assets, controller);
+  SetEffectTemplates(assets, controller);
+}
+
+}  // namespace scenes

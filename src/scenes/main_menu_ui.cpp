@@ -1,0 +1,166 @@
+#include <string>
+
+#include "engine/render/particle_effect.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/flow/tap_buttons.hpp"
+#include "game/state/manager_data.hpp"
+#include "scenes/main_menu_parts.hpp"
+#include "scenes/scene_parts.hpp"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::ui::RectTransform;
+
+// ---- scene values (reference units of the 1080 x 1920 canvas) ------------------
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTop{0.5f, 1};
+constexpr Vector2 kBottom{0.5f, 0};
+constexpr Color kTitleColor = Color::FromBytes(255, 255, 255);
+constexpr Color kOutline = Color::FromBytes(40, 30, 80);
+constexpr Color kPanelColor = Color::FromBytes(70, 60, 150, 235);
+constexpr Color kDim = Color::FromBytes(10, 10, 30, 150);
+constexpr Color kPlayColor = Color::FromBytes(255, 196, 40);
+constexpr Color kButtonColor = Color::FromBytes(90, 210, 120);
+constexpr Color kFailColor = Color::FromBytes(240, 90, 90);
+constexpr Vector2 kCountdownPosition{0, 260};
+constexpr Vector2 kCountdownSize{380, 380};
+constexpr Vector2 kJoystickBase{420, 420};
+constexpr Vector2 kJoystickKnob{190, 190};
+constexpr Vector2 kJoystickPosition{0, 360};
+constexpr Vector2 kPanelSize{860, 700};
+constexpr Vector2 kButtonSize{520, 170};
+constexpr float kEffectLifetime = 4;
+
+engine::ui::Text& Label(engine::Engine& e, engine::Transform& parent, const std::string& text,
+                        Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
+                        Color color = kTitleColor) {
+  RectTransform& rect = UiRect(e, "Text", parent, anchor, position, size);
+  auto& label = rect.gameObject().AddComponent<engine::ui::Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  label.outlineWidth = fontSize * 0.08f;
+  label.outlineColor = kOutline;
+  label.shadowOffset = {0, -fontSize * 0.08f};
+  return label;
+}
+
+engine::ui::Image& Picture(engine::Engine& e, engine::Transform& parent, const char* name,
+                           engine::Sprite sprite, Vector2 anchor, Vector2 position, Vector2 size,
+                           Color color = Color::white()) {
+  RectTransform& rect = UiRect(e, name, parent, anchor, position, size);
+  auto& image = rect.gameObject().AddComponent<engine::ui::Image>();
+  image.sprite = sprite;
+  image.color = color;
+  return image;
+}
+
+engine::ui::Button& AddButton(engine::Engine& e, engine::Transform& parent,
+                              const GameAssets& assets, const char* name, const std::string& text,
+                              Vector2 position, Color color) {
+  auto& image = Picture(e, parent, name, assets.art.panel, kCentre, position, kButtonSize, color);
+  auto& button = image.gameObject().AddComponent<engine::ui::Button>();
+  Label(e, image.transform(), text, kCentre, {0, 0}, kButtonSize, 72);
+  return button;
+}
+
+// A hidden panel over a dim screen with a title and one button that plays on.
+GameObject& EndPanel(engine::Engine& e, engine::Transform& canvas, const GameAssets& assets,
+                     const char* name, const std::string& title, const std::string& button,
+                     Color buttonColor) {
+  RectTransform& root = UiFill(e, name, canvas);
+  root.gameObject().AddComponent<engine::ui::Image>().color = kDim;
+  auto& panel = Picture(e, root.transform(), "Panel", assets.art.panel, kCentre, {0, 80},
+                        kPanelSize, kPanelColor);
+  Label(e, panel.transform(), title, kTop, {0, -150}, {800, 160}, 96);
+  AddButton(e, panel.transform(), assets, "Button", button, {0, -160}, buttonColor)
+      .gameObject()
+      .AddComponent<game::ButtonTapToReplay>();
+  root.gameObject().SetActive(false);
+  return root.gameObject();
+}
+
+GameObject& MenuContent(engine::Engine& e, engine::Transform& canvas) {
+  RectTransform& content = UiFill(e, "ContentTop", canvas);
+  Label(e, content.transform(), "tilefall", kTop, {0, -260}, {1000, 220}, 170, kPlayColor);
+  Label(e, content.transform(), "LEVEL " + std::to_string(game::ManagerData::Level()), kTop,
+        {0, -440}, {1000, 120}, 84);
+  return content.gameObject();
+}
+
+void TapToPlay(engine::Engine& e, engine::Transform& canvas, GameObject& content) {
+  RectTransform& area = UiFill(e, "ButtonTapToPlay", canvas);
+  auto& hit = area.gameObject().AddComponent<engine::ui::Image>();
+  hit.color = Color::clear();
+  area.gameObject().AddComponent<engine::ui::Button>();
+  Label(e, area.transform(), "TAP TO PLAY", kBottom, {0, 420}, {1000, 140}, 96);
+  area.gameObject().AddComponent<game::ButtonTapToPlay>().ContentTop = &content;
+}
+
+}  // namespace
+
+void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
+                 game::GamePlayController& controller) {
+  GameObject& canvasObject = e.CreateObject("Canvas");
+  canvasObject.AddComponent<engine::ui::Canvas>();
+  canvasObject.AddComponent<RectTransform>();
+  engine::Transform& canvas = canvasObject.transform();
+
+  GameObject& content = MenuContent(e, canvas);
+
+  auto& countdown =
+      Picture(e, canvas, "CountDownNumber", {}, kCentre, kCountdownPosition, kCountdownSize);
+  countdown.preserveAspect = true;
+  countdown.gameObject().SetActive(false);
+  controller.CountDownNumber = &countdown;
+  controller.ListSpriteCountDown = assets.art.countdown;
+
+  RectTransform& joystick = UiFill(e, "JoyStickPanel", canvas);
+  Picture(e, joystick.transform(), "Base", assets.art.joystickBase, kBottom, kJoystickPosition,
+          kJoystickBase);
+  Picture(e, joystick.transform(), "Knob", assets.art.joystickKnob, kBottom, kJoystickPosition,
+          kJoystickKnob);
+  joystick.gameObject().SetActive(false);
+  controller.JoyStickPanel = &joystick.gameObject();
+
+  RectTransform& tutorial = UiFill(e, "TutorialPanel", canvas);
+  Label(e, tutorial.transform(), "Stand on the tile that shows the picture!", kTop, {0, -620},
+        {960, 260}, 70);
+  tutorial.gameObject().SetActive(false);
+  controller.TutorialPanel = &tutorial.gameObject();
+
+  controller.LevelComplete =
+      &EndPanel(e, canvas, assets, "LevelComplete", "LEVEL COMPLETE!", "NEXT", kButtonColor);
+  controller.LevelFailed =
+      &EndPanel(e, canvas, assets, "LevelFailed", "YOU FELL!", "TRY AGAIN", kFailColor);
+  TapToPlay(e, canvas, content);
+}
+
+void SetEffectTemplates(GameAssets& assets, game::GamePlayController& controller) {
+  auto effect = [](const char* name, engine::ParticleSettings settings) {
+    return engine::Prefab{name, [name, settings](engine::Engine& e) -> GameObject& {
+                            GameObject& o = e.CreateObject(name);
+                            o.AddComponent<engine::ParticleEffect>(settings).playOnAwake = true;
+                            e.Destroy(o, kEffectLifetime);
+                            return o;
+                          }};
+  };
+  if (!assets.fireWorkWin) {
+    assets.fireWorkWin =
+        effect("FireWorkWin", engine::ParticleSettings::Fireworks(Color::FromBytes(255, 90, 160)));
+  }
+  if (!assets.fireWorkBonus) {
+    assets.fireWorkBonus = effect("FireWorkBonus", engine::ParticleSettings::Confetti());
+  }
+  controller.FireWorkWin = &assets.fireWorkWin;
+  controller.FireWorkBonus = &assets.fireWorkBonus;
+}
+
+}  // namespace scenes
