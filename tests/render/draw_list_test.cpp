@@ -185,8 +185,14 @@ TEST_F(DrawListTest, ShadowsLieOnTheGroundTheProbeFinds) {
   });
   ASSERT_EQ(Build().shadows.size(), 1u);
   EXPECT_NEAR(list.shadows[0].center[1], 0.25f, 0.05f);
+  float standing = list.shadows[0].alpha;
   o.transform().SetPosition({-1, 0.5f, 2});
   EXPECT_TRUE(Build().shadows.empty()) << "no ground under it";
+  renderer.SetGroundProbe(nullptr);
+  o.GetComponent<engine::BlobShadow>()->baseHeight = 0.5f;
+  ASSERT_EQ(Build().shadows.size(), 1u);
+  EXPECT_GT(list.shadows[0].alpha, standing)
+      << "hips at their standing height read as on the ground";
 }
 
 TEST_F(DrawListTest, AddedLightCarriesNoCoverage) {

@@ -10,6 +10,7 @@ class BlobShadow : public Component {
   float radius = 0.45f;
   float opacity = 0.45f;
   float groundY = 0;          // used when the renderer has no ground probe
+  float baseHeight = 0;       // its own height over the ground when standing (hips, say)
   float fadeHeight = 3;       // fully faded this far above the ground
   float dropDistance = 0.6f;  // hidden once this far below the ground
 

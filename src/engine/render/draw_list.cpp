@@ -181,7 +181,7 @@ void AddShadows(const Renderer& renderer, DrawList& out) {
       if (!hit) continue;
       ground = *hit;
     }
-    BlobShadow::Look look = b->LookAt(p.y - ground);
+    BlobShadow::Look look = b->LookAt(p.y - ground - b->baseHeight);
     if (look.alpha <= 0.001f) continue;
     out.shadows.push_back({{p.x, ground + 0.02f, p.z}, b->radius * look.radiusScale, look.alpha});
   }
