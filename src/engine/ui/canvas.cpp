@@ -17,14 +17,27 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
 }
 
 Vector2 Canvas::screenSize() const {
-  if (const Renderer* r = Renderer::Of(engine())) {
-    return {static_cast<float>(r->screenWidth()), static_cast<float>(r->screenHeight())};
+  if (!renderer_) renderer_ = Renderer::Of(engine());
+  if (renderer_) {
+    return {static_cast<float>(renderer_->screenWidth()),
+            static_cast<float>(renderer_->screenHeight())};
   }
   return kFallbackScreenSize;
 }
 
+float Canvas::CachedScale(Vector2 screen) const {
+  if (screen != scaledFor_ || referenceResolution != referenceFor_ ||
+      matchWidthOrHeight != matchFor_) {
+    scale_ = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    scaledFor_ = screen;
+    referenceFor_ = referenceResolution;
+    matchFor_ = matchWidthOrHeight;
+  }
+  return scale_;
+}
+
 float Canvas::scaleFactor() const {
-  return ScaleFor(screenSize(), referenceResolution, matchWidthOrHeight);
+  return CachedScale(screenSize());
 }
 
 Vector2 Canvas::size() const {
@@ -35,7 +48,7 @@ Vector2 Canvas::size() const {
 // rectangle is the screen in reference units.
 void Canvas::Drive(const RectTransform& rect) const {
   Vector2 screen = screenSize();
-  float s = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+  float s = CachedScale(screen);
   Vector2 size = screen / s;
   if (!rect.laidOut_ || size != rect.size_) {
     rect.size_ = size;

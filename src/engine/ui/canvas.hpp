@@ -6,6 +6,10 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
+namespace engine {
+class Renderer;
+}
+
 namespace engine::ui {
 
 class RectTransform;
@@ -41,8 +45,15 @@ class Canvas : public Component {
   // Sets the canvas rectangle from the screen: centre of the screen, scaled.
   void Drive(const RectTransform& rect) const;
   static float ScaleFor(Vector2 screen, Vector2 reference, float match);
+  float CachedScale(Vector2 screen) const;
 
   uint64_t registration_ = 0;
+  // Looked up once found; the scale is worked out again only when its inputs change.
+  mutable Renderer* renderer_ = nullptr;
+  mutable Vector2 scaledFor_{-1, -1};
+  mutable Vector2 referenceFor_;
+  mutable float matchFor_ = -1;
+  mutable float scale_ = 1;
 };
 
 }  // namespace engine::ui

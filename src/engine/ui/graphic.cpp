@@ -17,7 +17,14 @@ void Graphic::Awake() {
 
 bool Graphic::Raycast(Vector2 screenPoint) const {
   const RectTransform* rt = rectTransform();
-  return rt && RectangleContainsScreenPoint(*rt, screenPoint, nullptr);
+  return rt && Raycast(screenPoint, rt->localToWorldMatrix());
+}
+
+bool Graphic::Raycast(Vector2 screenPoint, const Matrix4x4& localToWorld) const {
+  const RectTransform* rt = rectTransform();
+  Vector2 local;
+  return rt && ScreenPointToLocalPoint(localToWorld, screenPoint, nullptr, local) &&
+         LocalPointInRect(rt->rect(), local);
 }
 
 Color Graphic::DrawColor(const DrawContext& context) const {

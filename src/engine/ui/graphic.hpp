@@ -23,7 +23,8 @@ struct DrawContext {
   // Press feedback: a screen point p is drawn at p * visualScale + visualOffset.
   float visualScale = 1;
   Vector2 visualOffset;
-  double time = 0;  // unscaled seconds, for blinking
+  double time = 0;         // unscaled seconds, for blinking
+  Matrix4x4 localToWorld;  // of the object being drawn
 
   Vector2 Map(Vector2 p) const { return p * visualScale + visualOffset; }
 };
@@ -43,7 +44,9 @@ class Graphic : public Component, public tween::Fadeable {
   void SetOpacity(float opacity) override { color.a = opacity; }
 
   // True when the screen point lies on this graphic.
-  virtual bool Raycast(Vector2 screenPoint) const;
+  bool Raycast(Vector2 screenPoint) const;
+  // The same with the rectangle's local-to-world matrix at hand.
+  virtual bool Raycast(Vector2 screenPoint, const Matrix4x4& localToWorld) const;
   virtual void Draw(const DrawContext& context) = 0;
 
   // Adds the rectangle when the object has none yet.

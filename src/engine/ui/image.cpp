@@ -56,7 +56,7 @@ void Image::Draw(const DrawContext& context) {
   Color c = DrawColor(context);
   if (!rt || c.a <= 0 || !context.overlay) return;
   if (type == ImageType::Filled && fillAmount_ <= 0) return;
-  Matrix4x4 m = rt->localToWorldMatrix();
+  const Matrix4x4& m = context.localToWorld;
   Rect r = DrawnRect();
   const bool straightFill = type == ImageType::Filled && (fillMethod == FillMethod::Horizontal ||
                                                           fillMethod == FillMethod::Vertical);

@@ -6,6 +6,9 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/selectable.hpp"
 
 namespace engine::ui {
 namespace {
@@ -18,14 +21,59 @@ Vector2 Mul(Vector2 a, Vector2 b) {
 
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  if (!p) return nullptr;
+  if (p == parentTransform_) {
+    if (Component* c = parentRect_.Get(); c && !c->isDestroyed()) {
+      return static_cast<RectTransform*>(c);
+    }
+  }
+  RectTransform* r = p->gameObject().GetComponent<RectTransform>();
+  parentTransform_ = p;
+  parentRect_ = r ? r->ref() : Ref<Component>();
+  return r;
 }
 
 Canvas* RectTransform::canvas() const {
   for (const RectTransform* r = this; r; r = r->parentRect()) {
-    if (!r->parentRect()) return r->GetComponent<Canvas>();
+    if (!r->parentRect()) return r->parts().canvas;
   }
   return nullptr;
+}
+
+const UiParts& RectTransform::parts() const {
+  const auto& components = gameObject().components();
+  bool same = components.size() == partsSeen_.size();
+  for (size_t i = 0; same && i < components.size(); ++i)
+    same = components[i].get() == partsSeen_[i];
+  if (same) return parts_;
+  parts_ = {};
+  partsSeen_.clear();
+  for (const auto& c : components) {
+    partsSeen_.push_back(c.get());
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) parts_.graphics.push_back(g);
+    if (auto* s = dynamic_cast<Selectable*>(c.get())) parts_.selectables.push_back(s);
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) parts_.groups.push_back(g);
+    if (auto* k = dynamic_cast<Canvas*>(c.get()); k && !parts_.canvas) parts_.canvas = k;
+  }
+  return parts_;
+}
+
+// Children found once stay found while the same child Transform holds the same live
+// rectangle; a child without one is asked again each time.
+const std::vector<RectTransform*>& RectTransform::childRects() const {
+  const auto& children = transform().children();
+  childRects_.resize(children.size(), nullptr);
+  childSeen_.resize(children.size(), nullptr);
+  childRefs_.resize(children.size());
+  for (size_t i = 0; i < children.size(); ++i) {
+    Component* known = childRefs_[i].Get();
+    if (childSeen_[i] == children[i] && known && !known->isDestroyed()) continue;
+    RectTransform* r = children[i]->gameObject().GetComponent<RectTransform>();
+    childSeen_[i] = children[i];
+    childRefs_[i] = r ? r->ref() : Ref<Component>();
+    childRects_[i] = r;
+  }
+  return childRects_;
 }
 
 Vector2 RectTransform::ComputeSize(const RectTransform* parent) const {
@@ -55,7 +103,7 @@ void RectTransform::WriteLocal(const RectTransform* parent) const {
 void RectTransform::EnsureLayout() const {
   const RectTransform* parent = parentRect();
   if (!parent) {
-    if (const Canvas* c = GetComponent<Canvas>()) {
+    if (const Canvas* c = parts().canvas) {
       c->Drive(*this);
       return;
     }
@@ -83,19 +131,19 @@ void RectTransform::EnsureLayout() const {
 
 void RectTransform::Relayout() {
   const RectTransform* parent = parentRect();
-  if (!parent && GetComponent<Canvas>()) return;  // the screen drives a canvas
+  if (!parent && parts().canvas) return;  // the screen drives a canvas
   size_ = ComputeSize(parent);
   ++stamp_;
   WriteLocal(parent);
-  for (Transform* child : transform().children()) {
-    if (auto* r = child->gameObject().GetComponent<RectTransform>()) r->LayoutSubtree();
+  for (RectTransform* r : childRects()) {
+    if (r) r->LayoutSubtree();
   }
 }
 
 void RectTransform::LayoutSubtree() {
   EnsureLayout();
-  for (Transform* child : transform().children()) {
-    if (auto* r = child->gameObject().GetComponent<RectTransform>()) r->LayoutSubtree();
+  for (RectTransform* r : childRects()) {
+    if (r) r->LayoutSubtree();
   }
 }
 

@@ -7,8 +7,10 @@
 // example to a touch point) is picked up as a new anchored position.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
 #include "engine/tween/targets.hpp"
 
@@ -19,6 +21,17 @@ class Engine;
 namespace engine::ui {
 
 class Canvas;
+class CanvasGroup;
+class Graphic;
+class Selectable;
+
+// The UI components of one object, in component order.
+struct UiParts {
+  std::vector<Graphic*> graphics;
+  std::vector<Selectable*> selectables;
+  std::vector<CanvasGroup*> groups;
+  Canvas* canvas = nullptr;
+};
 
 // An axis-aligned rectangle; (x, y) is its corner with the smallest coordinates.
 struct Rect {
@@ -79,6 +92,11 @@ class RectTransform : public Component, public tween::Anchored {
   // Brings this rectangle and everything under it up to date with its parents.
   void LayoutSubtree();
 
+  // This object's UI components, found again whenever its component list changes.
+  const UiParts& parts() const;
+  // The rectangle of each child in sibling order; null for a child without one.
+  const std::vector<RectTransform*>& childRects() const;
+
   Vector2 GetAnchoredPosition() const override { return anchoredPosition(); }
 
  private:
@@ -103,6 +121,14 @@ class RectTransform : public Component, public tween::Anchored {
   mutable uint64_t parentStampSeen_ = 0;
   mutable uint64_t stamp_ = 1;  // bumps when children must lay out again
   mutable bool laidOut_ = false;
+  // The parent's rectangle, as last found under that parent Transform.
+  mutable const Transform* parentTransform_ = nullptr;
+  mutable Ref<Component> parentRect_;
+  mutable UiParts parts_;
+  mutable std::vector<const Component*> partsSeen_;
+  mutable std::vector<RectTransform*> childRects_;
+  mutable std::vector<const Transform*> childSeen_;
+  mutable std::vector<Ref<Component>> childRefs_;
 };
 
 // A new UI object under parent (a UI object or a canvas), with its rectangle.

@@ -19,9 +19,8 @@ float Det3(const Matrix4x4& m) {
 
 }  // namespace
 
-bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                        const Camera* camera, Vector3& worldPoint) {
-  Matrix4x4 m = rect.localToWorldMatrix();
+bool ScreenPointToWorldPoint(const Matrix4x4& m, Vector2 screenPoint, const Camera* camera,
+                             Vector3& worldPoint) {
   if (std::abs(Det3(m)) < 1e-12f) return false;
   Vector3 origin = m.MultiplyPoint({0, 0, 0});
   Vector3 normal = Vector3::Cross(m.MultiplyVector({1, 0, 0}), m.MultiplyVector({0, 1, 0}));
@@ -44,25 +43,38 @@ bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 scree
   return true;
 }
 
-bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
-                                        const Camera* camera, Vector2& localPoint) {
+bool ScreenPointToLocalPoint(const Matrix4x4& m, Vector2 screenPoint, const Camera* camera,
+                             Vector2& localPoint) {
   Vector3 world;
-  if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, world)) return false;
-  Vector3 local = rect.localToWorldMatrix().Inverse().MultiplyPoint(world);
+  if (!ScreenPointToWorldPoint(m, screenPoint, camera, world)) return false;
+  Vector3 local = m.Inverse().MultiplyPoint(world);
   if (!std::isfinite(local.x) || !std::isfinite(local.y)) return false;
   localPoint = {local.x, local.y};
   return true;
 }
 
-bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
-                                  const Camera* camera) {
-  Vector2 local;
-  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
+bool LocalPointInRect(const Rect& r, Vector2 local) {
   // A hair of slack so a point on an edge stays inside after the round trip.
-  Rect r = rect.rect();
   const float e = 2e-3f;
   return local.x >= r.x - e && local.x <= r.x + r.width + e && local.y >= r.y - e &&
          local.y <= r.y + r.height + e;
+}
+
+bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                        const Camera* camera, Vector3& worldPoint) {
+  return ScreenPointToWorldPoint(rect.localToWorldMatrix(), screenPoint, camera, worldPoint);
+}
+
+bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                        const Camera* camera, Vector2& localPoint) {
+  return ScreenPointToLocalPoint(rect.localToWorldMatrix(), screenPoint, camera, localPoint);
+}
+
+bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
+                                  const Camera* camera) {
+  Vector2 local;
+  return ScreenPointToLocalPoint(rect.localToWorldMatrix(), screenPoint, camera, local) &&
+         LocalPointInRect(rect.rect(), local);
 }
 
 Vector2 WorldToScreenPoint(const Camera* camera, Vector3 worldPoint) {

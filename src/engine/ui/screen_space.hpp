@@ -12,6 +12,7 @@ class Engine;
 namespace engine::ui {
 
 class RectTransform;
+struct Rect;
 
 // The point of the rectangle's plane under a screen point, in the rectangle's own space
 // (relative to its pivot). Points outside the rectangle convert too. Fails, leaving
@@ -25,6 +26,13 @@ bool ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 scree
 // True when the screen point lies on the rectangle, edges included.
 bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint,
                                   const Camera* camera = nullptr);
+// The same from a rectangle's local-to-world matrix.
+bool ScreenPointToWorldPoint(const Matrix4x4& localToWorld, Vector2 screenPoint,
+                             const Camera* camera, Vector3& worldPoint);
+bool ScreenPointToLocalPoint(const Matrix4x4& localToWorld, Vector2 screenPoint,
+                             const Camera* camera, Vector2& localPoint);
+// Inside a rectangle, edges included (with a hair of slack for rounding).
+bool LocalPointInRect(const Rect& rect, Vector2 localPoint);
 // A world point on the screen: through the camera, or as it is for a null camera.
 Vector2 WorldToScreenPoint(const Camera* camera, Vector3 worldPoint);
 // A world point as the main camera sees it: x, y in pixels, z the distance in front of

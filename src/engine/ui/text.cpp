@@ -86,7 +86,7 @@ void Text::Draw(const DrawContext& context) {
   if (!f) return;
   std::vector<std::string> lines = Lines();
   if (lines.empty()) return;
-  Matrix4x4 m = rt->localToWorldMatrix();
+  const Matrix4x4& m = context.localToWorld;
   Vector2 scale = ScreenScale(m) * context.visualScale;
   if (scale.y <= 1e-6f) return;
   Rect r = rt->rect();

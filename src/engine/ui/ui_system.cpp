@@ -56,14 +56,43 @@ std::vector<GameObject*> Chain(GameObject* object) {
   return out;
 }
 
-// Graphics of a canvas that the pointer may hit, in drawing order.
-void CollectTargets(GameObject& object, std::vector<Graphic*>& out) {
-  if (!object.activeSelf() || object.isDestroyed()) return;
-  for (Graphic* g : object.GetComponents<Graphic>()) {
-    if (g->enabled() && g->raycastTarget && GroupsAllowRaycasts(object)) out.push_back(g);
+struct Target {
+  Graphic* graphic;
+  Matrix4x4 localToWorld;
+};
+
+// Groups on one object, as they are met walking up: the first that does not block says
+// no, the first that ignores its parents ends the walk.
+bool GroupsOnObjectAllow(const UiParts& parts, bool fromAbove) {
+  for (CanvasGroup* g : parts.groups) {
+    if (g->isDestroyed() || !g->enabled()) continue;
+    if (!g->blocksRaycasts) return false;
+    if (g->ignoreParentGroups) return true;
   }
-  for (Transform* child : object.transform().children())
-    CollectTargets(child->gameObject(), out);
+  return fromAbove;
+}
+
+Matrix4x4 LocalMatrix(const Transform& t) {
+  return Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+}
+
+// Graphics of a canvas that the pointer may hit, in drawing order, with their matrices.
+void CollectTargets(const RectTransform& rect, const Matrix4x4& localToWorld, bool allowed,
+                    std::vector<Target>& out) {
+  const GameObject& object = rect.gameObject();
+  if (!object.activeSelf() || object.isDestroyed()) return;
+  const UiParts& parts = rect.parts();
+  allowed = GroupsOnObjectAllow(parts, allowed);
+  for (Graphic* g : parts.graphics) {
+    if (allowed && !g->isDestroyed() && g->enabled() && g->raycastTarget) {
+      out.push_back({g, localToWorld});
+    }
+  }
+  for (RectTransform* child : rect.childRects()) {
+    if (child) {
+      CollectTargets(*child, localToWorld * LocalMatrix(child->transform()), allowed, out);
+    }
+  }
 }
 
 }  // namespace
@@ -116,11 +145,14 @@ void UiSystem::LayoutAll() {
 
 Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
   std::vector<Canvas*> canvases = SortedCanvases();
+  std::vector<Target> targets;
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    std::vector<Graphic*> targets;
-    CollectTargets((*it)->gameObject(), targets);
-    for (auto g = targets.rbegin(); g != targets.rend(); ++g) {
-      if ((*g)->Raycast(screenPoint)) return *g;
+    const RectTransform* root = (*it)->GetComponent<RectTransform>();
+    if (!root) continue;
+    targets.clear();
+    CollectTargets(*root, root->localToWorldMatrix(), true, targets);
+    for (auto t = targets.rbegin(); t != targets.rend(); ++t) {
+      if (t->graphic->Raycast(screenPoint, t->localToWorld)) return t->graphic;
     }
   }
   return nullptr;
@@ -310,44 +342,51 @@ void UiSystem::Render() {
   context.overlay = &renderer->overlay();
   context.renderer = renderer;
   context.time = engine_.time().unscaledTime;
-  for (Canvas* c : SortedCanvases())
-    DrawTree(c->gameObject(), context);
+  for (Canvas* c : SortedCanvases()) {
+    const RectTransform* root = c->GetComponent<RectTransform>();
+    if (!root) continue;
+    context.localToWorld = root->localToWorldMatrix();
+    DrawTree(*root, context);
+  }
   renderer->overlay().SetClip(std::nullopt);
 }
 
-void UiSystem::DrawTree(GameObject& object, const DrawContext& parent) {
+void UiSystem::DrawTree(const RectTransform& rect, const DrawContext& parent) {
+  const GameObject& object = rect.gameObject();
   if (!object.activeSelf() || object.isDestroyed()) return;
+  const UiParts& parts = rect.parts();
   DrawContext context = parent;
-  for (CanvasGroup* g : object.GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
+  for (CanvasGroup* g : parts.groups) {
+    if (g->isDestroyed() || !g->enabled()) continue;
     float a = mathf::Clamp01(g->alpha);
     context.alpha = g->ignoreParentGroups ? a : context.alpha * a;
   }
-  std::vector<Selectable*> selectables;
-  for (Selectable* s : object.GetComponents<Selectable>()) {
-    if (!s->isActiveAndEnabled()) continue;
-    selectables.push_back(s);
+  for (Selectable* s : parts.selectables) {
+    if (s->isDestroyed() || !s->isActiveAndEnabled()) continue;
     s->UpdateVisuals();
     float f = s->visualScale();
     if (f != 1) {
       // Scale what follows about the control's pivot on the screen.
-      auto* rt = s->GetComponent<RectTransform>();
-      if (!rt) continue;
-      Vector3 p = rt->position();
+      Vector3 p = context.localToWorld.MultiplyPoint({0, 0, 0});
       Vector2 pivot = context.Map({p.x, p.y});
       context.visualOffset = (context.visualOffset - pivot) * f + pivot;
       context.visualScale *= f;
     }
   }
-  for (Graphic* g : object.GetComponents<Graphic>()) {
-    if (!g->enabled()) continue;
+  for (Graphic* g : parts.graphics) {
+    if (g->isDestroyed() || !g->enabled()) continue;
     g->Draw(context);
     ++graphicsDrawn_;
   }
-  for (Transform* child : object.transform().children())
-    DrawTree(child->gameObject(), context);
-  for (Selectable* s : selectables)
-    s->DrawOverChildren(context);
+  for (RectTransform* child : rect.childRects()) {
+    if (!child) continue;
+    DrawContext inner = context;
+    inner.localToWorld = context.localToWorld * LocalMatrix(child->transform());
+    DrawTree(*child, inner);
+  }
+  for (Selectable* s : parts.selectables) {
+    if (!s->isDestroyed() && s->isActiveAndEnabled()) s->DrawOverChildren(context);
+  }
 }
 
 }  // namespace engine::ui

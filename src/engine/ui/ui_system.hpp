@@ -24,6 +24,7 @@ namespace engine::ui {
 class Canvas;
 class Graphic;
 class InputField;
+class RectTransform;
 struct DrawContext;
 
 enum class EditKey { Backspace, Submit };
@@ -73,7 +74,7 @@ class UiSystem : public EngineSystem {
   GameObject* RaycastObject(Vector2 position);
   void UpdateHover(GameObject* hit);
   void ApplyEdits();
-  void DrawTree(GameObject& object, const DrawContext& context);
+  void DrawTree(const RectTransform& rect, const DrawContext& context);
 
   Engine& engine_;
   std::vector<Canvas*> canvases_;
