@@ -81,6 +81,27 @@ TEST_F(HeadlessRunTest, LevelOptionIsStoredAndSurvivesTheRun) {
   EXPECT_EQ(prefs->GetInt("Level", 1), 7);
 }
 
+TEST_F(HeadlessRunTest, AMatchRunsItsTurnFromTheTapToTheEnd) {
+  GameRun run = RunGame("--level 3 --seed 4 --until match-end --seconds 120", dir);
+  EXPECT_EQ(run.exitCode, 0);
+  auto first = [&](const std::string& ev) -> const engine::json::Value* {
+    for (const auto& e : run.events) {
+      if (e.Find("ev")->AsString() == ev) return &e;
+    }
+    return nullptr;
+  };
+  const auto* tap = first("tap");
+  const auto* paint = first("paint");
+  const auto* fall = first("fall");
+  ASSERT_TRUE(tap && paint && fall);
+  double t0 = tap->Find("t")->AsFloat();
+  EXPECT_NEAR(tap->Find("t")->AsFloat(), 1.0, 0.02);  // headless taps after one second
+  EXPECT_NEAR(paint->Find("t")->AsFloat() - t0, 3.0, 1e-3);
+  EXPECT_NEAR(fall->Find("t")->AsFloat() - t0, 6.3, 1e-3);
+  EXPECT_TRUE(first("win") || first("lose"));
+  EXPECT_TRUE(first("panel"));
+}
+
 TEST_F(HeadlessRunTest, SameSeedSameTrace) {
   auto read = [&](const char* sub) {
     fs::create_directories(dir / sub);
