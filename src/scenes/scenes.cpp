@@ -1,6 +1,7 @@
 #include "scenes/scenes.hpp"
 
 #include "scenes/main_menu_scene.hpp"
+#include "scenes/physics_drop_scene.hpp"
 #include "scenes/render_test_scene.hpp"
 
 namespace scenes {
@@ -8,6 +9,7 @@ namespace scenes {
 void RegisterScenes(engine::Engine& engine) {
   engine.scenes().Register(kMainMenuScene, BuildMainMenuScene);
   engine.scenes().Register(kRenderTestScene, BuildRenderTestScene);
+  engine.scenes().Register(kPhysicsDropScene, BuildPhysicsDropScene);
 }
 
 std::string FirstSceneName() {

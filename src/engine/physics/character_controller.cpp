@@ -27,7 +27,7 @@ bool Blocks(const btBroadphaseProxy* proxy, const btCollisionObject* self, const
   auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
   if (object == self) return false;
   auto* entry = static_cast<const Entry*>(object->getUserPointer());
-  return !entry || !entry->record->object->transform().IsChildOf(root);
+  return !entry || !entry->transform->IsChildOf(root);
 }
 
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {

@@ -114,6 +114,7 @@ Entry& Impl::BuildSingle(Record& record, Collider& collider, Kind kind, const Po
   auto entry = std::make_unique<Entry>();
   entry->kind = kind;
   entry->record = &record;
+  entry->transform = &record.object->transform();
   entry->colliders = {&collider};
   entry->upright = kind == Kind::Character;
   entry->offset = collider.center();
@@ -146,6 +147,7 @@ Entry& Impl::BuildBody(Record& record, const std::vector<Collider*>& solids, con
   auto entry = std::make_unique<Entry>();
   entry->kind = rb.isKinematic_ ? Kind::Kinematic : Kind::Dynamic;
   entry->record = &record;
+  entry->transform = &record.object->transform();
   entry->colliders = solids;
   if (solids.empty()) {
     entry->shapes.push_back(std::make_unique<btEmptyShape>());
@@ -282,7 +284,7 @@ void Impl::RefreshLists() {
     }
   }
   for (Entry* e : dynamic_)
-    e->depth = Depth(e->record->object->transform());
+    e->depth = Depth(*e->transform);
   std::stable_sort(dynamic_.begin(), dynamic_.end(),
                    [](const Entry* a, const Entry* b) { return a->depth < b->depth; });
 }

@@ -121,7 +121,7 @@ void Impl::Connect(JointSlot& slot) {
     btTransform world = ToBt(pa.position, pa.rotation) * inTransformA;
     btTransform connected = world;
     if (eb) {
-      Pose pb = WorldPose(eb->record->object->transform());
+      Pose pb = WorldPose(*eb->transform);
       connected = ToBt(pb.position, pb.rotation).inverse() * world;
     }
     joint.connectedPosition_ = FromBt(connected.getOrigin());

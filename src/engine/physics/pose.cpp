@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/transform.hpp"
@@ -31,13 +32,57 @@ void SetWorldPose(Transform& transform, Vector3 position, Quaternion rotation) {
     transform.SetLocalRotation(rotation);
     return;
   }
-  Pose p = WorldPose(*parent);
+  SetWorldPose(transform, WorldPose(*parent), position, rotation);
+}
+
+void SetWorldPose(Transform& transform, const Pose& p, Vector3 position, Quaternion rotation) {
+  if (!transform.parent()) {
+    transform.SetLocalPosition(position);
+    transform.SetLocalRotation(rotation);
+    return;
+  }
   Quaternion inverse = p.rotation.Inverse();
   Vector3 local = inverse * (position - p.position);
   auto safe = [](float v) { return std::abs(v) < 1e-6f ? 1.0f : v; };
   transform.SetLocalPosition(
       {local.x / safe(p.scale.x), local.y / safe(p.scale.y), local.z / safe(p.scale.z)});
   transform.SetLocalRotation(inverse * rotation);
+}
+
+Pose Compose(const Pose& parent, const Transform& child) {
+  Pose pose;
+  pose.position = parent.position + parent.rotation * Vector3::Scale(parent.scale, child.localPosition());
+  pose.rotation = parent.rotation * child.localRotation();
+  pose.scale = Vector3::Scale(parent.scale, child.localScale());
+  return pose;
+}
+
+int PoseCache::Find(const Transform* t) const {
+  for (int i = 0; i < count_; ++i) {
+    if (keys_[i] == t) return i;
+  }
+  return -1;
+}
+
+Pose PoseCache::Get(const Transform& transform) {
+  if (int i = Find(&transform); i >= 0) return poses_[i];
+  const Transform* parent = transform.parent();
+  Pose pose = parent ? Compose(Get(*parent), transform)
+                     : Pose{transform.localPosition(), transform.localRotation(),
+                            transform.localScale()};
+  Put(transform, pose);
+  return pose;
+}
+
+void PoseCache::Put(const Transform& transform, const Pose& pose) {
+  int i = Find(&transform);
+  if (i < 0) {
+    i = next_;
+    next_ = (next_ + 1) % kSize;
+    count_ = std::min(count_ + 1, kSize);
+    keys_[i] = &transform;
+  }
+  poses_[i] = pose;
 }
 
 bool SamePose(Vector3 p0, Quaternion q0, Vector3 p1, Quaternion q1) {

@@ -187,8 +187,9 @@ void Impl::Step(float dt) {
 // transform was moved by code is teleported there.
 void Impl::PushTransforms() {
   std::vector<Record*> rescaled;
+  poses_.Reset();
   auto follow = [&](Entry& e, auto&& apply) {
-    Pose pose = WorldPose(e.record->object->transform());
+    Pose pose = poses_.Get(*e.transform);
     if (!e.upright && !SameScale(pose.scale, e.lastScale)) {
       if (std::find(rescaled.begin(), rescaled.end(), e.record) == rescaled.end())
         rescaled.push_back(e.record);
@@ -226,13 +227,16 @@ void Impl::PullTransforms() {
   bool sorted = true;
   for (size_t i = 0; i < dynamic_.size(); ++i) {
     Entry& e = *dynamic_[i];
-    e.depth = Depth(e.record->object->transform());
+    e.depth = Depth(*e.transform);
     if (i > 0 && dynamic_[i - 1]->depth > e.depth) sorted = false;
   }
   if (!sorted) {
     std::stable_sort(dynamic_.begin(), dynamic_.end(),
                      [](const Entry* a, const Entry* b) { return a->depth < b->depth; });
   }
+  // Parents are written first, so a cached pose is never of a transform below
+  // one written later; each written transform updates its own entry.
+  poses_.Reset();
   for (Entry* e : dynamic_) {
     bool active = e->body->isActive();
     if (!active && !e->wasActive) continue;
@@ -240,7 +244,10 @@ void Impl::PullTransforms() {
     Vector3 position;
     Quaternion rotation;
     e->TransformPose(e->body->getWorldTransform(), position, rotation);
-    SetWorldPose(e->record->object->transform(), position, rotation);
+    Transform& t = *e->transform;
+    Pose parent = t.parent() ? poses_.Get(*t.parent()) : Pose{};
+    SetWorldPose(t, parent, position, rotation);
+    poses_.Put(t, {position, rotation, Vector3::Scale(parent.scale, t.localScale())});
     e->lastPosition = position;
     e->lastRotation = rotation;
   }

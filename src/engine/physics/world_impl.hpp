@@ -3,6 +3,7 @@
 // records that tie our components to Bullet objects.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -53,6 +54,30 @@ Pose WorldPose(const Transform& transform);
 // Sets a world position and rotation through the local values.
 void SetWorldPose(Transform& transform, Vector3 position, Quaternion rotation);
 bool SamePose(Vector3 p0, Quaternion q0, Vector3 p1, Quaternion q1);
+
+// World poses of transforms within one pass over the bodies, so bones of one
+// rig (which come one after another) compose their shared ancestors once. Holds
+// the last few poses; valid while the transforms it has seen stay put, or are
+// updated through Put.
+class PoseCache {
+ public:
+  void Reset() { count_ = next_ = 0; }
+  Pose Get(const Transform& transform);
+  void Put(const Transform& transform, const Pose& pose);
+
+ private:
+  static constexpr int kSize = 16;
+  int Find(const Transform* t) const;
+  std::array<const Transform*, kSize> keys_{};
+  std::array<Pose, kSize> poses_{};
+  int count_ = 0;
+  int next_ = 0;
+};
+// The world pose of a child from its parent's and its own local values.
+Pose Compose(const Pose& parent, const Transform& child);
+// Sets a world position and rotation through the local values, given the
+// parent's world pose.
+void SetWorldPose(Transform& transform, const Pose& parent, Vector3 position, Quaternion rotation);
 bool SameScale(Vector3 a, Vector3 b);
 int Depth(const Transform& transform);
 
@@ -62,6 +87,7 @@ struct Record;
 struct Entry {
   Kind kind = Kind::Static;
   Record* record = nullptr;
+  Transform* transform = nullptr;  // the record's object's
   // Compound child i belongs to colliders[i]; a plain shape to colliders[0].
   std::vector<Collider*> colliders;
   std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the object's shape last
@@ -205,6 +231,8 @@ class Impl {
   std::vector<Entry*> dynamic_;
   std::vector<Entry*> following_;  // static, trigger and character objects
   uint32_t nextColliderId_ = 1;
+
+  PoseCache poses_;
 
   std::vector<PairKey> overlaps_;  // sorted
   std::vector<PairKey> scratch_;

@@ -1,0 +1,3 @@
+add_executable(bench_physics ${CMAKE_CURRENT_LIST_DIR}/physics.cpp)
+# Bullet directly too: the bench clones our world into a bare Bullet world.
+target_link_libraries(bench_physics PRIVATE engine_physics engine_core tf::bullet benchmark::benchmark)
