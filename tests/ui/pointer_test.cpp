@@ -40,7 +40,71 @@ class PadProbe : public engine::Component,
   }
 };
 
+// The on-screen joystick's way of using the toolkit: the base jumps to the finger and
+// shows; drags convert into the base's own space; the knob shows the input.
+class StickProbe : public engine::Component,
+                   public engine::ui::IPointerDownHandler,
+                   public engine::ui::IDragHandler,
+                   public engine::ui::IPointerUpHandler {
+ public:
+  RectTransform* base = nullptr;
+  RectTransform* knob = nullptr;
+  Vector2 input;
+
+  void OnPointerDown(PointerEventData& e) override {
+    base->transform().SetPosition({e.position.x, e.position.y, 0});
+    base->gameObject().SetActive(true);
+    OnDrag(e);
+  }
+  void OnDrag(PointerEventData& e) override {
+    Vector2 local;
+    if (!engine::ui::ScreenPointToLocalPointInRectangle(*base, e.position, e.pressEventCamera,
+                                                        local)) {
+      input = {};
+      return;
+    }
+    Vector2 size = base->size();
+    input = Vector2::ClampMagnitude({local.x / size.x, local.y / size.y}, 1);
+    knob->SetAnchoredPosition({input.x * size.x * 0.5f, input.y * size.y * 0.5f});
+  }
+  void OnPointerUp(PointerEventData&) override {
+    base->gameObject().SetActive(false);
+    input = {};
+    knob->SetAnchoredPosition({});
+  }
+};
+
 using Pointer = UiFixture;
+
+TEST_F(Pointer, JoystickPattern) {
+  RectTransform& panel =
+      Make("JoyStickPanel", {.anchorMin = {0, 0}, .anchorMax = {1, 0.6f}, .sizeDelta = {0, 0}});
+  panel.gameObject().AddComponent<engine::ui::Image>().color = engine::Color::clear();
+  RectTransform& base = Make("Base", {.sizeDelta = {300, 300}}, &panel);
+  base.gameObject().AddComponent<engine::ui::Image>().raycastTarget = false;
+  RectTransform& knob = Make("Knob", {.sizeDelta = {120, 120}}, &base);
+  knob.gameObject().AddComponent<engine::ui::Image>().raycastTarget = false;
+  base.gameObject().SetActive(false);
+  auto& stick = panel.gameObject().AddComponent<StickProbe>();
+  stick.base = &base;
+  stick.knob = &knob;
+
+  Down({100, 200});
+  EXPECT_TRUE(base.gameObject().activeSelf());
+  EXPECT_NEAR(base.position().x, 100, 1e-3f);
+  EXPECT_NEAR(base.position().y, 200, 1e-3f);
+  EXPECT_EQ(stick.input, Vector2(0, 0));
+  Drag({100 + 30, 200 + 15});  // 60 x 30 units of a 300-unit base
+  EXPECT_NEAR(stick.input.x, 0.2f, 1e-4f);
+  EXPECT_NEAR(stick.input.y, 0.1f, 1e-4f);
+  EXPECT_NEAR(knob.position().x, 100 + 15, 1e-3f);  // 0.2 * 150 units = 15 pixels
+  Drag({100 + 400, 200});                           // far past the base: length 1, knob at the rim
+  EXPECT_NEAR(stick.input.magnitude(), 1, 1e-4f);
+  EXPECT_EQ(knob.anchoredPosition(), Vector2(150, 0));
+  Up({500, 200});
+  EXPECT_FALSE(base.gameObject().activeSelf());
+  EXPECT_EQ(knob.anchoredPosition(), Vector2(0, 0));
+}
 
 TEST_F(Pointer, TheTopmostControlTakesTheTap) {
   int back = 0, front = 0, top = 0;
