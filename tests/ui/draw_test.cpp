@@ -5,6 +5,7 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/text.hpp"
+#include "json/log_capture.hpp"
 #include "ui_fixture.hpp"
 
 namespace uitest {
@@ -143,6 +144,15 @@ TEST_F(Drawing, SlicedEdgesKeepTheirSize) {
   Span cornerAgain = SpanOf(v, 0, 6);
   EXPECT_NEAR(cornerAgain.x1 - cornerAgain.x0, 20, 1e-3f);
   image.type = engine::ui::ImageType::Sliced;
+  {
+    LogCapture log;  // a border wider than the picture: drawn whole, said once
+    image.border = {100, 40, 100, 40};
+    Frame();
+    Frame();
+    EXPECT_EQ(Vertices().size(), 6u);
+    EXPECT_EQ(log.lines.size(), 1u);
+    image.border = {40, 40, 40, 40};
+  }
   // Too small for both borders: they shrink and still meet.
   image.rectTransform()->SetSizeDelta({40, 40});
   Frame();

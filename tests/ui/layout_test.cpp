@@ -1,5 +1,9 @@
 // Anchors, pivots and sizes laid out on the canvas at two window sizes; moves made
 // through the Transform; reparenting; the canvas's scale.
+#include <cmath>
+#include <limits>
+
+#include "json/log_capture.hpp"
 #include "ui_fixture.hpp"
 
 namespace uitest {
@@ -171,6 +175,28 @@ TEST_F(RectLayout, SetNativeSizeTakesThePicturesPixels) {
   image.SetNativeSize();
   EXPECT_EQ(r.anchorMax(), r.anchorMin());
   EXPECT_EQ(r.size(), Vector2(128, 64));
+}
+
+TEST_F(RectLayout, BadValuesAreRefusedWithALogLine) {
+  LogCapture log;
+  RectTransform& r = Make("Panel", {.anchored = {10, 20}, .sizeDelta = {200, 100}});
+  const float nan = std::nanf("");
+  r.SetSizeDelta({nan, 5});
+  r.SetAnchoredPosition({1, std::numeric_limits<float>::infinity()});
+  r.SetAnchors({nan, 0}, {1, 1});
+  EXPECT_EQ(r.size(), Vector2(200, 100));
+  EXPECT_EQ(r.anchoredPosition(), Vector2(10, 20));
+  EXPECT_EQ(log.lines.size(), 3u);
+
+  auto& image = r.gameObject().AddComponent<engine::ui::Image>();
+  image.SetFillAmount(nan);
+  EXPECT_EQ(image.fillAmount(), 1);
+  EXPECT_EQ(log.lines.size(), 4u);
+
+  canvas.referenceResolution = {0, 1920};
+  EXPECT_EQ(canvas.scaleFactor(), 1);  // unscaled rather than broken
+  EXPECT_EQ(log.lines.size(), 5u);
+  EXPECT_NE(log.lines.back().find("reference resolution"), std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -10,7 +11,7 @@
 namespace engine::ui {
 
 float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
-  if (reference.x <= 0 || reference.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1;
+  if (!(reference.x > 0 && reference.y > 0 && screen.x > 0 && screen.y > 0)) return 1;
   float logW = std::log2(screen.x / reference.x);
   float logH = std::log2(screen.y / reference.y);
   return std::exp2(logW + (logH - logW) * mathf::Clamp01(match));
@@ -28,6 +29,10 @@ Vector2 Canvas::screenSize() const {
 float Canvas::CachedScale(Vector2 screen) const {
   if (screen != scaledFor_ || referenceResolution != referenceFor_ ||
       matchWidthOrHeight != matchFor_) {
+    if (!(referenceResolution.x > 0 && referenceResolution.y > 0)) {
+      Log("Canvas \"", name(), "\": reference resolution ", referenceResolution.x, "x",
+          referenceResolution.y, " is not a size; laid out unscaled");
+    }
     scale_ = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
     scaledFor_ = screen;
     referenceFor_ = referenceResolution;

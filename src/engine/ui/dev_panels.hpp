@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/ui/ui_event.hpp"
 
 namespace engine::ui {
@@ -37,7 +38,10 @@ class DevPanels {
   };
 
   ListenerHandle Add(std::string title, DevPanel panel) {
-    if (!panel) return {};
+    if (!panel) {
+      Log("developer panel \"", title, "\" has nothing to draw: not added");
+      return {};
+    }
     entries_.push_back({++lastId_, std::move(title), std::move(panel)});
     return {lastId_};
   }

@@ -60,7 +60,8 @@ void Image::Draw(const DrawContext& context) {
   Rect r = DrawnRect();
   const bool straightFill = type == ImageType::Filled && (fillMethod == FillMethod::Horizontal ||
                                                           fillMethod == FillMethod::Vertical);
-  if ((type == ImageType::Sliced || straightFill) && activeSprite() && !border.empty()) {
+  if ((type == ImageType::Sliced || straightFill) && activeSprite() && !border.empty() &&
+      BorderFits()) {
     DrawSliced(context, m, r, c, type == ImageType::Sliced ? r : FillKeep(r));
     return;
   }
@@ -76,6 +77,19 @@ void Image::Draw(const DrawContext& context) {
     out.fillClockwise = fillClockwise;
   }
   context.overlay->DrawRect(out);
+}
+
+bool Image::BorderFits() const {
+  Sprite s = activeSprite();
+  bool fits = border.left >= 0 && border.right >= 0 && border.bottom >= 0 && border.top >= 0 &&
+              border.left + border.right <= s.width && border.bottom + border.top <= s.height;
+  if (!fits && !borderLogged_) {
+    borderLogged_ = true;
+    Log("Image \"", name(), "\": slice border (", border.left, ", ", border.bottom, ", ",
+        border.right, ", ", border.top, ") does not fit its ", s.width, "x", s.height,
+        " picture; drawn whole");
+  }
+  return fits;
 }
 
 Rect Image::FillKeep(const Rect& r) const {

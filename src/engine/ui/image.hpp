@@ -55,8 +55,10 @@ class Image : public Graphic, public tween::Fillable {
   void DrawSliced(const DrawContext& context, const Matrix4x4& m, const Rect& r, Color c,
                   const Rect& keep);
   Rect FillKeep(const Rect& r) const;
+  bool BorderFits() const;
 
   float fillAmount_ = 1;
+  mutable bool borderLogged_ = false;
 };
 
 }  // namespace engine::ui

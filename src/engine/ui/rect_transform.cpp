@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
@@ -15,6 +16,13 @@ namespace {
 
 Vector2 Mul(Vector2 a, Vector2 b) {
   return {a.x * b.x, a.y * b.y};
+}
+
+// Non-finite layout values would spread through every rectangle below: refuse them.
+bool Usable(const RectTransform& r, const char* what, Vector2 v) {
+  if (std::isfinite(v.x) && std::isfinite(v.y)) return true;
+  Log("RectTransform \"", r.name(), "\": ", what, " (", v.x, ", ", v.y, ") ignored");
+  return false;
 }
 
 }  // namespace
@@ -153,18 +161,21 @@ Vector2 RectTransform::anchoredPosition() const {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
+  if (!Usable(*this, "anchor min", v)) return;
   EnsureLayout();
   anchorMin_ = v;
   Relayout();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
+  if (!Usable(*this, "anchor max", v)) return;
   EnsureLayout();
   anchorMax_ = v;
   Relayout();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+  if (!Usable(*this, "anchor min", min) || !Usable(*this, "anchor max", max)) return;
   EnsureLayout();
   anchorMin_ = min;
   anchorMax_ = max;
@@ -172,18 +183,21 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 }
 
 void RectTransform::SetPivot(Vector2 v) {
+  if (!Usable(*this, "pivot", v)) return;
   EnsureLayout();
   pivot_ = v;
   Relayout();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
+  if (!Usable(*this, "size delta", v)) return;
   EnsureLayout();
   sizeDelta_ = v;
   Relayout();
 }
 
 void RectTransform::SetSize(Vector2 size) {
+  if (!Usable(*this, "size", size)) return;
   EnsureLayout();
   const RectTransform* parent = parentRect();
   Vector2 ps = parent ? parent->size_ : Vector2{};
@@ -201,6 +215,7 @@ void RectTransform::Stretch() {
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 position) {
+  if (!Usable(*this, "anchored position", position)) return;
   EnsureLayout();
   anchored_ = position;
   WriteLocal(parentRect());

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log.hpp"
+
 namespace engine::ui {
 
 struct ListenerHandle {
@@ -20,7 +22,10 @@ class Event {
   using Listener = std::function<void(Args...)>;
 
   ListenerHandle AddListener(Listener listener) {
-    if (!listener) return {};
+    if (!listener) {
+      Log("UI event: an empty handler was not added");
+      return {};
+    }
     listeners_.push_back({++lastId_, std::move(listener)});
     return {lastId_};
   }
