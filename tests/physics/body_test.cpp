@@ -55,6 +55,10 @@ struct ForceCase {
   Vector3 velocityAfterOneStep;
 };
 
+void PrintTo(const ForceCase& c, std::ostream* os) {
+  *os << "mode " << static_cast<int>(c.mode) << ", mass " << c.mass;
+}
+
 class ForceModeTest : public PhysicsTest, public ::testing::WithParamInterface<ForceCase> {};
 
 TEST_P(ForceModeTest, ChangesVelocityAsDocumentedAndOnlyOnce) {

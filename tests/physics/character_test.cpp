@@ -93,6 +93,10 @@ struct LedgeCase {
   bool climbs;
 };
 
+void PrintTo(const LedgeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LedgeTest : public CharacterTest, public ::testing::WithParamInterface<LedgeCase> {};
 
 TEST_P(LedgeTest, StepsOntoLedgesLowerThanTheStepOffsetOnly) {
@@ -125,6 +129,10 @@ struct SlopeCase {
   float degrees;
   bool climbs;
 };
+
+void PrintTo(const SlopeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SlopeTest : public CharacterTest, public ::testing::WithParamInterface<SlopeCase> {};
 

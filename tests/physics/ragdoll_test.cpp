@@ -106,6 +106,10 @@ struct RigCase {
   bool withSpine;
 };
 
+void PrintTo(const RigCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class RagdollFallTest : public RagdollTest, public ::testing::WithParamInterface<RigCase> {};
 
 TEST_P(RagdollFallTest, SwitchedToRagdollItFallsAndComesToRestInOnePiece) {

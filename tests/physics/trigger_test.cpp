@@ -67,6 +67,10 @@ struct Removal {
   bool objectStays;                   // the ball's other components still hear it
 };
 
+void PrintTo(const Removal& r, std::ostream* os) {
+  *os << r.name;
+}
+
 class TriggerRemovalTest : public TriggerTest, public ::testing::WithParamInterface<Removal> {};
 
 TEST_P(TriggerRemovalTest, ColliderLeavingTheWorldInsideAVolumeLeaves) {
