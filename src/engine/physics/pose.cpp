@@ -51,7 +51,8 @@ void SetWorldPose(Transform& transform, const Pose& p, Vector3 position, Quatern
 
 Pose Compose(const Pose& parent, const Transform& child) {
   Pose pose;
-  pose.position = parent.position + parent.rotation * Vector3::Scale(parent.scale, child.localPosition());
+  pose.position =
+      parent.position + parent.rotation * Vector3::Scale(parent.scale, child.localPosition());
   pose.rotation = parent.rotation * child.localRotation();
   pose.scale = Vector3::Scale(parent.scale, child.localScale());
   return pose;
@@ -67,9 +68,9 @@ int PoseCache::Find(const Transform* t) const {
 Pose PoseCache::Get(const Transform& transform) {
   if (int i = Find(&transform); i >= 0) return poses_[i];
   const Transform* parent = transform.parent();
-  Pose pose = parent ? Compose(Get(*parent), transform)
-                     : Pose{transform.localPosition(), transform.localRotation(),
-                            transform.localScale()};
+  Pose pose =
+      parent ? Compose(Get(*parent), transform)
+             : Pose{transform.localPosition(), transform.localRotation(), transform.localScale()};
   Put(transform, pose);
   return pose;
 }
