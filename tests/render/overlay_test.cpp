@@ -128,7 +128,8 @@ TEST(OverlayRects, ColoursArePremultiplied) {
   r.size = {10, 10};
   r.color = {1, 0.5f, 0, 0.5f};
   o.DrawRect(r);
-  const engine::OverlayVertex& v = Build(o).vertices.at(0);
+  engine::OverlayGeometry g = Build(o);
+  const engine::OverlayVertex& v = g.vertices.at(0);
   EXPECT_FLOAT_EQ(v.r, 0.5f);
   EXPECT_FLOAT_EQ(v.g, 0.25f);
   EXPECT_FLOAT_EQ(v.a, 0.5f);

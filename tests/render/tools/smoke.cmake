@@ -1,8 +1,11 @@
 # Runs the game in a real window under Xvfb on the RenderTest scene, saves the frame at
-# 1 s (frame 60) and checks it is a real picture.
+# 1 s (frame 60) and checks it is a real picture. In sanitizer builds leak checking is
+# off for this run: Mesa's software driver keeps allocations from its JIT code that
+# cannot be told apart from ours; the unit tests check our allocations.
 file(REMOVE ${OUT})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy
+          ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
           ${XVFB_RUN} -a -s "-screen 0 1280x1024x24" ${TILEFALL} --scene RenderTest
           --screenshot 1:${OUT} --seconds 1.05 --seed 7 --data-dir ${DATA_DIR}
   RESULT_VARIABLE run_result)
