@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,10 +32,16 @@ art::Sound Tone(double seconds, int channels = 1, int rate = 22050) {
   return s;
 }
 
+// The device tests use SDL's dummy driver: real mixing, nothing heard.
+void UseDummyDriver() {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 // A run's audio, silent or on SDL's dummy device, with the trace watched.
 class AudioTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+    UseDummyDriver();
     engine::log::SetStderr(false);
     engine::Trace::SetListener([this](const engine::json::Value& v) {
       std::string ev = v.Find("ev")->AsString();
@@ -165,6 +172,7 @@ INSTANTIATE_TEST_SUITE_P(SilentAndDummyDevice, AudioTest, ::testing::Values(fals
                          [](const auto& info) { return info.param ? "Device" : "Silent"; });
 
 TEST(AudioDevice, AStaleVoiceNeverStopsTheSoundThatReusedItsChannel) {
+  UseDummyDriver();
   engine::Engine engine;
   engine::log::SetStderr(false);
   Audio audio(engine, true);
