@@ -44,6 +44,8 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
                                "press tap-to-play S seconds after the match scene starts "
                                "(headless default 1)")
                     ->check(CLI::NonNegativeNumber);
+  cli.add_option("--matches", options.matches, "stop after N finished matches")
+      ->check(CLI::PositiveNumber);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -27,6 +27,9 @@ struct RunOptions {
   // Seconds after each match scene starts at which the tap-to-play button is pressed;
   // negative: never (a person taps). Headless runs default to 1.
   double tapAt = -1;
+  // Stop after this many finished matches (0: no limit). With a bot the run goes on
+  // until the last match's panel has been left for the next match scene.
+  int matches = 0;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (help,

@@ -72,6 +72,8 @@ bool Session::Open() {
   if (options_.level) game::ManagerData::Level(*options_.level);
 
   InstallSystems(*engine_, options_);
+  taps_ = std::make_unique<PointerTaps>(*engine_);
+  taps_->Seed(options_.seed);
   scenes::RegisterScenes(*engine_);
   std::string first = options_.scene.empty() ? scenes::FirstSceneName() : options_.scene;
   if (!engine_->scenes().Has(first)) {
@@ -83,29 +85,76 @@ bool Session::Open() {
 }
 
 void Session::AfterFrame() {
-  if (auto* controller = game::GamePlayController::instance) {
-    auto shown = [](engine::GameObject* panel) { return panel && panel->activeInHierarchy(); };
-    if (shown(controller->LevelComplete) || shown(controller->LevelFailed)) matchEnded_ = true;
+  WatchMatchEnd();
+  if (!taps_) return;
+  AimTapToPlay();
+  AimPanelButton();
+  taps_->AfterFrame();
+}
+
+void Session::WatchMatchEnd() {
+  game::GamePlayController* controller = game::GamePlayController::instance;
+  auto ref = controller ? controller->ref() : engine::Ref<engine::Component>();
+  if (!(ref == matchController_)) {
+    matchController_ = ref;
+    matchCounted_ = false;
+    if (controller && matchesEnded_ > 0) leftLastPanel_ = true;
   }
+  if (!controller || matchCounted_) return;
+  auto shown = [](engine::GameObject* panel) { return panel && panel->activeInHierarchy(); };
+  if (shown(controller->LevelComplete) || shown(controller->LevelFailed)) {
+    matchEnded_ = matchCounted_ = true;
+    ++matchesEnded_;
+    leftLastPanel_ = false;
+  }
+}
+
+// The tap-to-play button of each match scene, pressed tapAt seconds after it appears.
+void Session::AimTapToPlay() {
   game::ButtonTapToPlay* tap = game::ButtonTapToPlay::instance;
   if (!tap || options_.tapAt < 0) return;
-  double now = engine_->frameTime();
-  if (tap != tapButton_) {
-    tapButton_ = tap;
-    tapButtonSince_ = now;
-  }
-  if (now - tapButtonSince_ + 1e-9 < options_.tapAt || !tap->gameObject().activeInHierarchy())
-    return;
+  auto ref = tap->ref();
+  if (ref == tapButton_) return;
+  tapButton_ = ref;
   if (auto* button = tap->GetComponent<engine::ui::Button>()) {
-    button->Press();
+    taps_->Aim(*button, options_.tapAt);
   } else {
-    tap->TapToPlay();
+    engine::Log("tap to play: the button has no Button to press");
   }
+}
+
+// A bot moves on from an end panel: the replay (or next) button, after a pause.
+void Session::AimPanelButton() {
+  game::GamePlayController* controller = game::GamePlayController::instance;
+  if (!controller || !BotPressesPanels()) return;
+  engine::GameObject* panel = nullptr;
+  for (engine::GameObject* p : {controller->LevelComplete, controller->LevelFailed}) {
+    if (p && p->activeInHierarchy()) panel = p;
+  }
+  if (!panel || panel->ref() == aimedPanel_) return;
+  aimedPanel_ = panel->ref();
+  engine::ui::Button* button = nullptr;
+  for (auto* replay : panel->GetComponentsInChildren<game::ButtonTapToReplay>(true)) {
+    if ((button = replay->GetComponent<engine::ui::Button>())) break;
+  }
+  if (!button) {
+    auto buttons = panel->GetComponentsInChildren<engine::ui::Button>(true);
+    if (!buttons.empty()) button = buttons.front();
+  }
+  if (!button) {
+    engine::Log("bot: the panel \"", panel->name(), "\" has no button to move on");
+    return;
+  }
+  taps_->Aim(*button, taps_->HumanPause());
 }
 
 bool Session::Finished() const {
   if (engine_->quitRequested()) return true;
   if (options_.until == "match-end" && matchEnded_) return true;
+  if (options_.matches > 0 && matchesEnded_ >= options_.matches &&
+      (!BotPressesPanels() || leftLastPanel_)) {
+    return true;
+  }
   return options_.seconds > 0 && engine_->time().unscaledTime >= options_.seconds - 1e-9;
 }
 
@@ -114,6 +163,7 @@ void Session::Stop() {
   stopped_ = true;
   engine_->Quit();
   engine::Log("tilefall stops at ", engine_->frameTime(), " s of game time");
+  taps_.reset();
   engine_.reset();
   if (prefs_) prefs_->Checkpoint();
   engine::PlayerPrefs::SetInstance(nullptr);

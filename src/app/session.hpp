@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/options.hpp"
+#include "app/pointer_taps.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/player_prefs.hpp"
 
@@ -27,15 +28,25 @@ class Session {
  private:
   explicit Session(const RunOptions& options) : options_(options) {}
   bool Open();
+  void WatchMatchEnd();
+  void AimTapToPlay();
+  void AimPanelButton();
+  bool BotPressesPanels() const { return options_.bot != "none"; }
 
   RunOptions options_;
   std::unique_ptr<engine::PlayerPrefs> prefs_;
   std::unique_ptr<engine::Engine> engine_;
   bool stopped_ = false;
   bool matchEnded_ = false;
-  // The tap-to-play button seen last, and the game time it appeared.
-  const void* tapButton_ = nullptr;
-  double tapButtonSince_ = 0;
+  // Automatic presses: tap to play, and a bot's press on an end panel's button.
+  std::unique_ptr<PointerTaps> taps_;
+  engine::Ref<engine::Component> tapButton_;
+  engine::Ref<engine::GameObject> aimedPanel_;
+  // Matches whose end panel opened, and whether the scene after the last one is up.
+  engine::Ref<engine::Component> matchController_;
+  bool matchCounted_ = false;
+  int matchesEnded_ = 0;
+  bool leftLastPanel_ = false;
 };
 
 std::filesystem::path DefaultDataDir();

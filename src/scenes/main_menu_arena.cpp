@@ -4,12 +4,12 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/blob_shadow.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/match/arena.hpp"
 #include "game/match/tile_map.hpp"
+#include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/scene_parts.hpp"
 
@@ -47,10 +47,6 @@ constexpr Vector3 kKillVolumeCentre{0, -4.5f, 0};
 constexpr Vector3 kKillVolumeSize{150, 2, 150};
 constexpr Vector3 kLockVolumeCentre{0, -2.8f, 0};
 constexpr Vector3 kLockVolumeSize{150, 0.8f, 150};
-
-constexpr Vector3 kCameraPosition{0, 16.5f, -17.5f};
-constexpr Vector3 kCameraTarget{0, 1.2f, 1.6f};
-constexpr float kCameraFov = 50;
 
 constexpr float kFloorShadowRadius = 10;
 constexpr float kFloorShadowOpacity = 0.4f;
@@ -206,11 +202,7 @@ void BuildScenery(engine::Engine& e, const GameAssets& assets, game::EviromentCo
 }
 
 void BuildCamera(engine::Engine& e) {
-  GameObject& cam = e.CreateObject("Main Camera");
-  cam.SetTag("MainCamera");
-  cam.transform().SetPosition(kCameraPosition);
-  cam.transform().LookAt(kCameraTarget);
-  cam.AddComponent<engine::Camera>().fieldOfView = kCameraFov;
+  BuildGameCamera(e, TileCentre(3, kPlayerTile3X3), TileCentre(4, kPlayerTile4X4));
 }
 
 }  // namespace

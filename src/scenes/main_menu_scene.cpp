@@ -4,6 +4,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "game/flow/init_game.hpp"
 #include "game/flow/sound_manager.hpp"
+#include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
 
 namespace scenes {
@@ -62,6 +63,8 @@ void BuildMainMenuScene(engine::Engine& engine) {
   level.ListPlatform3X3 = values.ListPlatform3X3;
   level.ListPlatform4X4 = values.ListPlatform4X4;
   BuildMenuUi(engine, assets, controller);
+  BuildTutorialArrow(engine, assets, values, controller);
+  BuildSettingsMenu(engine, assets);
   SetEffectTemplates(assets, controller);
 }
 

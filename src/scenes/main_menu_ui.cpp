@@ -7,6 +7,7 @@
 #include "engine/ui/text.hpp"
 #include "game/flow/tap_buttons.hpp"
 #include "game/state/manager_data.hpp"
+#include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/scene_parts.hpp"
 
@@ -130,11 +131,7 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   joystick.gameObject().SetActive(false);
   controller.JoyStickPanel = &joystick.gameObject();
 
-  RectTransform& tutorial = UiFill(e, "TutorialPanel", canvas);
-  Label(e, tutorial.transform(), "Stand on the tile that shows the picture!", kTop, {0, -620},
-        {960, 260}, 70);
-  tutorial.gameObject().SetActive(false);
-  controller.TutorialPanel = &tutorial.gameObject();
+  controller.TutorialPanel = &BuildTutorialPanel(e, assets, canvas);
 
   controller.LevelComplete =
       &EndPanel(e, canvas, assets, "LevelComplete", "LEVEL COMPLETE!", "NEXT", kButtonColor);

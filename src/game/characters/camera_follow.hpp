@@ -1,6 +1,7 @@
 #pragma once
-// The game camera; the level set-up and the match end reach it through its shared
-// instance.
+// The game camera: the menu view of the arena, the fly-in when play starts, following
+// the player's character, the look at the fall after a death, a second of close follow
+// after a win, and the shop view. It works with marker transforms set in the scene.
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
@@ -8,19 +9,60 @@ namespace game {
 
 class CameraFollow : public engine::Component, public engine::SharedInstance<CameraFollow> {
  public:
+  engine::Transform* Player = nullptr;
   engine::Transform* PlayerPos1 = nullptr;
   engine::Transform* PlayerPos2 = nullptr;
+  engine::Vector3 DeltaCurrentPos{};
   engine::Vector3 camOffset{};
+  engine::Vector3 newPos{};
+  engine::Transform* _transform = nullptr;
   bool isCameraStart = false;
   bool isCameraPlayerDie = false;
   bool isCameraWon = false;
+  engine::Transform* targetCamera = nullptr;
+  engine::Vector3 CamEnd{};
+  float smoothFactor = 0.5f;
   engine::Transform* CamPosStart = nullptr;
   engine::Transform* CamSecondPos = nullptr;
+  engine::Transform* CameraShop = nullptr;
 
-  void Awake() override { SetInstance(this); }
-  virtual void CamOffsetMap3x3() {}
-  virtual void CamOffsetMap4x4() {}
-  virtual engine::Routine waitLookAtPlayer() { co_return; }
+  // The shop view's tilt about x, in degrees.
+  static constexpr float kShopTilt = -11.005f;
+  static constexpr float kFlyInSeconds = 1;
+  static constexpr float kDieSeconds = 1.2f;
+  static constexpr double kWinSeconds = 1;
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  void CamOffsetMap3x3();
+  void CamOffsetMap4x4();
+  void StartGamepLay();
+  void CameraPlayerDie(engine::Transform* target);
+  void CameraPlayerWin();
+  engine::Routine waitLookAtPlayer();
+  void CameraStart();
+  void CameraInShop();
+  void CameraFollowPlayer(float deltaOffset);
+
+  // Interpolates a towards b as vectors from the origin: the direction turns by the
+  // fraction t (clamped to 0..1) of the angle between them, the length changes linearly.
+  static engine::Vector3 Slerp(engine::Vector3 a, engine::Vector3 b, float t);
+
+ private:
+  // A transform field checked against the object it belonged to when last seen: a
+  // field whose object died reads null instead of dangling.
+  struct Link {
+    const engine::Transform* seen = nullptr;
+    engine::Ref<engine::GameObject> object;
+    engine::Transform* Check(engine::Transform*& field);
+  };
+  // Player, looked up by its tag when it is missing or gone.
+  engine::Transform* FindPlayer();
+  void LookAt(engine::Transform*& target, Link& link);
+  Link player_;
+  Link target_;
 };
 
 }  // namespace game

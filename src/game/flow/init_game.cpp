@@ -9,16 +9,24 @@
 namespace game {
 
 void InitGame::Awake() {
+  // One per run: a second one made while the first is kept goes at once.
+  if (instance && instance != this) {
+    engine::Log("InitGame: one is kept already; the new one is removed");
+    engine().Destroy(gameObject());
+    return;
+  }
   SetInstance(this);
   engine().DontDestroyOnLoad(gameObject());
 }
 
 void InitGame::Start() {
+  if (instance != this) return;
   engine().time().vSyncCount = 0;
   engine().time().targetFrameRate = 60;
 }
 
 void InitGame::OnApplicationQuit() {
+  if (instance != this) return;
   ManagerData::DateTimeStart(DateTime::Now().ToText());
 }
 

@@ -1,7 +1,7 @@
 #include "game/flow/sound_manager.hpp"
 
-#include "engine/core/trace.hpp"
 #include "game/state/manager_data.hpp"
+#include "platform/vibration.hpp"
 
 namespace game {
 
@@ -18,7 +18,7 @@ void SoundManager::PlaySoundFx(engine::AudioClip sfx) {
 
 void SoundManager::PlayVibrate(int64_t milliseconds) {
   if (ManagerData::SettingVibrate() == 0) return;
-  engine::Trace::Emit("vibrate", engine::json::Value::Object({{"ms", milliseconds}}));
+  platform::Vibration::Vibrate(milliseconds);
 }
 
 }  // namespace game

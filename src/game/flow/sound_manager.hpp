@@ -1,6 +1,6 @@
 #pragma once
-// The one player of music and sound effects, and the entry to vibration. It plays
-// nothing while the matching setting is off.
+// The one player of music and sound effects, and the entry to device vibration. It
+// plays nothing while the matching setting is off.
 #include <cstdint>
 
 #include "engine/audio/audio_source.hpp"

@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/ui/button.hpp"
+#include "game/characters/camera_follow.hpp"
 #include "game/flow/sound_manager.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/services/analytics_controller.hpp"
@@ -39,6 +40,7 @@ void ButtonTapToPlay::TapToPlay() {
     sound->PlaySoundFx(sound->sfxClick);
     sound->PlayBGSound(sound->BGGamePlay);
   }
+  if (auto* camera = CameraFollow::instance) camera->StartGamepLay();
   if (ManagerData::Level() == 1) {
     controller->StartConfigMapTutorial();
   } else {
@@ -59,6 +61,7 @@ void ButtonTapToReplay::OnDestroy() {
 }
 
 void ButtonTapToReplay::TapToReplay() {
+  engine::Trace::Emit("replay");
   PlayClick();
   engine().scenes().LoadSceneAsync(kMatchScene);
 }

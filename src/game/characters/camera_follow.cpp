@@ -1,0 +1,153 @@
+#include "game/characters/camera_follow.hpp"
+
+#include <cmath>
+
+#include "engine/core/engine.hpp"
+#include "engine/tween/tweens.hpp"
+#include "game/match/game_play_controller.hpp"
+
+namespace game {
+
+using engine::Quaternion;
+using engine::Transform;
+using engine::Vector3;
+
+engine::Transform* CameraFollow::Link::Check(engine::Transform*& field) {
+  if (field != seen) {
+    seen = field;
+    object = field ? field->gameObject().ref() : engine::Ref<engine::GameObject>();
+  }
+  engine::GameObject* alive = object.Get();
+  if (field && (!alive || alive->isDestroyed())) {
+    field = nullptr;
+    seen = nullptr;
+  }
+  return field;
+}
+
+void CameraFollow::Awake() {
+  SetInstance(this);
+  _transform = &transform();
+}
+
+void CameraFollow::Start() {
+  if (PlayerPos1 && PlayerPos2) DeltaCurrentPos = PlayerPos1->position() - PlayerPos2->position();
+  if (!CamPosStart) return;
+  GamePlayController* controller = GamePlayController::instance;
+  if (controller && controller->isTypeMap3X3) {
+    Vector3 p = CamPosStart->localPosition();
+    p.z += DeltaCurrentPos.z;
+    CamPosStart->SetLocalPosition(p);
+  }
+  _transform->SetLocalPosition(CamPosStart->localPosition());
+}
+
+void CameraFollow::CamOffsetMap3x3() {
+  _transform->SetPosition(_transform->position() + DeltaCurrentPos);
+  if (CamPosStart) CamPosStart->SetPosition(_transform->position());
+  if (!CamSecondPos) return;
+  CamSecondPos->SetPosition(CamSecondPos->position() + DeltaCurrentPos);
+  if (PlayerPos1) camOffset = CamSecondPos->position() - PlayerPos1->position();
+}
+
+void CameraFollow::CamOffsetMap4x4() {
+  if (CamSecondPos && PlayerPos2) camOffset = CamSecondPos->position() - PlayerPos2->position();
+}
+
+void CameraFollow::StartGamepLay() {
+  if (!CamSecondPos) return;
+  engine::tween::RotateLocal(*_transform, CamSecondPos->localRotation(), kFlyInSeconds);
+  engine::tween::Move(*_transform, CamSecondPos->position(), kFlyInSeconds).OnComplete([this] {
+    isCameraStart = true;
+    if (Transform* player = FindPlayer()) camOffset = _transform->position() - player->position();
+  });
+}
+
+void CameraFollow::CameraPlayerDie(engine::Transform* target) {
+  targetCamera = target;
+  isCameraStart = false;
+  Transform* player = FindPlayer();
+  if (!player) return;
+  newPos = player->position() + camOffset * 0.5f;
+  engine::tween::Move(*_transform, newPos, kDieSeconds).OnComplete([this] {
+    isCameraPlayerDie = true;
+  });
+}
+
+void CameraFollow::CameraPlayerWin() {
+  isCameraWon = true;
+  isCameraStart = false;
+  StartCoroutine(waitLookAtPlayer());
+}
+
+engine::Routine CameraFollow::waitLookAtPlayer() {
+  co_await engine::WaitForSeconds(kWinSeconds);
+  isCameraWon = false;
+}
+
+void CameraFollow::CameraStart() {
+  if (CamPosStart)
+    _transform->SetPositionAndRotation(CamPosStart->position(), CamPosStart->rotation());
+}
+
+void CameraFollow::CameraInShop() {
+  if (CameraShop) _transform->SetPosition(CameraShop->position());
+  _transform->SetLocalRotation(Quaternion::Euler(kShopTilt, 0, 0));
+}
+
+void CameraFollow::FixedUpdate() {
+  GamePlayController* controller = GamePlayController::instance;
+  if (controller && controller->isInShop) return;
+  if (isCameraStart) {
+    CameraFollowPlayer(1);
+    LookAt(targetCamera, target_);
+  }
+  if (isCameraPlayerDie) LookAt(targetCamera, target_);
+  if (isCameraWon) {
+    CameraFollowPlayer(0.5f);
+    LookAt(Player, player_);
+  }
+}
+
+void CameraFollow::CameraFollowPlayer(float deltaOffset) {
+  Transform* player = FindPlayer();
+  if (!player) return;
+  Vector3 at = player->position();
+  newPos = at + camOffset * deltaOffset;
+  CamEnd = {at.x, newPos.y, newPos.z};
+  _transform->SetPosition(Slerp(_transform->position(), CamEnd, smoothFactor));
+}
+
+Vector3 CameraFollow::Slerp(Vector3 a, Vector3 b, float t) {
+  t = engine::mathf::Clamp01(t);
+  const double la = a.magnitude(), lb = b.magnitude();
+  if (la < 1e-6 || lb < 1e-6) return Vector3::Lerp(a, b, t);
+  const Vector3 da = a / static_cast<float>(la), db = b / static_cast<float>(lb);
+  const double length = la + (lb - la) * t;
+  const float dot = engine::mathf::Clamp(Vector3::Dot(da, db), -1, 1);
+  const float angle = std::acos(dot) * engine::kRad2Deg;
+  Vector3 direction;
+  if (angle < 1e-3f) {
+    direction = Vector3::Lerp(da, db, t).normalized();
+  } else {
+    Vector3 axis = Vector3::Cross(da, db);
+    if (axis.sqrMagnitude() < 1e-12f) {
+      // Opposite directions: any axis across them will do.
+      axis = Vector3::Cross(da, std::abs(da.x) < 0.9f ? Vector3::right() : Vector3::up());
+    }
+    direction = Quaternion::AngleAxis(angle * t, axis.normalized()) * da;
+  }
+  return direction * static_cast<float>(length);
+}
+
+engine::Transform* CameraFollow::FindPlayer() {
+  if (player_.Check(Player)) return Player;
+  if (engine::GameObject* tagged = engine().FindWithTag("Player")) Player = &tagged->transform();
+  return player_.Check(Player);
+}
+
+void CameraFollow::LookAt(engine::Transform*& target, Link& link) {
+  if (link.Check(target)) _transform->LookAt(target->position());
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+// The "MainMenu" pieces of the app flow: the game camera with its markers, the
+// tutorial (screens, arrow and trigger) and the settings menu.
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/match/game_play_controller.hpp"
+#include "scenes/game_assets.hpp"
+#include "scenes/main_menu_parts.hpp"
+
+namespace scenes {
+
+// The camera with CameraFollow and its markers: start, playing and shop views and the
+// player's spots on the 3x3 and 4x4 floors.
+void BuildGameCamera(engine::Engine& e, engine::Vector3 playerSpot3X3,
+                     engine::Vector3 playerSpot4X4);
+
+// The tutorial panel under the canvas, hidden until the tap: its two screens.
+engine::GameObject& BuildTutorialPanel(engine::Engine& e, const GameAssets& assets,
+                                       engine::Transform& canvas);
+// The arrow over the safe tile of the 3x3 floor and the trigger volume under it; the
+// tutorial panel shows the arrow with its second screen.
+void BuildTutorialArrow(engine::Engine& e, const GameAssets& assets, const ArenaRefs& arena,
+                        game::GamePlayController& controller);
+
+// The settings button and its three toggles, over the tap-to-play area so it takes its
+// own taps; it goes with the tap-to-play button at the tap.
+void BuildSettingsMenu(engine::Engine& e, const GameAssets& assets);
+
+}  // namespace scenes
+
+namespace scenes::flow_ui {
+
+// A label with an outline and a drop shadow, legible over the arena.
+engine::ui::Text& Label(engine::Engine& e, engine::Transform& parent, const std::string& text,
+                        engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size,
+                        float fontSize, engine::Color color);
+// An image of a sprite (or a plain colour without one).
+engine::ui::Image& Picture(engine::Engine& e, engine::Transform& parent, const std::string& name,
+                           engine::Sprite sprite, engine::Vector2 anchor, engine::Vector2 position,
+                           engine::Vector2 size, engine::Color color);
+// A named UI icon of the art, or none.
+engine::Sprite Icon(const GameAssets& assets, std::string_view name);
+
+}  // namespace scenes::flow_ui

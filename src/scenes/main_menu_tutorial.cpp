@@ -1,0 +1,106 @@
+// The tutorial of level 1 in "MainMenu": two instruction screens on the canvas, and in
+// the arena an arrow over the safe tile with the trigger volume that drops the floor.
+#include "engine/physics/collider.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "game/flow/tutorial.hpp"
+#include "game/match/tile_map.hpp"
+#include "scenes/main_menu_flow.hpp"
+#include "scenes/scene_parts.hpp"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+// ---- scene values --------------------------------------------------------------
+constexpr Vector2 kTop{0.5f, 1};
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kBannerPosition{0, -430};
+constexpr Vector2 kBannerSize{940, 250};
+constexpr Vector2 kTitlePosition{0, 45};
+constexpr Vector2 kHintPosition{0, -55};
+constexpr Vector2 kTitleSize{900, 110};
+constexpr Vector2 kHintSize{880, 90};
+constexpr float kTitleFont = 68;
+constexpr float kHintFont = 52;
+constexpr Color kBannerColor = Color::FromBytes(70, 60, 150, 225);
+constexpr Color kTitleColor = Color::FromBytes(255, 214, 60);
+constexpr Color kHintColor = Color::FromBytes(255, 255, 255);
+constexpr float kPanelBorder = art::kPanelBorder;
+
+constexpr int kSafeTile = 1;  // the tutorial's safe tile on the 3x3 floor
+constexpr float kArrowHeight = 1.9f;
+constexpr float kArrowBob = 0.6f;
+constexpr Color kArrowColor = Color::FromBytes(255, 196, 40);
+constexpr Vector3 kHeadScale{0.95f, 0.8f, 0.95f};
+constexpr Vector3 kShaftAt{0, 0.8f, 0};
+constexpr Vector3 kShaftScale{0.36f, 0.9f, 0.36f};
+// The volume reaches from the floor to above a character's head, narrower than the
+// tile so the player has to stand on it.
+constexpr Vector3 kTriggerSize{1.6f, 2.6f, 1.6f};
+constexpr float kTriggerCentreY = 1.0f;
+
+GameObject& Screen(engine::Engine& e, const GameAssets& assets, engine::Transform& panel,
+                   const char* name, const std::string& title, const std::string& hint) {
+  auto& banner = flow_ui::Picture(e, panel, name, assets.art.panel, kTop, kBannerPosition,
+                                  kBannerSize, kBannerColor);
+  banner.type = engine::ui::ImageType::Sliced;
+  banner.border = {kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder};
+  flow_ui::Label(e, banner.transform(), title, kCentre, kTitlePosition, kTitleSize, kTitleFont,
+                 kTitleColor);
+  flow_ui::Label(e, banner.transform(), hint, kCentre, kHintPosition, kHintSize, kHintFont,
+                 kHintColor);
+  banner.gameObject().SetActive(false);
+  return banner.gameObject();
+}
+
+}  // namespace
+
+GameObject& BuildTutorialPanel(engine::Engine& e, const GameAssets& assets,
+                               engine::Transform& canvas) {
+  auto& panel = UiFill(e, "TutorialPanel", canvas);
+  // Screens only: the joystick under them keeps the pointer.
+  auto& group = panel.gameObject().AddComponent<engine::ui::CanvasGroup>();
+  group.blocksRaycasts = false;
+  group.interactable = false;
+  auto& tutorial = panel.gameObject().AddComponent<game::Tutorial>();
+  tutorial.TutorialStep1 = &Screen(e, assets, panel.transform(), "TutorialStep1",
+                                   "WATCH THE BILLBOARD", "Its picture marks the safe tile");
+  tutorial.TutorialStep2 = &Screen(e, assets, panel.transform(), "TutorialStep2",
+                                   "RUN TO THE ARROW!", "Stand on the tile with that picture");
+  panel.gameObject().SetActive(false);
+  return panel.gameObject();
+}
+
+void BuildTutorialArrow(engine::Engine& e, const GameAssets& assets, const ArenaRefs& arena,
+                        game::GamePlayController& controller) {
+  if (arena.ListTileMap3X3.size() <= kSafeTile || !arena.Map3X3) return;
+  Vector3 tile = arena.ListTileMap3X3[kSafeTile]->transform().position();
+  GameObject& arrow = e.CreateObject("TutorialArrow", &arena.Map3X3->transform());
+  arrow.transform().SetPosition(tile + Vector3{0, kArrowHeight, 0});
+  arrow.AddComponent<game::TutorialArrow>().highdistance = kArrowBob;
+  const auto& meshes = assets.art.meshes;
+  AddMesh(Child(e, "Head", arrow.transform(), {}, kHeadScale, {180, 0, 0}), meshes.cone,
+          kArrowColor);
+  AddMesh(Child(e, "Shaft", arrow.transform(), kShaftAt, kShaftScale), meshes.cylinder,
+          kArrowColor);
+
+  GameObject& volume =
+      Child(e, "TutorialTrigger", arrow.transform(), {0, kTriggerCentreY - kArrowHeight, 0});
+  auto& box = volume.AddComponent<engine::BoxCollider>();
+  box.SetSize(kTriggerSize);
+  box.SetIsTrigger(true);
+  auto& trigger = volume.AddComponent<game::TutorialTrigger>();
+  trigger.Tutorial = controller.TutorialPanel;
+  arrow.SetActive(false);
+  if (controller.TutorialPanel) {
+    if (auto* tutorial = controller.TutorialPanel->GetComponent<game::Tutorial>()) {
+      tutorial->Arrow = &arrow;
+    }
+  }
+}
+
+}  // namespace scenes
