@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/input/sdl_input.hpp"
 #include "engine/render/gl_renderer.hpp"
+#include "engine/ui/window_ui.hpp"
 
 namespace app {
 namespace {
@@ -133,6 +134,8 @@ class Runner {
     audio_ = engine::Audio::Of(e);
     if (engine::Input* input = engine::Input::Of(e))
       sdlInput_ = std::make_unique<engine::SdlInput>(*input);
+    // The developer overlay (F1) and typing into input fields.
+    windowUi_ = std::make_unique<engine::ui::WindowUi>(e, window.get(), SDL_GL_GetCurrentContext());
     for (const Screenshot& s : session.options().screenshots)
       shots_.push_back(s);
   }
@@ -151,7 +154,8 @@ class Runner {
       session_.engine().RunFrame(dt);
       session_.AfterFrame();
       if (renderer_) renderer_->Present();
-      TakeScreenshots();
+      TakeScreenshots();  // before the overlay: screenshots never show it
+      if (windowUi_) windowUi_->Draw();
       SDL_GL_SwapWindow(window_.get());
       pacer_.Apply(session_.engine().time());
       if (!capture) pacer_.Wait();
@@ -162,7 +166,8 @@ class Runner {
   void PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-      if (sdlInput_) sdlInput_->Handle(e);
+      bool taken = windowUi_ && windowUi_->HandleEvent(e);
+      if (sdlInput_ && !taken) sdlInput_->Handle(e);
       switch (e.type) {
         case SDL_QUIT:
           closed_ = true;
@@ -216,6 +221,7 @@ class Runner {
   engine::GlRenderer* renderer_ = nullptr;
   engine::Audio* audio_ = nullptr;
   std::unique_ptr<engine::SdlInput> sdlInput_;
+  std::unique_ptr<engine::ui::WindowUi> windowUi_;
   std::vector<Screenshot> shots_;
   FramePacer pacer_;
   bool paused_ = false;
