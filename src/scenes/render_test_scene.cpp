@@ -17,6 +17,7 @@
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "scenes/scene_parts.hpp"
 
 namespace scenes {
 namespace {
@@ -96,24 +97,6 @@ Vector3 TileCentre(int index) {
   float offset = (kGrid - 1) * pitch * 0.5f;
   int row = index / kGrid, col = index % kGrid;
   return {col * pitch - offset, 0, row * pitch - offset};
-}
-
-GameObject& Child(engine::Engine& e, const std::string& name, Transform& parent, Vector3 at,
-                  Vector3 scale = Vector3::one(), Vector3 euler = {}) {
-  GameObject& o = e.CreateObject(name, &parent);
-  o.transform().SetLocalPosition(at);
-  o.transform().SetLocalScale(scale);
-  o.transform().SetLocalEulerAngles(euler);
-  return o;
-}
-
-void AddMesh(GameObject& o, engine::Mesh mesh, Color color, engine::Texture texture = {},
-             bool unlit = false) {
-  engine::Material m;
-  m.color = color;
-  m.texture = texture;
-  m.unlit = unlit;
-  o.AddComponent<engine::MeshRenderer>(mesh, m);
 }
 
 // Rig bones in motion: a few sine waves are enough to bring the test picture to life.

@@ -32,18 +32,16 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Transform* parent) {
-  if (!prefab) {
-    Log("Instantiate: empty template");
-    return nullptr;
-  }
-  BuildScope scope(*this);
-  GameObject& root = prefab.build(*this);
-  if (parent) root.transform().SetParent(parent, false);
-  return &root;
+  return Build(prefab, parent, nullptr);
 }
 
 GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
                                 Transform* parent) {
+  return Build(prefab, parent, [&](Transform& t) { t.SetPositionAndRotation(position, rotation); });
+}
+
+GameObject* Engine::Build(const Prefab& prefab, Transform* parent,
+                          const std::function<void(Transform&)>& place) {
   if (!prefab) {
     Log("Instantiate: empty template");
     return nullptr;
@@ -51,7 +49,7 @@ GameObject* Engine::Instantiate(const Prefab& prefab, Vector3 position, Quaterni
   BuildScope scope(*this);
   GameObject& root = prefab.build(*this);
   if (parent) root.transform().SetParent(parent, false);
-  root.transform().SetPositionAndRotation(position, rotation);
+  if (place) place(root.transform());
   return &root;
 }
 

@@ -2,6 +2,7 @@
 // The engine of one run: objects and their components, time, the random source,
 // the clock, delayed calls and routines, scenes, templates and the frame systems.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,6 +94,9 @@ class Engine {
   friend class GameObject;
   friend class Component;
 
+  // Copies a template in one build batch, parents it and lets `place` pose it.
+  GameObject* Build(const Prefab& prefab, Transform* parent,
+                    const std::function<void(Transform&)>& place);
   void OnComponentAdded(Component& component);
   void OnActiveChanged(GameObject& root, const std::vector<std::pair<GameObject*, bool>>& before);
   void Wake(Component& component);
