@@ -32,11 +32,16 @@ constexpr Color kHintColor = Color::FromBytes(255, 255, 255);
 constexpr float kPanelBorder = art::kPanelBorder;
 
 constexpr int kSafeTile = 1;  // the tutorial's safe tile on the 3x3 floor
-constexpr float kArrowHeight = 1.9f;
+// The arrow's tip above the tile, moved towards the camera so that from the playing
+// view it points onto the tile's middle; the arrow leans back to face the camera.
+constexpr float kTipHeight = 1.4f;
+constexpr float kArrowLean = -1.1f;
+constexpr Vector3 kArrowTilt{40, 0, 0};
 constexpr float kArrowBob = 0.6f;
 constexpr Color kArrowColor = Color::FromBytes(255, 196, 40);
+constexpr Vector3 kHeadAt{0, 0.4f, 0};
 constexpr Vector3 kHeadScale{0.95f, 0.8f, 0.95f};
-constexpr Vector3 kShaftAt{0, 0.8f, 0};
+constexpr Vector3 kShaftAt{0, 1.2f, 0};
 constexpr Vector3 kShaftScale{0.36f, 0.9f, 0.36f};
 // The volume reaches from the floor to above a character's head, narrower than the
 // tile so the player has to stand on it.
@@ -80,16 +85,17 @@ void BuildTutorialArrow(engine::Engine& e, const GameAssets& assets, const Arena
   if (arena.ListTileMap3X3.size() <= kSafeTile || !arena.Map3X3) return;
   Vector3 tile = arena.ListTileMap3X3[kSafeTile]->transform().position();
   GameObject& arrow = e.CreateObject("TutorialArrow", &arena.Map3X3->transform());
-  arrow.transform().SetPosition(tile + Vector3{0, kArrowHeight, 0});
+  arrow.transform().SetPosition(tile + Vector3{0, kTipHeight, kArrowLean});
   arrow.AddComponent<game::TutorialArrow>().highdistance = kArrowBob;
   const auto& meshes = assets.art.meshes;
-  AddMesh(Child(e, "Head", arrow.transform(), {}, kHeadScale, {180, 0, 0}), meshes.cone,
+  GameObject& pointer = Child(e, "Pointer", arrow.transform(), {}, Vector3::one(), kArrowTilt);
+  AddMesh(Child(e, "Head", pointer.transform(), kHeadAt, kHeadScale, {180, 0, 0}), meshes.cone,
           kArrowColor);
-  AddMesh(Child(e, "Shaft", arrow.transform(), kShaftAt, kShaftScale), meshes.cylinder,
+  AddMesh(Child(e, "Shaft", pointer.transform(), kShaftAt, kShaftScale), meshes.cylinder,
           kArrowColor);
 
-  GameObject& volume =
-      Child(e, "TutorialTrigger", arrow.transform(), {0, kTriggerCentreY - kArrowHeight, 0});
+  GameObject& volume = Child(e, "TutorialTrigger", arrow.transform(),
+                             {0, kTriggerCentreY - kTipHeight, -kArrowLean});
   auto& box = volume.AddComponent<engine::BoxCollider>();
   box.SetSize(kTriggerSize);
   box.SetIsTrigger(true);

@@ -270,8 +270,10 @@ TEST_F(StartUpTest, TutorialTriggerOnTheArenaDropsTheFloorAndTheWinLeadsToLevelT
   engine::GameObject* arrow = engine().Find("TutorialArrow");
   ASSERT_TRUE(arrow) << "shown with the second screen";
   auto* tile = game::GamePlayController::instance->ListTileMap.at(1);
-  EXPECT_NEAR(arrow->transform().position().x, tile->transform().position().x, 1e-4);
-  EXPECT_NEAR(arrow->transform().position().z, tile->transform().position().z, 1e-4);
+  engine::GameObject* volume = engine().Find("TutorialTrigger");
+  ASSERT_TRUE(volume) << "comes with the arrow";
+  EXPECT_NEAR(volume->transform().position().x, tile->transform().position().x, 1e-4);
+  EXPECT_NEAR(volume->transform().position().z, tile->transform().position().z, 1e-4);
   EXPECT_EQ(First("fall"), nullptr);
   engine::GameObject* player = engine().FindWithTag("Player");
   ASSERT_TRUE(player);
