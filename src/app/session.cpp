@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "app/systems.hpp"
+#include "bots/bot.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/ui/button.hpp"
@@ -72,6 +73,8 @@ bool Session::Open() {
   if (options_.level) game::ManagerData::Level(*options_.level);
 
   InstallSystems(*engine_, options_);
+  // After Input: a bot's pointer events reach the game at the next frame, as a finger's.
+  if (auto bot = bots::MakeBot(options_.bot, *engine_)) engine_->AddSystem(std::move(bot));
   taps_ = std::make_unique<PointerTaps>(*engine_);
   taps_->Seed(options_.seed);
   scenes::RegisterScenes(*engine_);

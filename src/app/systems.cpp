@@ -1,5 +1,6 @@
 #include "app/systems.hpp"
 
+#include "engine/anim/animator_system.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -12,6 +13,7 @@ namespace app {
 
 void InstallSystems(engine::Engine& engine, const RunOptions& options) {
   engine.AddSystem(std::make_unique<::engine::tween::TweenSystem>(engine));
+  engine.AddSystem(std::make_unique<::engine::AnimatorSystem>());
   engine.AddSystem(std::make_unique<::engine::Input>(engine));
   engine.AddSystem(std::make_unique<::engine::PhysicsWorld>());
   // The windowed runner makes its GL context first; without one nothing is drawn.

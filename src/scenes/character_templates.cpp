@@ -3,26 +3,61 @@
 #include <array>
 
 #include "art/rig.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/physics/character_controller.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/ragdoll.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/blob_shadow.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_effect.hpp"
 #include "game/characters/enemy_ai_controller.hpp"
+#include "game/characters/gravity_animation.hpp"
+#include "game/characters/player_collision.hpp"
 #include "game/characters/player_controller.hpp"
+#include "game/characters/ragdoll_enable.hpp"
+#include "game/characters/root_follow_hips.hpp"
+#include "scenes/character_animators.hpp"
 #include "scenes/game_assets.hpp"
+#include "scenes/scene_parts.hpp"
 
 namespace scenes {
 namespace {
 
+using engine::Color;
 using engine::GameObject;
 using engine::Vector3;
 using TypePlayer = game::PlayerPrefsManager::TypePlayer;
 
 // ---- scene values --------------------------------------------------------------
-constexpr float kBodyRadius = 0.38f;
-constexpr float kBodyHeight = 1.8f;
-constexpr float kBodyMass = 1.0f;
+// The player's mover: an upright capsule, standing kPlayerLift below the rig's feet so
+// the sunk-in start of GravityAnimation leaves the feet on the floor.
+constexpr float kPlayerLift = 0.1f;
+constexpr float kMoverRadius = 0.38f;
+constexpr float kMoverHeight = 1.8f;
+constexpr float kMoverStep = 0.35f;
+constexpr Vector3 kBodyBox{0.62f, 1.55f, 0.45f};
+constexpr Vector3 kEmojiKick{0, 2.35f, 0};
+constexpr Vector3 kImpactAt{0, 1.1f, 0.55f};
+constexpr Vector3 kTargetCameraOnHips{0, 0.2f, 0};
+// Opponents run with their root at -0.05; the rig stands that much higher.
+constexpr float kEnemyLift = 0.05f;
+// The opponent's own volume (ground, lock and kill checks) around its lower body.
+constexpr float kEnemyVolumeRadius = 0.3f;
+constexpr float kEnemyVolumeHeight = 1.0f;
+constexpr float kEnemyVolumeCentre = 0.4f;
+constexpr float kHitRadius = 0.55f;
+constexpr float kHitHeight = 1.9f;
+constexpr float kGroundCheckRadius = 0.22f;
+constexpr float kResetBonesSeconds = 0.6f;
+constexpr float kGetUpBlend = 0.35f;
+constexpr float kRootBelowHips = 0.3f;
+constexpr float kEnemyRagdollMass = 30;
+constexpr float kPlayerRagdollMass = 18;
+constexpr float kRagdollDrag = 0.08f;
 constexpr float kShadowRadius = 0.62f;
+constexpr float kShadowBase = 0.75f;
+constexpr Color kBlood = Color::FromBytes(200, 20, 30);
 
 constexpr std::array<TypePlayer, 4> kRarities = {TypePlayer::Common, TypePlayer::Rare,
                                                  TypePlayer::Epic, TypePlayer::Legend};
@@ -31,51 +66,125 @@ art::Rarity ArtRarity(TypePlayer t) {
   return static_cast<art::Rarity>(static_cast<int>(t));
 }
 
-// The skin's body parts on the rig's bones.
-void BuildRig(engine::Engine& e, GameObject& root, const engine::SkinArt* skin) {
+// The rig's bones under root, the whole rig lifted by `lift`, with the skin's meshes.
+engine::Transform& BuildRig(engine::Engine& e, GameObject& root, const engine::SkinArt* skin,
+                            float lift) {
   const art::Rig& rig = art::HumanoidRig();
   std::array<engine::Transform*, art::kBoneCount> bones{};
   for (size_t b = 0; b < rig.size(); ++b) {
-    engine::Transform& parent =
-        rig[b].parent < 0 ? root.transform() : *bones[static_cast<size_t>(rig[b].parent)];
+    bool top = rig[b].parent < 0;
+    engine::Transform& parent = top ? root.transform() : *bones[static_cast<size_t>(rig[b].parent)];
     GameObject& bone = e.CreateObject(std::string(rig[b].name), &parent);
-    bone.transform().SetLocalPosition(rig[b].localPosition);
+    bone.transform().SetLocalPosition(rig[b].localPosition + Vector3{0, top ? lift : 0, 0});
     bones[b] = &bone.transform();
   }
-  if (!skin) return;
-  for (const engine::BoneMeshArt& part : skin->parts) {
-    GameObject& mesh = e.CreateObject("Mesh", bones[static_cast<size_t>(part.bone)]);
-    engine::Material m;
-    m.unlit = part.glowing;
-    mesh.AddComponent<engine::MeshRenderer>(part.mesh, m);
+  if (skin) {
+    for (const engine::BoneMeshArt& part : skin->parts) {
+      GameObject& mesh = e.CreateObject("Mesh", bones[static_cast<size_t>(part.bone)]);
+      engine::Material m;
+      m.unlit = part.glowing;
+      mesh.AddComponent<engine::MeshRenderer>(part.mesh, m);
+    }
   }
+  engine::Transform& hips = *bones[static_cast<size_t>(art::Bone::Hips)];
+  auto& shadow = hips.gameObject().AddComponent<engine::BlobShadow>();
+  shadow.radius = kShadowRadius;
+  shadow.baseHeight = kShadowBase + lift;
+  return hips;
 }
 
-// A standing body: a capsule that does not tip over.
-void AddBody(GameObject& root) {
-  auto& capsule = root.AddComponent<engine::CapsuleCollider>();
-  capsule.SetRadius(kBodyRadius);
-  capsule.SetHeight(kBodyHeight);
-  capsule.SetCenter({0, kBodyHeight / 2, 0});
-  auto& body = root.AddComponent<engine::Rigidbody>();
-  body.SetMass(kBodyMass);
-  body.SetFreezeRotation(true);
-  root.AddComponent<engine::BlobShadow>().radius = kShadowRadius;
+engine::Ragdoll AddRagdoll(GameObject& root, float mass, bool animated) {
+  engine::RagdollSettings settings;
+  settings.totalMass = mass;
+  settings.drag = kRagdollDrag;
+  settings.startAnimated = animated;
+  for (size_t b = 0; b < art::kBoneCount; ++b) {
+    const art::BoneInfo& info = art::HumanoidRig()[b];
+    settings.sizes[b] = {info.length, info.radius};
+  }
+  return engine::BuildRagdoll(root.transform(), settings);
+}
+
+engine::ParticleEffect& Effect(engine::Engine& e, const char* name, engine::Transform& parent,
+                               Vector3 at, engine::ParticleSettings settings) {
+  return Child(e, name, parent, at).AddComponent<engine::ParticleEffect>(std::move(settings));
+}
+
+void BuildPlayer(engine::Engine& e, GameObject& root, engine::Transform& hips) {
+  root.SetTag("Player");
+  auto& mover = root.AddComponent<engine::CharacterController>();
+  mover.SetRadius(kMoverRadius);
+  mover.SetHeight(kMoverHeight);
+  mover.SetCenter({0, kPlayerLift + kMoverHeight / 2, 0});
+  mover.stepOffset = kMoverStep;
+  auto& animator = root.AddComponent<engine::Animator>(PlayerAnimatorController());
+  AddRagdoll(root, kPlayerRagdollMass, false);
+  auto& player = root.AddComponent<game::PlayerController>();
+  player.characterController = &mover;
+  player.animator = &animator;
+  auto& ragdollSwitch = root.AddComponent<game::RagdollEnable>();
+  ragdollSwitch.Animator = &animator;
+  ragdollSwitch.characterController = &mover;
+  ragdollSwitch.RagdollRoot = &hips;
+  auto& contacts = root.AddComponent<game::PlayerCollision>();
+  contacts.ragdollEnable = &ragdollSwitch;
+  GameObject& body = Child(e, "BodyCollider", root.transform(), {});
+  contacts.BodyCollider = &body.AddComponent<engine::BoxCollider>();
+  contacts.BodyCollider->SetSize(kBodyBox);
+  contacts.BodyCollider->SetCenter({0, kPlayerLift + kBodyBox.y / 2, 0});
+  contacts.TargetCamera = &Child(e, "TargetCamera", hips, kTargetCameraOnHips).transform();
+  contacts.EmojiKick = &Child(e, "EmojiKick", root.transform(), kEmojiKick).transform();
+  contacts.ImpactEnemy =
+      &Effect(e, "ImpactEnemy", root.transform(), kImpactAt, engine::ParticleSettings::HitSparks());
+  contacts.BloodShed = &Effect(e, "BloodShed", hips, {}, engine::ParticleSettings::Splash(kBlood));
+  root.AddComponent<game::GravityAnimation>();
+}
+
+void BuildEnemy(engine::Engine& e, GameObject& root, engine::Transform& hips) {
+  auto& animator = root.AddComponent<engine::Animator>(EnemyAnimatorController());
+  animator.enableBlendTime = kGetUpBlend;
+  engine::Ragdoll ragdoll = AddRagdoll(root, kEnemyRagdollMass, true);
+  auto& enemy = root.AddComponent<game::EnemyAIController>();
+  enemy.animator = &animator;
+  enemy.rigidBody = ragdoll.hips;
+  enemy.timeToResetBones = kResetBonesSeconds;
+  enemy.BloodShed = &Effect(e, "BloodShed", hips, {}, engine::ParticleSettings::Splash(kBlood));
+  auto& volume = root.AddComponent<engine::CapsuleCollider>();
+  volume.SetIsTrigger(true);
+  volume.SetRadius(kEnemyVolumeRadius);
+  volume.SetHeight(kEnemyVolumeHeight);
+  volume.SetCenter({0, kEnemyVolumeCentre, 0});
+  auto& follow = root.AddComponent<game::RootFollowHips>();
+  follow.enemy = &enemy;
+  follow.rootBelowHips = kRootBelowHips;
+
+  GameObject& hit = Child(e, "HitVolume", root.transform(), {});
+  hit.SetTag("Enemy");
+  auto& hitVolume = hit.AddComponent<engine::CapsuleCollider>();
+  hitVolume.SetIsTrigger(true);
+  hitVolume.SetRadius(kHitRadius);
+  hitVolume.SetHeight(kHitHeight);
+  hitVolume.SetCenter({0, kHitHeight / 2, 0});
+  hit.AddComponent<game::EnemyCollisionDetection>().enemyAIController = &enemy;
+
+  GameObject& groundCheck = Child(e, "GroundCheck", hips, {});
+  auto& check = groundCheck.AddComponent<engine::SphereCollider>();
+  check.SetIsTrigger(true);
+  check.SetRadius(kGroundCheckRadius);
+  groundCheck.AddComponent<game::GroundTrigger>();
 }
 
 GameObject& BuildCharacter(engine::Engine& e, const GameAssets& assets, TypePlayer rarity, int id,
                            bool isPlayer) {
   std::string name = std::string(game::NameOf(rarity)) + std::to_string(id);
   GameObject& root = e.CreateObject(isPlayer ? "Player" : "Enemy " + name);
-  if (isPlayer) root.SetTag("Player");
-  BuildRig(e, root,
-           assets.art.skins.empty() ? nullptr : assets.art.FindSkin(ArtRarity(rarity), id));
-  AddBody(root);
+  const engine::SkinArt* skin =
+      assets.art.skins.empty() ? nullptr : assets.art.FindSkin(ArtRarity(rarity), id);
+  engine::Transform& hips = BuildRig(e, root, skin, isPlayer ? kPlayerLift : kEnemyLift);
   if (isPlayer) {
-    root.AddComponent<game::PlayerController>();
-    root.AddComponent<game::PlayerCollision>();
+    BuildPlayer(e, root, hips);
   } else {
-    root.AddComponent<game::EnemyAIController>().body = &root.transform();
+    BuildEnemy(e, root, hips);
   }
   return root;
 }

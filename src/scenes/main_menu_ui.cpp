@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/characters/manager_joystick.hpp"
 #include "game/flow/tap_buttons.hpp"
 #include "game/state/manager_data.hpp"
 #include "scenes/main_menu_flow.hpp"
@@ -35,6 +36,7 @@ constexpr Vector2 kCountdownSize{380, 380};
 constexpr Vector2 kJoystickBase{420, 420};
 constexpr Vector2 kJoystickKnob{190, 190};
 constexpr Vector2 kJoystickPosition{0, 360};
+constexpr float kJoystickAreaTop = 0.62f;  // fraction of the screen the joystick listens on
 constexpr Vector2 kPanelSize{860, 700};
 constexpr Vector2 kButtonSize{520, 170};
 constexpr float kEffectLifetime = 4;
@@ -123,13 +125,21 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   controller.CountDownNumber = &countdown;
   controller.ListSpriteCountDown = assets.art.countdown;
 
+  // The joystick: a press anywhere on the lower part of the screen shows the base there.
   RectTransform& joystick = UiFill(e, "JoyStickPanel", canvas);
-  Picture(e, joystick.transform(), "Base", assets.art.joystickBase, kBottom, kJoystickPosition,
-          kJoystickBase);
-  Picture(e, joystick.transform(), "Knob", assets.art.joystickKnob, kBottom, kJoystickPosition,
-          kJoystickKnob);
+  joystick.SetAnchors({0, 0}, {1, kJoystickAreaTop});
+  joystick.gameObject().AddComponent<engine::ui::Image>().color = Color::clear();
+  auto& stick = joystick.gameObject().AddComponent<game::ManagerJoystick>();
+  stick.imgJoystickBG = &Picture(e, joystick.transform(), "Base", assets.art.joystickBase, kBottom,
+                                 kJoystickPosition, kJoystickBase);
+  stick.imgJoystick = &Picture(e, stick.imgJoystickBG->transform(), "Knob", assets.art.joystickKnob,
+                               kCentre, {0, 0}, kJoystickKnob);
+  stick.imgJoystickBG->raycastTarget = false;
+  stick.imgJoystick->raycastTarget = false;
+  stick.imgJoystickBG->gameObject().SetActive(false);
   joystick.gameObject().SetActive(false);
   controller.JoyStickPanel = &joystick.gameObject();
+  controller.managerJoystick = &stick;
 
   controller.TutorialPanel = &BuildTutorialPanel(e, assets, canvas);
 

@@ -1,27 +1,54 @@
 #pragma once
-// The player's character controller; the match reaches it through its shared instance.
-#include <string_view>
-
+// The player's character: each physics step it reads the joystick (or the input axes),
+// drives the animation parameters, applies gravity, turns towards the input and walks
+// through the character mover. After the win only gravity acts.
 #include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+class Animator;
+class CharacterController;
+}  // namespace engine
 
 namespace game {
 
+class ManagerJoystick;
+
 class PlayerController : public engine::Component, public engine::SharedInstance<PlayerController> {
  public:
-  void Awake() override { SetInstance(this); }
+  static constexpr float kMoveSpeed = 6;
+  static constexpr float kGravity = 5;
 
-  // Sets a bool parameter of the character's animation state machine.
-  virtual void SetAnimatorBool(std::string_view /*name*/, bool /*value*/) {}
-  virtual void PlayDanceState() {}
-  virtual void CharacterWinAction() {}
-};
+  engine::CharacterController* characterController = nullptr;
+  engine::Animator* animator = nullptr;
+  ManagerJoystick* managerJoystick = nullptr;
+  bool isStartState = false;
+  float m_MovingTurnSpeed = 360;
+  float m_StationaryTurnSpeed = 180;
+  float m_TurnAmount = 0;
+  float m_ForwardAmount = 0;
+  float inputX = 0;
+  float inputZ = 0;
+  engine::Vector3 posMove{};
+  engine::Vector3 v_movement{};
+  engine::Vector3 v_velocity{};
+  float moveSpeed = 0;
+  float gravity = 0;
+  float poseValue = 0;
 
-// The player's contacts; isDead holds once the character entered the kill volume.
-class PlayerCollision : public engine::Component, public engine::SharedInstance<PlayerCollision> {
- public:
-  bool isDead = false;
-  void Awake() override { SetInstance(this); }
-  void OnTriggerEnter(engine::Collider& other) override;
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  void PlayDanceState();
+  void StopDanceState();
+  void CharacterWinAction();
+  void Move(engine::Vector3 move);
+  void Gravity();
+  void ApplyExtraTurnRotation();
+
+ private:
+  void ReadInput();
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "game/ads/admob_controller.hpp"
@@ -76,7 +77,9 @@ void GamePlayController::SetPlayerPos() {
     if (auto* player = PlayerController::instance) player->PlayDanceState();
   } else {
     t.SetParent(isTypeMap3X3 ? PlayerPosInMap3X3 : PlayerPosInMap4X4, true);
-    if (auto* player = PlayerController::instance) player->SetAnimatorBool("DanceState", false);
+    if (auto* player = PlayerController::instance; player && player->animator) {
+      player->animator->SetBool("DanceState", false);
+    }
   }
   t.SetLocalPosition(Vector3::zero());
   t.SetLocalEulerAngles({0, 180, 0});

@@ -4,6 +4,7 @@
 #include "engine/ui/image.hpp"
 #include "game/ads/admob_controller.hpp"
 #include "game/characters/camera_follow.hpp"
+#include "game/characters/player_collision.hpp"
 #include "game/characters/player_controller.hpp"
 #include "game/flow/sound_manager.hpp"
 #include "game/match/game_play_controller.hpp"

@@ -1,0 +1,202 @@
+#include "game/characters/enemy_ai_controller.hpp"
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/render/particle_effect.hpp"
+#include "game/flow/sound_manager.hpp"
+#include "game/match/game_play_controller.hpp"
+#include "game/match/level.hpp"
+
+namespace game {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+void EnemyAIController::Awake() {
+  _transform = &transform();
+  if (animator && !animator->isHuman()) animator->Rebind();
+  _hipsBone = animator ? animator->GetBoneTransform(engine::HumanBodyBones::Hips) : nullptr;
+  ragdollRigidBody = gameObject().GetComponentsInChildren<engine::Rigidbody>(true);
+  DisableRagdoll();
+}
+
+void EnemyAIController::FixedUpdate() {
+  if (isDie) return;
+  GravityCustom();
+  if (isLockDie) return;
+  if (animator) animator->SetFloat("RanState", 1);
+  if (isOnCollision) {
+    if (isGround) {
+      RagDollState();
+    } else {
+      OnCollision();
+    }
+  } else if (isGround) {
+    OnGround();
+  } else {
+    OnCollision();
+  }
+}
+
+void EnemyAIController::GravityCustom() {
+  timeToAddDownForce -= time().deltaTime;
+  if (isOnCollision && timeToAddDownForce >= 0 && !isOnGroud && rigidBody) {
+    rigidBody->AddForce({0, -kDownForce, 0}, engine::ForceMode::Force);
+  }
+}
+
+void EnemyAIController::OnGround() {
+  if (isOnGroud) return;
+  isOnCollision = false;
+  isOnGroud = true;
+  DisableRagdoll();
+  if (knocked_) {
+    knocked_ = false;
+    Trace("getup");
+  }
+}
+
+void EnemyAIController::OnCollision() {
+  if (!isOnGroud) return;
+  isOnGroud = false;
+  EnableRagdoll();
+}
+
+void EnemyAIController::RagDollState() {
+  timeToWalkUp -= time().deltaTime;
+  if (timeToWalkUp <= 0) AlignRotationToHips();
+}
+
+void EnemyAIController::DisableRagdoll() {
+  for (engine::Rigidbody* body : ragdollRigidBody)
+    body->SetIsKinematic(true);
+  if (animator) animator->SetEnabled(true);
+}
+
+void EnemyAIController::EnableRagdoll() {
+  if (animator) animator->SetEnabled(false);
+  for (engine::Rigidbody* body : ragdollRigidBody)
+    body->SetIsKinematic(false);
+}
+
+Vector3 EnemyAIController::KnockImpulse(Vector3 direction) {
+  Vector3 d = direction.normalized();
+  float ax = d.x > 0 ? d.x + kSideOffset : d.x - kSideOffset;
+  float az = d.z > 0 ? d.z + kSideOffset : d.z - kSideOffset;
+  return {ax * kSideImpulse, kUpImpulse, az * kSideImpulse};
+}
+
+Vector3 EnemyAIController::HipsPosition() const {
+  return _hipsBone ? _hipsBone->position() : transform().position();
+}
+
+void EnemyAIController::CollisionPlayer(engine::Transform& player,
+                                        engine::ParticleEffect* ImpactEnemy) {
+  if (isOnCollision) return;
+  timeToWalkUp = kWalkUpSeconds;
+  timeToAddDownForce = kDownForceSeconds;
+  isOnCollision = true;
+  Vector3 hips = HipsPosition();
+  Vector3 impulse = KnockImpulse(hips - player.position());
+  if (isOnGroud) {
+    isOnGroud = false;
+    EnableRagdoll();
+  }
+  if (rigidBody) rigidBody->AddForceAtPosition(impulse, hips, engine::ForceMode::Impulse);
+  knocked_ = true;
+  Trace("knock");
+  if (ImpactEnemy) ImpactEnemy->Play();
+  if (auto* sound = SoundManager::instance) sound->PlayVibrate(kVibrateMs);
+}
+
+void EnemyAIController::AlignRotationToHips() {
+  if (!_hipsBone) return;
+  engine::Transform& root = GetTransform();
+  Vector3 hipsPosition = _hipsBone->position();
+  Quaternion hipsRotation = _hipsBone->rotation();
+  if (timeToResetBones <= 0 && !warnedResetTime_) {
+    warnedResetTime_ = true;
+    engine::Log("EnemyAIController on '", name(), "': timeToResetBones ", timeToResetBones,
+                " is not above 0; getting up at once");
+  }
+  elapsedResetBonesTime += time().deltaTime;
+  float t = timeToResetBones > 0 ? elapsedResetBonesTime / timeToResetBones : 1;
+  float k = engine::mathf::Clamp01(t);
+  // The angle is the number held in y of the local rotation, as the game has it.
+  auto upright = [&root] { return Quaternion::AngleAxis(root.localRotation().y, Vector3::up()); };
+  Quaternion target = upright();
+  Quaternion current = root.rotation();
+  if (Quaternion::Dot(current, target) < 0) target = {-target.x, -target.y, -target.z, -target.w};
+  root.SetRotation(
+      Quaternion{current.x + (target.x - current.x) * k, current.y + (target.y - current.y) * k,
+                 current.z + (target.z - current.z) * k, current.w + (target.w - current.w) * k}
+          .normalized());
+  Vector3 p = root.position();
+  root.SetPosition(Vector3::Lerp(p, {p.x, 0, p.z}, k));
+  _hipsBone->SetPositionAndRotation(hipsPosition, hipsRotation);
+  if (t < 1) return;
+  elapsedResetBonesTime = 0;
+  isOnCollision = false;
+  root.SetRotation(upright());
+}
+
+TargetAI EnemyAIController::GetTarget() {
+  GamePlayController* controller = GamePlayController::instance;
+  return controller ? controller->GetTarget(BodyTransform()) : targetAI;
+}
+
+engine::Transform& EnemyAIController::BodyTransform() {
+  return animator ? animator->transform() : transform();
+}
+
+int EnemyAIController::SpawnIndex() const {
+  if (!Level::instance) return -1;
+  const auto& list = Level::instance->ListEnemyAIController;
+  for (size_t k = 0; k < list.size(); ++k) {
+    if (list[k] == this) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+void EnemyAIController::Trace(const char* ev) const {
+  engine::Trace::Emit(ev, engine::json::Value::Object({{"enemy", SpawnIndex()}}));
+}
+
+void EnemyAIController::OnTriggerEnter(engine::Collider& info) {
+  if (info.CompareTag("Ground")) isGround = true;
+  if (info.CompareTag("DieCollider") && !isDie) {
+    isDie = true;
+    OnCollision();
+    if (BloodShed) BloodShed->Play();
+    engine::Trace::Emit("death",
+                        engine::json::Value::Object({{"who", "enemy"}, {"enemy", SpawnIndex()}}));
+    if (auto* controller = GamePlayController::instance) controller->CheckWin();
+  }
+  if (info.CompareTag("DieTrigger") && !isLockDie) {
+    isLockDie = true;
+    OnCollision();
+  }
+}
+
+void EnemyAIController::OnTriggerExit(engine::Collider& info) {
+  if (info.CompareTag("Ground")) isGround = false;
+}
+
+void EnemyCollisionDetection::CollisionDetection(engine::Transform& _transform,
+                                                 engine::ParticleEffect* ImpactEnemy) {
+  if (enemyAIController) enemyAIController->CollisionPlayer(_transform, ImpactEnemy);
+}
+
+void GroundTrigger::OnTriggerEnter(engine::Collider& other) {
+  if (other.CompareTag("Ground")) isGrounded = true;
+}
+
+void GroundTrigger::OnTriggerExit(engine::Collider& other) {
+  if (other.CompareTag("Ground")) isGrounded = false;
+}
+
+}  // namespace game

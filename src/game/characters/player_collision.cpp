@@ -1,0 +1,109 @@
+#include "game/characters/player_collision.hpp"
+
+#include "engine/core/clock.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/render/particle_effect.hpp"
+#include "engine/ui/screen_space.hpp"
+#include "game/characters/camera_follow.hpp"
+#include "game/characters/enemy_ai_controller.hpp"
+#include "game/characters/manager_joystick.hpp"
+#include "game/characters/ragdoll_enable.hpp"
+#include "game/flow/sound_manager.hpp"
+#include "game/match/game_play_controller.hpp"
+
+namespace game {
+namespace {
+
+using TextType = PraiseEffectText::TextType;
+
+// The camera's turn to the fall, where the camera offers it.
+template <class C>
+void CameraToFall(C* camera, engine::Transform* target) {
+  if constexpr (requires { camera->CameraPlayerDie(target); }) {
+    if (camera) camera->CameraPlayerDie(target);
+  }
+}
+
+}  // namespace
+
+std::string_view PraiseEffectText::NameOf(TextType type) {
+  switch (type) {
+    case TextType::Perfect:
+      return "Perfect";
+    case TextType::Great:
+      return "Great";
+    case TextType::Excellent:
+      return "Excellent";
+    case TextType::Cool:
+      return "Cool";
+    case TextType::Good:
+      return "Good";
+  }
+  return "Perfect";
+}
+
+PlayerCollision::PlayerCollision() : timeGapShowPraise(engine::Clock::Current().UtcTicks()) {}
+
+void PlayerCollision::OnTriggerEnter(engine::Collider& info) {
+  GamePlayController* controller = GamePlayController::instance;
+  if (isDead || (controller && controller->isWon)) return;
+  if (info.CompareTag("DieCollider")) Die();
+  if (info.CompareTag("Enemy") && ManagerJoystick::isOnTouch) KnockOver(info);
+}
+
+void PlayerCollision::Die() {
+  isDead = true;
+  engine::Trace::Emit("death", engine::json::Value::Object({{"who", "player"}}));
+  if (BodyCollider) BodyCollider->SetEnabled(false);
+  if (ragdollEnable) ragdollEnable->EnableRagdoll();
+  if (BloodShed) BloodShed->Play();
+  if (auto* sound = SoundManager::instance) sound->PlaySoundFx(sound->sfxLose);
+  CameraToFall(CameraFollow::instance, TargetCamera);
+  if (auto* controller = GamePlayController::instance) controller->InterAdsShow();
+}
+
+void PlayerCollision::KnockOver(engine::Collider& info) {
+  ConvertSound(random().Range(1, kImpactSounds + 1));
+  auto* detection = info.GetComponent<EnemyCollisionDetection>();
+  if (detection && detection->enemyAIController) {
+    detection->enemyAIController->CollisionPlayer(transform(), ImpactEnemy);
+  }
+  GetPraise();
+}
+
+bool PlayerCollision::isCanShowPraise() const {
+  auto gap = static_cast<int64_t>(kPraiseGapSeconds * engine::Clock::kTicksPerSecond);
+  return timeGapShowPraise + gap < engine::Clock::Current().UtcTicks();
+}
+
+void PlayerCollision::GetPraise() {
+  if (!isCanShowPraise()) return;
+  timeGapShowPraise = engine::Clock::Current().UtcTicks();
+  RandomPraise();
+  engine::Trace::Emit("praise", engine::json::Value::Object(
+                                    {{"text", std::string(PraiseEffectText::NameOf(praiseText))}}));
+}
+
+TextType PlayerCollision::RandomPraise() {
+  praiseText = static_cast<TextType>(random().Range(0, PraiseEffectText::kTextTypeCount));
+  return praiseText;
+}
+
+void PlayerCollision::ConvertSound(int countDown) {
+  SoundManager* sound = SoundManager::instance;
+  if (!sound) return;
+  const engine::AudioClip* clips[kImpactSounds] = {&sound->sfxImpact1, &sound->sfxImpact2,
+                                                   &sound->sfxImpact3, &sound->sfxImpact4,
+                                                   &sound->sfxImpact5};
+  if (countDown >= 1 && countDown <= kImpactSounds) sound->PlaySoundFx(*clips[countDown - 1]);
+}
+
+engine::Vector3 PlayerCollision::ConvertToScreen() const {
+  if (!EmojiKick) return {};
+  return engine::ui::MainCameraScreenPoint(engine(), EmojiKick->position())
+      .value_or(engine::Vector3{});
+}
+
+}  // namespace game
