@@ -7,6 +7,7 @@
 #include "engine/ui/text.hpp"
 #include "game/characters/manager_joystick.hpp"
 #include "game/flow/tap_buttons.hpp"
+#include "game/flow/wait_show_button.hpp"
 #include "game/state/manager_data.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
@@ -40,6 +41,7 @@ constexpr float kJoystickAreaTop = 0.62f;  // fraction of the screen the joystic
 constexpr Vector2 kPanelSize{860, 700};
 constexpr Vector2 kButtonSize{520, 170};
 constexpr float kEffectLifetime = 4;
+constexpr float kReplayReveal = 1;  // seconds before the level-failed panel shows its button
 
 engine::ui::Text& Label(engine::Engine& e, engine::Transform& parent, const std::string& text,
                         Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
@@ -77,15 +79,23 @@ engine::ui::Button& AddButton(engine::Engine& e, engine::Transform& parent,
 // A hidden panel over a dim screen with a title and one button that plays on.
 GameObject& EndPanel(engine::Engine& e, engine::Transform& canvas, const GameAssets& assets,
                      const char* name, const std::string& title, const std::string& button,
-                     Color buttonColor) {
+                     Color buttonColor, float revealAfter = 0) {
   RectTransform& root = UiFill(e, name, canvas);
   root.gameObject().AddComponent<engine::ui::Image>().color = kDim;
   auto& panel = Picture(e, root.transform(), "Panel", assets.art.panel, kCentre, {0, 80},
                         kPanelSize, kPanelColor);
   Label(e, panel.transform(), title, kTop, {0, -150}, {800, 160}, 96);
-  AddButton(e, panel.transform(), assets, "Button", button, {0, -160}, buttonColor)
-      .gameObject()
-      .AddComponent<game::ButtonTapToReplay>();
+  GameObject& buttonObject =
+      AddButton(e, panel.transform(), assets, "Button", button, {0, -160}, buttonColor)
+          .gameObject();
+  buttonObject.AddComponent<game::ButtonTapToReplay>();
+  if (revealAfter > 0) {
+    // The button pops in a moment after the panel.
+    auto& late = root.gameObject().AddComponent<game::WaitShowButton>();
+    late.ButtonWaitShow = &buttonObject;
+    late.timeWait = revealAfter;
+    buttonObject.SetActive(false);
+  }
   root.gameObject().SetActive(false);
   return root.gameObject();
 }
@@ -145,8 +155,8 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
 
   controller.LevelComplete =
       &EndPanel(e, canvas, assets, "LevelComplete", "LEVEL COMPLETE!", "NEXT", kButtonColor);
-  controller.LevelFailed =
-      &EndPanel(e, canvas, assets, "LevelFailed", "YOU FELL!", "TRY AGAIN", kFailColor);
+  controller.LevelFailed = &EndPanel(e, canvas, assets, "LevelFailed", "YOU FELL!", "TRY AGAIN",
+                                     kFailColor, kReplayReveal);
   TapToPlay(e, canvas, content);
 }
 
