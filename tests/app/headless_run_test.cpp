@@ -139,6 +139,8 @@ TEST(OptionsTest, BadArgumentsStopWithAnErrorAndGoodOnesParse) {
       {{"--bot", "wizard"}, true},
       {{"--seconds", "-1"}, true},
       {{"--level", "0"}, true},
+      {{"--matches", "0"}, true},
+      {{"--headless", "--bot", "hunter", "--matches", "3"}, false},
   };
   for (const Case& c : cases) {
     std::vector<std::string> storage = {"tilefall"};

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/match/game_play_controller.hpp"
 
@@ -32,7 +33,10 @@ void CameraFollow::Awake() {
 
 void CameraFollow::Start() {
   if (PlayerPos1 && PlayerPos2) DeltaCurrentPos = PlayerPos1->position() - PlayerPos2->position();
-  if (!CamPosStart) return;
+  if (!CamPosStart) {
+    engine::Log("CameraFollow: no start view marker; the camera stays where it was placed");
+    return;
+  }
   GamePlayController* controller = GamePlayController::instance;
   if (controller && controller->isTypeMap3X3) {
     Vector3 p = CamPosStart->localPosition();
@@ -55,7 +59,10 @@ void CameraFollow::CamOffsetMap4x4() {
 }
 
 void CameraFollow::StartGamepLay() {
-  if (!CamSecondPos) return;
+  if (!CamSecondPos) {
+    engine::Log("CameraFollow: no playing view marker; no fly-in");
+    return;
+  }
   engine::tween::RotateLocal(*_transform, CamSecondPos->localRotation(), kFlyInSeconds);
   engine::tween::Move(*_transform, CamSecondPos->position(), kFlyInSeconds).OnComplete([this] {
     isCameraStart = true;

@@ -1,6 +1,7 @@
 #include "game/flow/loading_scene.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
 
@@ -11,7 +12,11 @@ void LoadingScene::Start() {
 }
 
 void LoadingScene::LoadScene() {
-  if (Process) engine::tween::Fill(*Process, kBarFill, kBarSeconds);
+  if (Process) {
+    engine::tween::Fill(*Process, kBarFill, kBarSeconds);
+  } else {
+    engine::Log("LoadingScene: no loading bar to fill");
+  }
   StartCoroutine(wait());
 }
 

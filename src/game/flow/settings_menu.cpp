@@ -1,6 +1,7 @@
 #include "game/flow/settings_menu.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -26,7 +27,10 @@ engine::Vector3 At(engine::Vector2 p) {
 }  // namespace
 
 void SettingsMenu::Awake() {
-  if (!mainButton) return;
+  if (!mainButton) {
+    engine::Log("SettingsMenu on \"", name(), "\": no main button; the menu never opens");
+    return;
+  }
   bound_ = mainButton->ref<engine::ui::Button>();
   toggle_ = mainButton->onClick.AddListener([this] { TogglMenu(); });
 }
