@@ -12,7 +12,6 @@ namespace engine {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
   MakeBehaviours();
-  values_.clear();
   Reset();
 }
 
@@ -27,9 +26,8 @@ void Animator::MakeBehaviours() {
 }
 
 void Animator::Reset() {
-  if (controller_ &&
-      (values_.size() != controller_->parameters().size() || !keepAnimatorStateOnDisable)) {
-    values_.clear();
+  values_.clear();
+  if (controller_) {
     for (const AnimatorParameter& p : controller_->parameters())
       values_.push_back(p.defaultValue);
   }
@@ -107,7 +105,7 @@ void Animator::Rebind() {
 void Animator::Awake() {
   if (!bound_) Rebind();
   if (behaviours_.empty()) MakeBehaviours();
-  if (values_.empty()) Reset();
+  if (!started_) Reset();
 }
 
 void Animator::OnEnable() {
@@ -121,6 +119,7 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
   if (AnimatorSystem* system = AnimatorSystem::Of(engine())) system->Remove(*this);
+  if (keepAnimatorStateOnDisable) return;
   if (evaluating_) {
     resetPending_ = true;
   } else {

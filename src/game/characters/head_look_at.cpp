@@ -38,8 +38,9 @@ Vector3 HeadLookAt::RotateTowards(Vector3 current, Vector3 target, float maxRadi
   if (angle <= maxRadians) return to * length;
   Vector3 axis = Vector3::Cross(from, to).normalized();
   if (axis.sqrMagnitude() == 0) {
-    axis = Vector3::Cross(from, Vector3::up()).normalized();
-    if (axis.sqrMagnitude() == 0) axis = Vector3::right();
+    // Straight behind: turn about the vertical, as a head would.
+    bool upright = Vector3::Cross(from, Vector3::up()).sqrMagnitude() > 1e-8f;
+    axis = upright ? Vector3::up() : Vector3::right();
   }
   Quaternion turn = Quaternion::AngleAxis(maxRadians * engine::kRad2Deg, axis);
   return (turn * from) * length;

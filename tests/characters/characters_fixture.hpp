@@ -1,0 +1,122 @@
+#pragma once
+// A headless engine with every system a character uses (tweens, animation, input,
+// physics, the headless renderer, the UI), stored settings in memory, the wall clock
+// held still, the trace collected, and the match controller present. Frames are one
+// physics step (0.02 s) long, so each frame runs exactly one FixedUpdate.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_system.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/character_controller.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/prefs/player_prefs.hpp"
+#include "engine/render/headless_renderer.hpp"
+#include "engine/tween/tween_system.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/characters/manager_joystick.hpp"
+#include "game/match/game_play_controller.hpp"
+
+namespace chartest {
+
+using engine::GameObject;
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
+
+inline constexpr double kStep = 0.02;
+
+class CharactersFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::SetStderr(false);
+    prefs = engine::PlayerPrefs::Open(engine::PlayerPrefs::kMemory);
+    engine::PlayerPrefs::SetInstance(prefs.get());
+    engine.clock().Freeze(engine::Clock::kUnixEpochTicks +
+                          1'700'000'000LL * engine::Clock::kTicksPerSecond);
+    engine::Clock::Install(&engine.clock());
+    engine::Trace::SetTimeSource([this] { return engine.frameTime(); });
+    engine::Trace::SetListener([this](const engine::json::Value& e) { events.push_back(e); });
+    engine.AddSystem(std::make_unique<engine::tween::TweenSystem>(engine));
+    engine.AddSystem(std::make_unique<engine::AnimatorSystem>());
+    input = &engine.AddSystem(std::make_unique<engine::Input>(engine));
+    engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    engine.AddSystem(std::make_unique<engine::HeadlessRenderer>(engine, 540, 960));
+    engine.AddSystem(std::make_unique<engine::ui::UiSystem>(engine));
+    game::ManagerJoystick::isOnTouch = false;
+    controller =
+        &engine.CreateObject("GamePlayController").AddComponent<game::GamePlayController>();
+  }
+
+  void TearDown() override {
+    game::ManagerJoystick::isOnTouch = false;
+    engine::Trace::SetListener(nullptr);
+    engine::Trace::SetTimeSource(nullptr);
+    engine::Clock::Install(nullptr);
+    engine::PlayerPrefs::SetInstance(nullptr);
+    engine::log::SetStderr(true);
+  }
+
+  void Steps(int n) {
+    for (int i = 0; i < n; ++i)
+      engine.RunFrame(kStep);
+  }
+  void Seconds(double s) { Steps(static_cast<int>(s / kStep + 0.5)); }
+
+  // A static floor tagged "Ground" whose top is at y = 0.
+  GameObject& Floor(Vector3 size = {20, 1, 20}) {
+    GameObject& floor = engine.CreateObject("Floor");
+    floor.SetTag("Ground");
+    floor.transform().SetPosition({0, -size.y / 2, 0});
+    floor.AddComponent<engine::BoxCollider>().SetSize(size);
+    return floor;
+  }
+  // A trigger volume with a tag, such as the kill volume.
+  engine::BoxCollider& Volume(const char* tag, Vector3 centre, Vector3 size) {
+    GameObject& o = engine.CreateObject(tag);
+    o.SetTag(tag);
+    o.transform().SetPosition(centre);
+    auto& box = o.AddComponent<engine::BoxCollider>();
+    box.SetSize(size);
+    box.SetIsTrigger(true);
+    return box;
+  }
+
+  int Count(const std::string& ev) const {
+    int n = 0;
+    for (const auto& e : events)
+      n += e.Find("ev")->AsString() == ev;
+    return n;
+  }
+  bool Logged(const std::string& part) const {
+    for (const auto& e : events) {
+      if (e.Find("ev")->AsString() == "log" &&
+          e.Find("line")->AsString().find(part) != std::string::npos)
+        return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<engine::PlayerPrefs> prefs;
+  std::vector<engine::json::Value> events;
+  engine::Engine engine{11};
+  engine::Input* input = nullptr;
+  game::GamePlayController* controller = nullptr;
+};
+
+// Yaw of a rotation in degrees, in (-180, 180].
+inline float Yaw(Quaternion q) {
+  Vector3 f = q * Vector3::forward();
+  return std::atan2(f.x, f.z) * engine::kRad2Deg;
+}
+
+}  // namespace chartest
