@@ -48,7 +48,6 @@ constexpr float kEnemyVolumeHeight = 1.0f;
 constexpr float kEnemyVolumeCentre = 0.4f;
 constexpr float kHitRadius = 0.55f;
 constexpr float kHitHeight = 1.9f;
-constexpr float kGroundCheckRadius = 0.22f;
 constexpr float kResetBonesSeconds = 0.6f;
 constexpr float kGetUpBlend = 0.35f;
 constexpr float kRootBelowHips = 0.3f;
@@ -154,6 +153,9 @@ void BuildEnemy(engine::Engine& e, GameObject& root, engine::Transform& hips) {
   volume.SetRadius(kEnemyVolumeRadius);
   volume.SetHeight(kEnemyVolumeHeight);
   volume.SetCenter({0, kEnemyVolumeCentre, 0});
+  // The ground flag of the same volume; a volume of its own would cost a physics pair
+  // with every bone.
+  root.AddComponent<game::GroundTrigger>();
   auto& follow = root.AddComponent<game::RootFollowHips>();
   follow.enemy = &enemy;
   follow.rootBelowHips = kRootBelowHips;
@@ -166,12 +168,6 @@ void BuildEnemy(engine::Engine& e, GameObject& root, engine::Transform& hips) {
   hitVolume.SetHeight(kHitHeight);
   hitVolume.SetCenter({0, kHitHeight / 2, 0});
   hit.AddComponent<game::EnemyCollisionDetection>().enemyAIController = &enemy;
-
-  GameObject& groundCheck = Child(e, "GroundCheck", hips, {});
-  auto& check = groundCheck.AddComponent<engine::SphereCollider>();
-  check.SetIsTrigger(true);
-  check.SetRadius(kGroundCheckRadius);
-  groundCheck.AddComponent<game::GroundTrigger>();
 }
 
 GameObject& BuildCharacter(engine::Engine& e, const GameAssets& assets, TypePlayer rarity, int id,

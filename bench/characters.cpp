@@ -1,0 +1,155 @@
+// A whole headless match of the largest level (ten opponents, mostly on the 4x4
+// floor) played by the hunter bot, from the tap to the end panel. Reported:
+//   sim_per_wall  simulated seconds per wall-clock second
+//   frame_us      wall time of a 1/60 s frame, on average
+//   game_us       of that, the game's own code: every FixedUpdate, Update and
+//                 LateUpdate, delayed calls and routines (the frame minus all systems)
+//   anim_us       the animation system: state machines, behaviours and poses
+//   physics_us    the physics steps, their trigger events included (the handlers
+//                 those events call count here too)
+//   other_us      tweens, input, the bot, UI, headless rendering and audio
+// Start-up (the generated art, the loading scene) is not timed.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "bots/bot.hpp"
+#include "engine/anim/animator_system.hpp"
+#include "engine/audio/audio.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/prefs/player_prefs.hpp"
+#include "engine/render/headless_renderer.hpp"
+#include "engine/tween/tween_system.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "game/flow/tap_buttons.hpp"
+#include "game/match/game_play_controller.hpp"
+#include "game/state/manager_data.hpp"
+#include "scenes/scenes.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLargestLevel = 40;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kGiveUp = 600;  // game seconds
+
+// A system whose every hook adds its wall time to one bucket.
+template <class S>
+class Timed : public S {
+ public:
+  template <class... A>
+  explicit Timed(double* bucket, A&&... args) : S(std::forward<A>(args)...), bucket_(bucket) {}
+  void ProcessInput() override {
+    Time([&] { S::ProcessInput(); });
+  }
+  void FixedStep(float dt) override {
+    Time([&] { S::FixedStep(dt); });
+  }
+  void UpdateTweens(float dt, float u) override {
+    Time([&] { S::UpdateTweens(dt, u); });
+  }
+  void Animate(float dt) override {
+    Time([&] { S::Animate(dt); });
+  }
+  void Render() override {
+    Time([&] { S::Render(); });
+  }
+
+ private:
+  template <class F>
+  void Time(F&& f) {
+    auto t0 = Clock::now();
+    f();
+    *bucket_ += std::chrono::duration<double>(Clock::now() - t0).count();
+  }
+  double* bucket_;
+};
+
+struct Buckets {
+  double anim = 0, physics = 0, other = 0;
+};
+
+// The game's systems in the order the runner installs them, each timed.
+void Install(engine::Engine& e, Buckets& b) {
+  e.AddSystem(std::make_unique<Timed<engine::tween::TweenSystem>>(&b.other, e));
+  e.AddSystem(std::make_unique<Timed<engine::AnimatorSystem>>(&b.anim));
+  e.AddSystem(std::make_unique<Timed<engine::Input>>(&b.other, e));
+  e.AddSystem(std::make_unique<Timed<engine::PhysicsWorld>>(&b.physics));
+  e.AddSystem(std::make_unique<Timed<engine::HeadlessRenderer>>(&b.other, e, 540, 960));
+  e.AddSystem(std::make_unique<Timed<engine::Audio>>(&b.other, e, false));
+  e.AddSystem(std::make_unique<Timed<engine::ui::UiSystem>>(&b.other, e));
+  e.AddSystem(std::make_unique<Timed<bots::HunterBot>>(&b.other, e));
+}
+
+bool MatchOver() {
+  game::GamePlayController* c = game::GamePlayController::instance;
+  auto shown = [](engine::GameObject* p) { return p && p->activeInHierarchy(); };
+  return c && (shown(c->LevelComplete) || shown(c->LevelFailed));
+}
+
+void BM_LargestMatchWithTheHunter(benchmark::State& state) {
+  engine::log::SetStderr(false);
+  double simulated = 0, wall = 0, frames = 0;
+  Buckets total;
+  uint64_t seed = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto prefs = engine::PlayerPrefs::Open(engine::PlayerPrefs::kMemory);
+    engine::PlayerPrefs::SetInstance(prefs.get());
+    {
+      engine::Engine e(seed++);
+      engine::Clock::Install(&e.clock());
+      game::ManagerData::Level(kLargestLevel);
+      Buckets b;
+      Install(e, b);
+      scenes::RegisterScenes(e);
+      e.LoadSceneNow(scenes::FirstSceneName());
+      // Up to the tap: the loading scene, the menu, the button pressed as a bot's tap.
+      while (!(game::ButtonTapToPlay::instance &&
+               game::ButtonTapToPlay::instance->gameObject().activeInHierarchy()) &&
+             e.time().time < kGiveUp)
+        e.RunFrame(kFrame);
+      if (auto* button = game::ButtonTapToPlay::instance->GetComponent<engine::ui::Button>())
+        button->Press();
+      b = {};
+      double start = e.time().time;
+      state.ResumeTiming();
+      auto t0 = Clock::now();
+      int n = 0;
+      while (!MatchOver() && e.time().time - start < kGiveUp) {
+        e.RunFrame(kFrame);
+        ++n;
+      }
+      double w = std::chrono::duration<double>(Clock::now() - t0).count();
+      state.PauseTiming();
+      simulated += e.time().time - start;
+      wall += w;
+      frames += n;
+      total.anim += b.anim;
+      total.physics += b.physics;
+      total.other += b.other;
+      engine::Clock::Install(nullptr);
+    }
+    engine::PlayerPrefs::SetInstance(nullptr);
+    state.ResumeTiming();
+  }
+  double perFrame = frames > 0 ? 1e6 / frames : 0;
+  state.counters["sim_per_wall"] = wall > 0 ? simulated / wall : 0;
+  state.counters["match_s"] = simulated / static_cast<double>(state.iterations());
+  state.counters["frame_us"] = wall * perFrame;
+  state.counters["game_us"] = (wall - total.anim - total.physics - total.other) * perFrame;
+  state.counters["anim_us"] = total.anim * perFrame;
+  state.counters["physics_us"] = total.physics * perFrame;
+  state.counters["other_us"] = total.other * perFrame;
+}
+BENCHMARK(BM_LargestMatchWithTheHunter)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
