@@ -102,9 +102,10 @@ GameObject& EndPanel(engine::Engine& e, engine::Transform& canvas, const GameAss
 
 GameObject& MenuContent(engine::Engine& e, engine::Transform& canvas) {
   RectTransform& content = UiFill(e, "ContentTop", canvas);
-  Label(e, content.transform(), "tilefall", kTop, {0, -260}, {1000, 220}, 170, kPlayColor);
-  Label(e, content.transform(), "LEVEL " + std::to_string(game::ManagerData::Level()), kTop,
-        {0, -440}, {1000, 120}, 84);
+  // Above the billboard and below the floor, so the arena stays in view.
+  Label(e, content.transform(), "tilefall", kTop, {0, -130}, {1000, 200}, 150, kPlayColor);
+  Label(e, content.transform(), "LEVEL " + std::to_string(game::ManagerData::Level()), kBottom,
+        {0, 290}, {1000, 120}, 84);
   return content.gameObject();
 }
 
