@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/json/value.hpp"
 
 namespace {
@@ -22,8 +24,10 @@ constexpr int kPlayerTile3X3 = 4;
 class Match {
  public:
   Match(const std::string& bot, int level, int seed) {
-    fs::path dir = fs::temp_directory_path() /
-                   ("tilefall_bots_" + bot + std::to_string(level) + "_" + std::to_string(seed));
+    // The process id keeps runs of this suite from different builds apart.
+    fs::path dir =
+        fs::temp_directory_path() / ("tilefall_bots_" + std::to_string(getpid()) + "_" + bot +
+                                     std::to_string(level) + "_" + std::to_string(seed));
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::path trace = dir / "trace.jsonl";

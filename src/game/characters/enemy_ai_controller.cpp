@@ -20,6 +20,10 @@ void EnemyAIController::Awake() {
   _transform = &transform();
   if (animator && !animator->isHuman()) animator->Rebind();
   _hipsBone = animator ? animator->GetBoneTransform(engine::HumanBodyBones::Hips) : nullptr;
+  if (!_hipsBone) {
+    engine::Log("EnemyAIController on '", name(),
+                "': no hips bone under its animator; pushes and get-ups use the root");
+  }
   ragdollRigidBody = gameObject().GetComponentsInChildren<engine::Rigidbody>(true);
   DisableRagdoll();
 }
@@ -114,10 +118,9 @@ void EnemyAIController::CollisionPlayer(engine::Transform& player,
 }
 
 void EnemyAIController::AlignRotationToHips() {
-  if (!_hipsBone) return;
   engine::Transform& root = GetTransform();
-  Vector3 hipsPosition = _hipsBone->position();
-  Quaternion hipsRotation = _hipsBone->rotation();
+  Vector3 hipsPosition = HipsPosition();
+  Quaternion hipsRotation = _hipsBone ? _hipsBone->rotation() : root.rotation();
   if (timeToResetBones <= 0 && !warnedResetTime_) {
     warnedResetTime_ = true;
     engine::Log("EnemyAIController on '", name(), "': timeToResetBones ", timeToResetBones,
@@ -137,7 +140,7 @@ void EnemyAIController::AlignRotationToHips() {
           .normalized());
   Vector3 p = root.position();
   root.SetPosition(Vector3::Lerp(p, {p.x, 0, p.z}, k));
-  _hipsBone->SetPositionAndRotation(hipsPosition, hipsRotation);
+  if (_hipsBone) _hipsBone->SetPositionAndRotation(hipsPosition, hipsRotation);
   if (t < 1) return;
   elapsedResetBonesTime = 0;
   isOnCollision = false;

@@ -1,6 +1,7 @@
 #include "game/characters/manager_joystick.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -11,6 +12,12 @@ namespace game {
 float InputAxis(const engine::Component& from, const char* axis) {
   engine::Input* input = engine::Input::Of(from.engine());
   return input ? input->GetAxis(axis) : 0;
+}
+
+void ManagerJoystick::Awake() {
+  if (!imgJoystickBG || !imgJoystickBG->rectTransform()) {
+    engine::Log("ManagerJoystick on '", name(), "': no base image; the joystick gives no input");
+  }
 }
 
 void ManagerJoystick::OnPointerDown(engine::ui::PointerEventData& eventData) {

@@ -22,6 +22,7 @@ class ManagerJoystick : public engine::Component,
   // A finger is on the joystick (one flag for the whole app).
   inline static bool isOnTouch = false;
 
+  void Awake() override;
   void OnPointerDown(engine::ui::PointerEventData& eventData) override;
   void OnDrag(engine::ui::PointerEventData& eventData) override;
   void OnPointerUp(engine::ui::PointerEventData& eventData) override;

@@ -5,6 +5,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "game/characters/manager_joystick.hpp"
 #include "game/match/game_play_controller.hpp"
@@ -18,6 +19,8 @@ void PlayerController::Awake() {
   if (auto* controller = GamePlayController::instance)
     managerJoystick = controller->managerJoystick;
   if (animator) animator->SetFloat("Idle", 1);
+  if (!characterController)
+    engine::Log("PlayerController on '", name(), "': no character mover; it will not move");
 }
 
 void PlayerController::Start() {

@@ -1,6 +1,7 @@
 #include "game/characters/ragdoll_enable.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/joint.hpp"
@@ -14,6 +15,9 @@ void RagdollEnable::Awake() {
     Rigidbodies = root.GetComponentsInChildren<engine::Rigidbody>(true);
     Joints = root.GetComponentsInChildren<engine::Joint>(true);
     Colliders = root.GetComponentsInChildren<engine::Collider>(true);
+  } else {
+    engine::Log("RagdollEnable on '", name(),
+                "': no RagdollRoot; only the animation and the mover switch");
   }
   if (StartRagdoll) {
     EnableRagdoll();
