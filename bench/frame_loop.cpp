@@ -14,9 +14,11 @@ struct Idle : engine::Component {
 void BM_FrameWithIdleComponents(benchmark::State& state) {
   engine::Engine engine;
   const int count = static_cast<int>(state.range(0));
-  for (int i = 0; i < count; ++i) engine.CreateObject("idle").AddComponent<Idle>();
+  for (int i = 0; i < count; ++i)
+    engine.CreateObject("idle").AddComponent<Idle>();
   engine.RunFrame(1.0 / 60.0);
-  for (auto _ : state) engine.RunFrame(1.0 / 60.0);
+  for (auto _ : state)
+    engine.RunFrame(1.0 / 60.0);
   state.counters["components"] = count;
 }
 BENCHMARK(BM_FrameWithIdleComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -35,9 +37,12 @@ struct Ticker : engine::Component {
 void BM_FrameWithPendingCalls(benchmark::State& state) {
   engine::Engine engine;
   std::vector<Ticker*> tickers;
-  for (int i = 0; i < 1000; ++i) tickers.push_back(&engine.CreateObject("t").AddComponent<Ticker>());
-  for (int i = 0; i < state.range(0); ++i) tickers[i]->InvokeRepeating("Ping", 0.1 * i, 0.5);
-  for (auto _ : state) engine.RunFrame(1.0 / 60.0);
+  for (int i = 0; i < 1000; ++i)
+    tickers.push_back(&engine.CreateObject("t").AddComponent<Ticker>());
+  for (int i = 0; i < state.range(0); ++i)
+    tickers[i]->InvokeRepeating("Ping", 0.1 * i, 0.5);
+  for (auto _ : state)
+    engine.RunFrame(1.0 / 60.0);
 }
 BENCHMARK(BM_FrameWithPendingCalls)->Arg(50)->Unit(benchmark::kMicrosecond);
 

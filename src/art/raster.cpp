@@ -48,9 +48,9 @@ Color Rasterizer::ShadePixel(Vector3 n, Color base, float glow) const {
   float facing = std::max(Vector3::Dot(n, view), 0.0f);
   float rim = std::pow(1 - facing, 3.0f) * 0.3f;
   Vector3 half = (light_ + view).normalized();
-  float spec = std::pow(std::max(Vector3::Dot(n, half), 0.0f), 28.0f) * 0.22f;
-  Color lit{base.r * light + rim + spec, base.g * light + rim + spec, base.b * light + rim + spec,
-            1};
+  float specular = std::pow(std::max(Vector3::Dot(n, half), 0.0f), 28.0f) * 0.22f;
+  Color lit{base.r * light + rim + specular, base.g * light + rim + specular,
+            base.b * light + rim + specular, 1};
   if (glow > 0) {
     Color hot{std::min(base.r * 1.15f + 0.08f, 1.0f), std::min(base.g * 1.15f + 0.08f, 1.0f),
               std::min(base.b * 1.15f + 0.08f, 1.0f), 1};

@@ -21,9 +21,9 @@ namespace engine::gl::shaders {
   "  float diff = wrap * wrap;\n"                                                                  \
   "  vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);\n"                                      \
   "  vec3 h = normalize(uToSun + v);\n"                                                            \
-  "  float spec = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * step(0.0, ndl);\n"                       \
+  "  float specular = pow(max(dot(n, h), 0.0), 40.0) * 0.22 * step(0.0, ndl);\n"                   \
   "  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;\n"                                    \
-  "  vec3 c = base * (amb + uSunColor * diff) + uSunColor * spec + rim * uAmbSky;\n" /* A soft     \
+  "  vec3 c = base * (amb + uSunColor * diff) + uSunColor * specular + rim * uAmbSky;\n" /* A soft \
                                                                                         shoulder   \
                                                                                         instead of \
                                                                                         clipping   \
