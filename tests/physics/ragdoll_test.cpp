@@ -6,7 +6,7 @@
 namespace phys {
 namespace {
 
-using engine::HumanoidBone;
+using HumanoidBone = engine::HumanBodyBones;
 using engine::Transform;
 
 struct BoneSpec {

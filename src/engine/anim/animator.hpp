@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/anim/animator_controller.hpp"
-#include "engine/anim/human_bones.hpp"
+#include "engine/core/human_bones.hpp"
 #include "engine/anim/human_pose.hpp"
 #include "engine/core/component.hpp"
 

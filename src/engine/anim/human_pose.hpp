@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/anim/human_bones.hpp"
+#include "engine/core/human_bones.hpp"
 #include "engine/core/math.hpp"
 
 namespace engine {

@@ -15,26 +15,10 @@
 namespace engine {
 namespace {
 
-using B = HumanoidBone;
-
-constexpr std::array<std::string_view, kHumanoidBoneCount> kBoneNames = {
-    "Hips",         "Spine",        "Chest",         "Head",
-    "LeftUpperArm", "LeftLowerArm", "RightUpperArm", "RightLowerArm",
-    "LeftUpperLeg", "LeftLowerLeg", "RightUpperLeg", "RightLowerLeg"};
-
-void FindIn(Transform& t, HumanoidBones& out) {
-  for (int i = 0; i < kHumanoidBoneCount; ++i) {
-    if (!out.bones[i] && t.gameObject().name() == kBoneNames[i]) {
-      out.bones[i] = &t;
-      break;
-    }
-  }
-  for (Transform* child : t.children())
-    FindIn(*child, out);
-}
+using B = HumanBodyBones;
 
 // Share of the total mass per bone, before normalising over the bones present.
-constexpr std::array<float, kHumanoidBoneCount> kMassShare = {
+constexpr std::array<float, kHumanBoneCount> kMassShare = {
     0.20f, 0.25f, 0.25f, 0.10f, 0.05f, 0.04f, 0.05f, 0.04f, 0.10f, 0.06f, 0.10f, 0.06f};
 
 // The world-space box (centre, extents along right, up, forward) as a collider in
@@ -68,7 +52,7 @@ float MaxScale(const Transform& t) {
 class Builder {
  public:
   Builder(Transform& root, const RagdollSettings& settings)
-      : root_(root), settings_(settings), bones_(FindHumanoidBones(root)) {}
+      : root_(root), settings_(settings), bones_(FindHumanBones(root)) {}
 
   Ragdoll Build() {
     if (!bones_[B::Hips]) {
@@ -103,9 +87,10 @@ class Builder {
 
   void LogMissing() const {
     std::string missing;
-    for (int i = 0; i < kHumanoidBoneCount; ++i) {
+    for (int i = 0; i < kHumanBoneCount; ++i) {
       if (!bones_.bones[i])
-        missing += std::string(missing.empty() ? "" : ", ") + std::string(kBoneNames[i]);
+        missing += std::string(missing.empty() ? "" : ", ") +
+                   std::string(HumanBoneName(static_cast<HumanBodyBones>(i)));
     }
     if (!missing.empty()) {
       Log("BuildRagdoll under '", root_.gameObject().name(), "': no bones named ", missing,
@@ -115,7 +100,7 @@ class Builder {
 
   void NormaliseMass() {
     float sum = 0;
-    for (int i = 0; i < kHumanoidBoneCount; ++i) {
+    for (int i = 0; i < kHumanBoneCount; ++i) {
       if (Gets(static_cast<B>(i))) sum += kMassShare[i];
     }
     massScale_ = sum > 0 ? settings_.totalMass / sum : 1;
@@ -280,24 +265,14 @@ class Builder {
 
   Transform& root_;
   const RagdollSettings& settings_;
-  HumanoidBones bones_;
+  HumanBones bones_;
   B torso_ = B::Spine;
   float massScale_ = 1;
-  std::array<Rigidbody*, kHumanoidBoneCount> bodyOf_{};
+  std::array<Rigidbody*, kHumanBoneCount> bodyOf_{};
   Ragdoll out_;
 };
 
 }  // namespace
-
-std::string_view HumanoidBoneName(HumanoidBone bone) {
-  return kBoneNames[static_cast<size_t>(bone)];
-}
-
-HumanoidBones FindHumanoidBones(Transform& root) {
-  HumanoidBones out;
-  FindIn(root, out);
-  return out;
-}
 
 Ragdoll BuildRagdoll(Transform& root, const RagdollSettings& settings) {
   return Builder(root, settings).Build();

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/human_bones.hpp"
 #include "engine/core/transform.hpp"
 
 namespace engine {
@@ -16,35 +17,6 @@ namespace engine {
 class Collider;
 class Joint;
 class Rigidbody;
-
-enum class HumanoidBone {
-  Hips,
-  Spine,
-  Chest,
-  Head,
-  LeftUpperArm,
-  LeftLowerArm,
-  RightUpperArm,
-  RightLowerArm,
-  LeftUpperLeg,
-  LeftLowerLeg,
-  RightUpperLeg,
-  RightLowerLeg,
-};
-inline constexpr int kHumanoidBoneCount = 12;
-
-// "Hips", "LeftUpperArm", ...
-std::string_view HumanoidBoneName(HumanoidBone bone);
-
-struct HumanoidBones {
-  std::array<Transform*, kHumanoidBoneCount> bones{};
-  Transform* operator[](HumanoidBone bone) const { return bones[static_cast<size_t>(bone)]; }
-  Transform*& operator[](HumanoidBone bone) { return bones[static_cast<size_t>(bone)]; }
-};
-
-// Every bone found by its exact name anywhere under root (first match in sibling
-// order); missing ones stay null.
-HumanoidBones FindHumanoidBones(Transform& root);
 
 struct RagdollSettings {
   float totalMass = 20;
@@ -57,7 +29,7 @@ struct RagdollSettings {
     float length = 0;
     float radius = 0;
   };
-  std::array<BoneSize, kHumanoidBoneCount> sizes{};
+  std::array<BoneSize, kHumanBoneCount> sizes{};
 };
 
 struct Ragdoll {

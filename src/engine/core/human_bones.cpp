@@ -1,4 +1,4 @@
-#include "engine/anim/human_bones.hpp"
+#include "engine/core/human_bones.hpp"
 
 #include "engine/core/object.hpp"
 

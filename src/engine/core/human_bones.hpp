@@ -1,5 +1,5 @@
 #pragma once
-// The bones of a humanoid skeleton that the animation drives, found by name under the
+// The bones of a humanoid skeleton that animation and ragdolls share, found by name under the
 // animated object: "Hips" and its chain down to the lower legs.
 #include <array>
 #include <string_view>
