@@ -38,7 +38,7 @@ class Audio : public EngineSystem {
   // Bad data (no samples, a channel count other than 1 or 2, no rate) gives a null clip
   // and a log line. A name registered again replaces the old clip.
   AudioClip AddClip(std::string_view name, const SoundSamples& sound);
-  // Every generated sound under its own name.
+  // Every sound of the list under its own name.
   void AddClips(const std::vector<NamedSound>& sounds);
   AudioClip FindClip(std::string_view name) const;
   std::string ClipName(AudioClip clip) const;
