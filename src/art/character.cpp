@@ -5,6 +5,8 @@
 namespace art {
 namespace {
 
+using Bone = engine::HumanBodyBones;
+
 // The head: a big rounded cube, face on its +z side.
 constexpr Vector3 kHeadCentre{0, 0.29f, 0};
 constexpr Vector3 kHeadSize{0.66f, 0.58f, 0.56f};

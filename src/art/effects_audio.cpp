@@ -1,11 +1,13 @@
 #include <cmath>
 #include <functional>
 
+#include "art/sound.hpp"
 #include "art/synth.hpp"
 
 namespace art {
 namespace {
 
+using engine::kSampleRate;
 using synth::kTwoPi;
 
 // Renders `seconds` of a voice given as a function of time, integrating its frequency
@@ -65,7 +67,7 @@ float Sine(float phase, float) {
 }
 
 // A clean beep with a touch of third harmonic.
-Sound Beep(float hz, float seconds, bool sparkle) {
+engine::SoundSamples Beep(float hz, float seconds, bool sparkle) {
   synth::Buffer b(static_cast<size_t>((seconds + 0.05f) * kSampleRate), 1, false);
   auto wave = [](float phase, float) { return std::sin(phase) + 0.25f * std::sin(3 * phase); };
   Render(b, 0, seconds, {Constant(hz), Decay(0.004f, seconds * 0.45f, seconds), wave});
@@ -78,7 +80,7 @@ Sound Beep(float hz, float seconds, bool sparkle) {
   return b.ToSound(0.8f, false);
 }
 
-Sound Impact(int kind) {
+engine::SoundSamples Impact(int kind) {
   synth::Buffer b(static_cast<size_t>(0.45f * kSampleRate), 1, false);
   switch (kind) {
     case 1:  // bonk
@@ -120,7 +122,7 @@ void JingleNote(synth::Buffer& b, float start, float seconds, float midi, float 
           [=](float t) { return 0.3f * level * Decay(0.002f, 0.08f, seconds * 0.8f)(t); }, Sine});
 }
 
-Sound Win() {
+engine::SoundSamples Win() {
   synth::Buffer b(static_cast<size_t>(1.9f * kSampleRate), 1, false);
   const float notes[] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i)
@@ -133,7 +135,7 @@ Sound Win() {
   return b.ToSound(0.85f, false);
 }
 
-Sound Lose() {
+engine::SoundSamples Lose() {
   synth::Buffer b(static_cast<size_t>(1.9f * kSampleRate), 1, false);
   const float notes[] = {67, 66, 65};
   auto wah = [](float p, float t) {
@@ -153,14 +155,14 @@ Sound Lose() {
   return b.ToSound(0.8f, false);
 }
 
-Sound Click() {
+engine::SoundSamples Click() {
   synth::Buffer b(static_cast<size_t>(0.06f * kSampleRate), 1, false);
   Render(b, 0, 0.05f, {Sweep(1800, 900, 0.01f), Decay(0.001f, 0.012f, 0.05f), Sine});
   Noise(b, 0, 0.01f, 8000, 31, Decay(0.0005f, 0.002f, 0.01f));
   return b.ToSound(0.7f, false);
 }
 
-Sound Unlock() {
+engine::SoundSamples Unlock() {
   synth::Buffer b(static_cast<size_t>(1.5f * kSampleRate), 1, false);
   const float notes[] = {84, 88, 91, 96, 100};
   for (int i = 0; i < 5; ++i) {
@@ -179,8 +181,8 @@ Sound Unlock() {
 
 }  // namespace
 
-std::vector<NamedSound> GenerateEffects() {
-  std::vector<NamedSound> sounds;
+std::vector<engine::NamedSound> GenerateEffects() {
+  std::vector<engine::NamedSound> sounds;
   sounds.push_back({"sfxCountDown3", Beep(synth::MidiToHz(79), 0.28f, false)});
   sounds.push_back({"sfxCountDown2", Beep(synth::MidiToHz(81), 0.28f, false)});
   sounds.push_back({"sfxCoundDown1", Beep(synth::MidiToHz(86), 0.6f, true)});

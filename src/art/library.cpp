@@ -11,8 +11,8 @@ Library GenerateLibrary() {
   // Each task writes only its own members, so the result does not depend on timing.
   auto skins = std::async(std::launch::async, [] { return GenerateSkins(); });
   auto sounds = std::async(std::launch::async, [] {
-    std::vector<NamedSound> all = GenerateEffects();
-    for (NamedSound& music : GenerateMusic())
+    std::vector<engine::NamedSound> all = GenerateEffects();
+    for (engine::NamedSound& music : GenerateMusic())
       all.push_back(std::move(music));
     return all;
   });
@@ -26,8 +26,8 @@ Library GenerateLibrary() {
   return lib;
 }
 
-const Sound* Library::FindSound(std::string_view name) const {
-  for (const NamedSound& s : sounds) {
+const engine::SoundSamples* Library::FindSound(std::string_view name) const {
+  for (const engine::NamedSound& s : sounds) {
     if (s.name == name) return &s.sound;
   }
   engine::Log("art: no sound named '", name, "'");
@@ -49,8 +49,8 @@ const Skin* Library::FindSkin(std::string_view rarityName, int id) const {
 }
 
 namespace {
-const Image* FindNamed(const std::vector<NamedImage>& images, std::string_view name,
-                       std::string_view kind) {
+const engine::Image* FindNamed(const std::vector<NamedImage>& images, std::string_view name,
+                               std::string_view kind) {
   for (const NamedImage& i : images) {
     if (i.name == name) return &i.image;
   }
@@ -59,11 +59,11 @@ const Image* FindNamed(const std::vector<NamedImage>& images, std::string_view n
 }
 }  // namespace
 
-const Image* Library::FindEmoji(std::string_view name) const {
+const engine::Image* Library::FindEmoji(std::string_view name) const {
   return FindNamed(ui.emoji, name, "emoji");
 }
 
-const Image* Library::FindIcon(std::string_view name) const {
+const engine::Image* Library::FindIcon(std::string_view name) const {
   return FindNamed(ui.icons, name, "icon");
 }
 

@@ -15,19 +15,19 @@ namespace art {
 
 struct Library {
   std::vector<Picture> pictures;            // billboard and floor styles, same order
-  std::vector<Image> countdown;             // countdown[n] shows n + 1
+  std::vector<engine::Image> countdown;     // countdown[n] shows n + 1
   std::vector<PlatformMaterial> platforms;  // kPlatformMaterialCount
   std::vector<Scenery> sceneries;           // kSceneryCount
   std::vector<Skin> skins;                  // rarity by rarity, ids from 1
   UiSprites ui;
-  std::vector<NamedSound> sounds;  // effects, then music
+  std::vector<engine::NamedSound> sounds;  // effects, then music
 
   // Lookups log a line and return nullptr for names or ids that do not exist.
-  const Sound* FindSound(std::string_view name) const;
+  const engine::SoundSamples* FindSound(std::string_view name) const;
   const Skin* FindSkin(Rarity rarity, int id) const;
   const Skin* FindSkin(std::string_view rarityName, int id) const;
-  const Image* FindEmoji(std::string_view name) const;
-  const Image* FindIcon(std::string_view name) const;
+  const engine::Image* FindEmoji(std::string_view name) const;
+  const engine::Image* FindIcon(std::string_view name) const;
 };
 
 // Builds the whole library; independent parts are generated on worker threads.

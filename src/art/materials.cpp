@@ -74,7 +74,7 @@ const MaterialDesign kDesigns[kPlatformMaterialCount] = {
     {"Wood", 0xC98B52, WoodGrain},    {"Ice", 0xBFEFFF, IceFacets},
 };
 
-Image Texture(const MaterialDesign& design) {
+engine::Image Texture(const MaterialDesign& design) {
   const int size = kMaterialSize;
   Canvas canvas(size, size);
   Color base = Hex(design.colour);

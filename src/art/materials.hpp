@@ -3,15 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "art/image.hpp"
+#include "engine/core/math.hpp"
+#include "engine/media/image.hpp"
 
 namespace art {
 
+using engine::Color;
+
 struct PlatformMaterial {
   std::string name;
-  Color color;    // main tile colour (for untextured uses: tile sides, debris)
-  Color side;     // darker colour for the tile's sides
-  Image texture;  // one tile top: the colour with a subtle pattern and bevelled rim
+  Color color;            // main tile colour (for untextured uses: tile sides, debris)
+  Color side;             // darker colour for the tile's sides
+  engine::Image texture;  // one tile top: the colour with a subtle pattern and bevelled rim
 };
 
 inline constexpr int kMaterialSize = 128;

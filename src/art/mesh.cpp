@@ -11,15 +11,17 @@ namespace art::mesh {
 namespace {
 
 using engine::kPi;
+using engine::MeshData;
+using engine::Vertex;
 
-uint32_t Add(Mesh& m, Vector3 p, Vector3 n, Vector2 uv) {
+uint32_t Add(MeshData& m, Vector3 p, Vector3 n, Vector2 uv) {
   m.vertices.push_back({p, n, uv, Color::white()});
   return static_cast<uint32_t>(m.vertices.size() - 1);
 }
 
 // Adds triangle (a, b, c) wound so that its face normal agrees with `outward`; drops
 // triangles of no area (the poles of spheres, the tip of a cone).
-void Triangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c, Vector3 outward) {
+void Triangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c, Vector3 outward) {
   Vector3 pa = m.vertices[a].position, pb = m.vertices[b].position, pc = m.vertices[c].position;
   Vector3 n = FaceNormal(pa, pb, pc);
   if (n.sqrMagnitude() < 1e-14f) return;
@@ -28,7 +30,7 @@ void Triangle(Mesh& m, uint32_t a, uint32_t b, uint32_t c, Vector3 outward) {
 }
 
 // A (columns+1) x (rows+1) sheet of vertices from `at(i, j)`, stitched into quads.
-void Grid(Mesh& m, int columns, int rows, const std::function<Vertex(int, int)>& at) {
+void Grid(MeshData& m, int columns, int rows, const std::function<Vertex(int, int)>& at) {
   uint32_t base = static_cast<uint32_t>(m.vertices.size());
   for (int j = 0; j <= rows; ++j) {
     for (int i = 0; i <= columns; ++i)
@@ -48,7 +50,7 @@ void Grid(Mesh& m, int columns, int rows, const std::function<Vertex(int, int)>&
 }
 
 // Flat disc at height y facing `up` (+1) or down (-1).
-void Cap(Mesh& m, int segments, float y, float radius, float facing) {
+void Cap(MeshData& m, int segments, float y, float radius, float facing) {
   Vector3 n{0, facing, 0};
   uint32_t centre = Add(m, {0, y, 0}, n, {0.5f, 0.5f});
   uint32_t first = static_cast<uint32_t>(m.vertices.size());
@@ -79,11 +81,11 @@ float Within(float value, float lo, float hi, const char* what) {
 
 }  // namespace
 
-Mesh Box() {
+MeshData Box() {
   return RoundedBox({1, 1, 1}, 0, 0);
 }
 
-Mesh RoundedBox(Vector3 size, float radius, int segments) {
+MeshData RoundedBox(Vector3 size, float radius, int segments) {
   size = {Within(size.x, 1e-4f, 1e4f, "rounded box width"),
           Within(size.y, 1e-4f, 1e4f, "rounded box height"),
           Within(size.z, 1e-4f, 1e4f, "rounded box depth")};
@@ -105,7 +107,7 @@ Mesh RoundedBox(Vector3 size, float radius, int segments) {
       s.push_back(-s[k]);
     return s;
   };
-  Mesh m;
+  MeshData m;
   for (int axis = 0; axis < 3; ++axis) {
     for (int sign = -1; sign <= 1; sign += 2) {
       int ua = (axis + 1) % 3, va = (axis + 2) % 3;
@@ -135,10 +137,10 @@ Mesh RoundedBox(Vector3 size, float radius, int segments) {
   return m;
 }
 
-Mesh Sphere(int segments, int rings) {
+MeshData Sphere(int segments, int rings) {
   segments = AtLeast(segments, 3, "sphere segments");
   rings = AtLeast(rings, 2, "sphere rings");
-  Mesh m;
+  MeshData m;
   Grid(m, segments, rings, [&](int i, int j) {
     float theta = 2 * kPi * static_cast<float>(i) / segments;
     float phi = -kPi / 2 + kPi * static_cast<float>(j) / rings;
@@ -152,7 +154,7 @@ Mesh Sphere(int segments, int rings) {
   return m;
 }
 
-Mesh Capsule(float radius, int segments, int rings) {
+MeshData Capsule(float radius, int segments, int rings) {
   float r = Within(radius, 0.01f, 0.5f, "capsule radius");
   segments = AtLeast(segments, 3, "capsule segments");
   rings = AtLeast(rings, 1, "capsule rings");
@@ -164,7 +166,7 @@ Mesh Capsule(float radius, int segments, int rings) {
     rows.push_back({-kPi / 2 + kPi / 2 * j / rings, -(0.5f - r)});
   for (int j = 0; j <= rings; ++j)
     rows.push_back({kPi / 2 * j / rings, 0.5f - r});
-  Mesh m;
+  MeshData m;
   Grid(m, segments, static_cast<int>(rows.size()) - 1, [&](int i, int j) {
     const Row& row = rows[static_cast<size_t>(j)];
     float theta = 2 * kPi * static_cast<float>(i) / segments;
@@ -176,9 +178,9 @@ Mesh Capsule(float radius, int segments, int rings) {
   return m;
 }
 
-Mesh Cylinder(int segments) {
+MeshData Cylinder(int segments) {
   segments = AtLeast(segments, 3, "cylinder segments");
-  Mesh m;
+  MeshData m;
   Grid(m, segments, 1, [&](int i, int j) {
     float a = 2 * kPi * static_cast<float>(i) / segments;
     Vector3 n{std::sin(a), 0, std::cos(a)};
@@ -192,9 +194,9 @@ Mesh Cylinder(int segments) {
   return m;
 }
 
-Mesh Cone(int segments) {
+MeshData Cone(int segments) {
   segments = AtLeast(segments, 3, "cone segments");
-  Mesh m;
+  MeshData m;
   Grid(m, segments, 1, [&](int i, int j) {
     float a = 2 * kPi * (static_cast<float>(i) + (j == 1 ? 0.5f : 0.0f)) / segments;
     Vector3 n = Vector3{std::sin(a), 0.5f, std::cos(a)}.normalized();
@@ -206,11 +208,11 @@ Mesh Cone(int segments) {
   return m;
 }
 
-Mesh Torus(float tube, int segments, int sides) {
+MeshData Torus(float tube, int segments, int sides) {
   float r = Within(tube, 0.01f, 0.25f, "torus tube"), major = 0.5f - r;
   segments = AtLeast(segments, 3, "torus segments");
   sides = AtLeast(sides, 3, "torus sides");
-  Mesh m;
+  MeshData m;
   Grid(m, segments, sides, [&](int i, int j) {
     float theta = 2 * kPi * static_cast<float>(i) / segments;
     float phi = 2 * kPi * static_cast<float>(j) / sides;
@@ -224,9 +226,9 @@ Mesh Torus(float tube, int segments, int sides) {
   return m;
 }
 
-Mesh Plane(int divisions) {
+MeshData Plane(int divisions) {
   int n = AtLeast(divisions, 1, "plane divisions");
-  Mesh m;
+  MeshData m;
   Grid(m, n, n, [&](int i, int j) {
     float u = static_cast<float>(i) / n, v = static_cast<float>(j) / n;
     return Vertex{{u - 0.5f, 0, 0.5f - v}, {0, 1, 0}, {u, v}, Color::white()};
@@ -234,9 +236,9 @@ Mesh Plane(int divisions) {
   return m;
 }
 
-Mesh Rock(uint32_t seed, int detail) {
+MeshData Rock(uint32_t seed, int detail) {
   detail = AtLeast(detail, 6, "rock detail");
-  Mesh m = Sphere(detail, std::max(detail / 2, 3));
+  MeshData m = Sphere(detail, std::max(detail / 2, 3));
   Rng rng(seed);
   // A few random flat cuts make a chipped stone.
   struct Cut {
@@ -262,7 +264,7 @@ Mesh Rock(uint32_t seed, int detail) {
   return Faceted(m);
 }
 
-Mesh Transformed(const Mesh& in, Vector3 position, Quaternion rotation, Vector3 scale) {
+MeshData Transformed(const MeshData& in, Vector3 position, Quaternion rotation, Vector3 scale) {
   // A zero scale would leave normals undefined; flatten to a sliver instead.
   auto nonZero = [](float s) { return std::abs(s) < 1e-6f ? (s < 0 ? -1e-6f : 1e-6f) : s; };
   if (std::abs(scale.x) < 1e-6f || std::abs(scale.y) < 1e-6f || std::abs(scale.z) < 1e-6f) {
@@ -270,7 +272,7 @@ Mesh Transformed(const Mesh& in, Vector3 position, Quaternion rotation, Vector3 
                 ") has a zero axis, flattening instead");
     scale = {nonZero(scale.x), nonZero(scale.y), nonZero(scale.z)};
   }
-  Mesh out = in;
+  MeshData out = in;
   Vector3 inv{1 / scale.x, 1 / scale.y, 1 / scale.z};
   for (Vertex& v : out.vertices) {
     v.position = rotation * Vector3::Scale(v.position, scale) + position;
@@ -283,8 +285,8 @@ Mesh Transformed(const Mesh& in, Vector3 position, Quaternion rotation, Vector3 
   return out;
 }
 
-Mesh Faceted(const Mesh& in) {
-  Mesh out;
+MeshData Faceted(const MeshData& in) {
+  MeshData out;
   for (size_t t = 0; t + 2 < in.indices.size(); t += 3) {
     Vertex a = in.vertices[in.indices[t]], b = in.vertices[in.indices[t + 1]],
            c = in.vertices[in.indices[t + 2]];
@@ -299,14 +301,14 @@ Mesh Faceted(const Mesh& in) {
   return out;
 }
 
-void Append(Mesh& into, const Mesh& from) {
+void Append(MeshData& into, const MeshData& from) {
   uint32_t base = static_cast<uint32_t>(into.vertices.size());
   into.vertices.insert(into.vertices.end(), from.vertices.begin(), from.vertices.end());
   for (uint32_t i : from.indices)
     into.indices.push_back(base + i);
 }
 
-void SetColor(Mesh& m, Color color) {
+void SetColor(MeshData& m, Color color) {
   for (Vertex& v : m.vertices)
     v.color = color;
 }

@@ -2,11 +2,13 @@
 #include <future>
 #include <string>
 
+#include "art/sound.hpp"
 #include "art/synth.hpp"
 
 namespace art {
 namespace {
 
+using engine::kSampleRate;
 using synth::kTwoPi;
 
 struct Note {
@@ -176,7 +178,7 @@ std::vector<Note> Arpeggio(const std::vector<std::vector<float>>& chords, float 
   return notes;
 }
 
-Sound MenuLoop() {
+engine::SoundSamples MenuLoop() {
   Timing timing{105, 8};
   synth::Buffer mix(timing.Frames(), 2, true);
   // F  Dm  Bb  C, twice.
@@ -211,7 +213,7 @@ Sound MenuLoop() {
   return mix.ToSound(0.8f, true);
 }
 
-Sound GamePlayLoop() {
+engine::SoundSamples GamePlayLoop() {
   Timing timing{140, 8};
   synth::Buffer mix(timing.Frames(), 2, true);
   // C  G  Am  F, twice.
@@ -252,10 +254,10 @@ Sound GamePlayLoop() {
 
 }  // namespace
 
-std::vector<NamedSound> GenerateMusic() {
+std::vector<engine::NamedSound> GenerateMusic() {
   // The two loops share nothing, so one renders on a worker thread.
   auto menu = std::async(std::launch::async, MenuLoop);
-  Sound game = GamePlayLoop();
+  engine::SoundSamples game = GamePlayLoop();
   return {{"BGMenu", menu.get()}, {"BGGamePlay", std::move(game)}};
 }
 

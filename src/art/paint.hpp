@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "art/image.hpp"
+#include "art/canvas.hpp"
 #include "art/sdf.hpp"
 
 namespace art {

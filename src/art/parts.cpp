@@ -6,14 +6,14 @@
 
 namespace art {
 
-Mesh BuildPart(const Part& p) {
+engine::MeshData BuildPart(const Part& p) {
   if (!(p.size.x > 0 && p.size.y > 0 && p.size.z > 0)) {
     engine::Log("art: part size (", p.size.x, ", ", p.size.y, ", ", p.size.z,
                 ") is not positive; nothing built");
     return {};
   }
   Quaternion rotation = Quaternion::Euler(p.rotation);
-  Mesh m;
+  engine::MeshData m;
   Vector3 scale = p.size;
   switch (p.primitive) {
     case Primitive::Box:
@@ -54,8 +54,8 @@ Mesh BuildPart(const Part& p) {
   return m;
 }
 
-Mesh MergeParts(const std::vector<Part>& parts, bool glowing) {
-  Mesh merged;
+engine::MeshData MergeParts(const std::vector<Part>& parts, bool glowing) {
+  engine::MeshData merged;
   for (const Part& p : parts) {
     if ((p.emissive > 0) == glowing) mesh::Append(merged, BuildPart(p));
   }

@@ -21,8 +21,8 @@ struct Part {
 };
 
 // The part as a mesh in its owner's space, vertex colours set to the part's colour.
-Mesh BuildPart(const Part& part);
+engine::MeshData BuildPart(const Part& part);
 // All parts that glow (emissive > 0) or all that do not, as one mesh.
-Mesh MergeParts(const std::vector<Part>& parts, bool glowing);
+engine::MeshData MergeParts(const std::vector<Part>& parts, bool glowing);
 
 }  // namespace art

@@ -198,7 +198,8 @@ void PaintPanel(Canvas& canvas, const View& view, const Canvas& frame, Color tin
   canvas.Composite(frame, 0, 0);
 }
 
-Image Billboard(const Design& design, const std::vector<Layer>& layers, const Canvas& frame) {
+engine::Image Billboard(const Design& design, const std::vector<Layer>& layers,
+                        const Canvas& frame) {
   Canvas canvas(kPictureSize, kPictureSize);
   View view = View::Square(kPictureSize);
   PaintPanel(canvas, view, frame, Key(design.color));
@@ -213,7 +214,7 @@ Image Billboard(const Design& design, const std::vector<Layer>& layers, const Ca
   return canvas.ToImage();
 }
 
-Image Floor(const std::vector<Layer>& layers) {
+engine::Image Floor(const std::vector<Layer>& layers) {
   Canvas canvas(kPictureSize, kPictureSize);
   View view = View::Square(kPictureSize);
   view.scale /= kFloorZoom;
@@ -264,9 +265,9 @@ Shape DigitShape(int digit) {
 
 }  // namespace
 
-std::vector<Image> GenerateCountdown() {
+std::vector<engine::Image> GenerateCountdown() {
   const uint32_t colours[3] = {0x2FD66B, 0xFFB415, 0xFF3D5E};  // 1, 2, 3
-  std::vector<Image> numbers;
+  std::vector<engine::Image> numbers;
   for (int n = 1; n <= 3; ++n) {
     Canvas canvas(kPictureSize, kPictureSize);
     View view = View::Square(kPictureSize);

@@ -59,10 +59,11 @@ Color Rasterizer::ShadePixel(Vector3 n, Color base, float glow) const {
   return {std::min(lit.r, 1.0f), std::min(lit.g, 1.0f), std::min(lit.b, 1.0f), 1};
 }
 
-void Rasterizer::Draw(const Mesh& mesh, Vector3 offset, float glow) {
+void Rasterizer::Draw(const engine::MeshData& mesh, Vector3 offset, float glow) {
   for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-    const Vertex* v[3] = {&mesh.vertices[mesh.indices[t]], &mesh.vertices[mesh.indices[t + 1]],
-                          &mesh.vertices[mesh.indices[t + 2]]};
+    const engine::Vertex* v[3] = {&mesh.vertices[mesh.indices[t]],
+                                  &mesh.vertices[mesh.indices[t + 1]],
+                                  &mesh.vertices[mesh.indices[t + 2]]};
     Projected p[3];
     bool visible = true;
     for (int i = 0; i < 3; ++i) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "art/image.hpp"
+#include "art/canvas.hpp"
 #include "art/mesh.hpp"
 
 namespace art {
@@ -19,7 +19,7 @@ class Rasterizer {
  public:
   Rasterizer(int width, int height, const Camera& camera);
   // Draws front faces of `mesh` moved by `offset`; glow 0..1 blends towards unlit colour.
-  void Draw(const Mesh& mesh, Vector3 offset, float glow);
+  void Draw(const engine::MeshData& mesh, Vector3 offset, float glow);
   // Shaded pixels with ink lines around shapes and at depth steps; empty pixels clear.
   Canvas Resolve(Color ink, int lineWidth) const;
 

@@ -3,33 +3,16 @@
 // y = 0, facing +z, about 1.8 units tall, arms hanging at the sides. The character's
 // left is -x. Limb bones run down (-y) from their joint; spine, chest and head run up.
 #include <array>
-#include <string_view>
 
+#include "engine/core/human_bones.hpp"
 #include "engine/core/math.hpp"
 
 namespace art {
 
 using engine::Vector3;
 
-enum class Bone {
-  Hips,
-  Spine,
-  Chest,
-  Head,
-  LeftUpperArm,
-  LeftLowerArm,
-  RightUpperArm,
-  RightLowerArm,
-  LeftUpperLeg,
-  LeftLowerLeg,
-  RightUpperLeg,
-  RightLowerLeg,
-};
-inline constexpr int kBoneCount = 12;
-
 struct BoneInfo {
-  Bone bone;
-  std::string_view name;  // "Hips", "LeftUpperArm", ...
+  engine::HumanBodyBones bone;
   int parent;             // index into the rig, -1 for Hips
   Vector3 localPosition;  // joint position relative to the parent's joint, rest pose
   Vector3 direction;      // unit direction the body part extends from the joint
@@ -37,14 +20,13 @@ struct BoneInfo {
   float radius;           // thickness, for ragdoll colliders
 };
 
-using Rig = std::array<BoneInfo, kBoneCount>;
+using Rig = std::array<BoneInfo, engine::kHumanBoneCount>;
 
 const Rig& HumanoidRig();
-inline const BoneInfo& Info(Bone bone) {
+inline const BoneInfo& Info(engine::HumanBodyBones bone) {
   return HumanoidRig()[static_cast<size_t>(bone)];
 }
-std::string_view BoneName(Bone bone);
 // The joint's position in the rest pose, in character space.
-Vector3 RestPosition(Bone bone);
+Vector3 RestPosition(engine::HumanBodyBones bone);
 
 }  // namespace art

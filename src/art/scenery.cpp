@@ -13,8 +13,8 @@ namespace {
 using namespace props;
 
 // Ground texture: base colour, tileable noise and a detail function for specks.
-Image GroundTexture(Color base, float variation, uint32_t seed,
-                    const std::function<Color(float u, float v, Color c)>& detail) {
+engine::Image GroundTexture(Color base, float variation, uint32_t seed,
+                            const std::function<Color(float u, float v, Color c)>& detail) {
   const int size = kGroundTextureSize;
   Canvas canvas(size, size);
   for (int y = 0; y < size; ++y) {

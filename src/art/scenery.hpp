@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "art/image.hpp"
 #include "art/parts.hpp"
+#include "engine/media/image.hpp"
 
 namespace art {
 
@@ -28,7 +28,7 @@ struct PropPlacement {
 struct Scenery {
   std::string name;
   Color ground;
-  Image groundTexture;  // tileable, 128 x 128; repeat every `groundTile` units
+  engine::Image groundTexture;  // tileable, 128 x 128; repeat every `groundTile` units
   float groundTile = 6;
   float groundHeight = -6;
   Color skyTop, skyBottom;

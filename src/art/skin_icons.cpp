@@ -32,7 +32,7 @@ Canvas Portrait(const Skin& skin) {
   // Frame head and shoulders, pulling back for tall hats.
   float top = 0;
   for (const BoneMesh& m : CharacterMeshes(skin)) {
-    for (const Vertex& v : m.mesh.vertices)
+    for (const engine::Vertex& v : m.mesh.vertices)
       top = std::max(top, v.position.y + RestPosition(m.bone).y);
   }
   const float fov = 25, bottom = 0.8f;

@@ -20,6 +20,8 @@ std::string_view RarityName(Rarity rarity) {
 
 namespace {
 
+using Bone = engine::HumanBodyBones;
+
 // Head space: joint at the neck, head centre at y 0.25, top at 0.51, face towards +z.
 using Parts = std::vector<BonePart>;
 

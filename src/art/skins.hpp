@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "art/image.hpp"
+#include "art/canvas.hpp"
 #include "art/parts.hpp"
 #include "art/raster.hpp"
 #include "art/rig.hpp"
@@ -25,7 +25,7 @@ struct Palette {
 
 // A part fixed to a bone, in that bone's space (origin at the joint, rest orientation).
 struct BonePart {
-  Bone bone;
+  engine::HumanBodyBones bone;
   Part part;
 };
 
@@ -35,8 +35,8 @@ struct Skin {
   std::string name;
   Palette palette;
   std::vector<BonePart> accessories;
-  Color badge;  // the colour the shop shows behind the portrait
-  Image icon;   // 128 x 128 portrait for the shop (filled by GenerateSkins)
+  Color badge;         // the colour the shop shows behind the portrait
+  engine::Image icon;  // 128 x 128 portrait for the shop (filled by GenerateSkins)
 };
 
 inline constexpr int kSkinsPerRarity = 6;
@@ -52,9 +52,9 @@ std::vector<BonePart> CharacterParts(const Skin& skin);
 
 // One mesh per bone and glow flag, in the bone's space; what a renderer uploads.
 struct BoneMesh {
-  Bone bone;
+  engine::HumanBodyBones bone;
   bool glowing;  // draw unlit at full vertex colour
-  Mesh mesh;
+  engine::MeshData mesh;
 };
 std::vector<BoneMesh> CharacterMeshes(const Skin& skin);
 

@@ -48,14 +48,14 @@ const float* SineTable() {
   return table.data();
 }
 
-Sound Buffer::ToSound(float peak, bool loops) const {
+engine::SoundSamples Buffer::ToSound(float peak, bool loops) const {
   std::vector<float> limited(data_.size());
   float loudest = 1e-9f;
   for (size_t i = 0; i < data_.size(); ++i) {
     limited[i] = std::tanh(data_[i]);
     loudest = std::max(loudest, std::abs(limited[i]));
   }
-  Sound sound;
+  engine::SoundSamples sound;
   sound.channels = channels_;
   sound.loops = loops;
   sound.samples.resize(data_.size());

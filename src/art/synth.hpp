@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "art/noise.hpp"
-#include "art/sound.hpp"
+#include "engine/media/sound_samples.hpp"
 
 namespace art::synth {
 
@@ -48,7 +48,7 @@ class Buffer {
   }
   float& At(size_t frame, int channel) { return data_[frame * channels_ + channel]; }
   // Soft limit, then scale so the loudest sample reaches `peak` (0..1).
-  Sound ToSound(float peak, bool loops) const;
+  engine::SoundSamples ToSound(float peak, bool loops) const;
 
  private:
   size_t frames_;

@@ -12,7 +12,7 @@ using engine::mathf::Clamp01;
 
 const Color kInk = Hex(0x2A2340);
 
-Image JoystickBase() {
+engine::Image JoystickBase() {
   const int size = 256;
   Canvas canvas(size, size);
   View view = View::Square(size, 2);
@@ -28,7 +28,7 @@ Image JoystickBase() {
   return canvas.ToImage();
 }
 
-Image JoystickKnob() {
+engine::Image JoystickKnob() {
   const int size = 128;
   Canvas canvas(size, size);
   View view = View::Square(size);
@@ -45,7 +45,7 @@ Image JoystickKnob() {
 }
 
 // Alpha from a radial profile, colour fixed.
-Image RadialSprite(int size, Color colour, float (*profile)(float r)) {
+engine::Image RadialSprite(int size, Color colour, float (*profile)(float r)) {
   Canvas canvas(size, size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -69,7 +69,7 @@ float Blob(float r) {
   return 0.6f * t * t * (3 - 2 * t);
 }
 
-Image Panel() {
+engine::Image Panel() {
   const int size = 128;
   Canvas canvas(size, size);
   View view = View::Square(size);
@@ -79,7 +79,7 @@ Image Panel() {
   return canvas.ToImage();
 }
 
-Image Coin() {
+engine::Image Coin() {
   const int size = 128;
   Canvas canvas(size, size);
   View view = View::Square(size);
@@ -110,7 +110,7 @@ std::vector<Layer> Face(Color top = Hex(0xFFE45C), Color bottom = Hex(0xFFB020))
   return {Layer{Circle({0, 0}, 0.9f), top, bottom, 1, 0.6f}};
 }
 
-Image Emoji(const std::vector<Layer>& layers) {
+engine::Image Emoji(const std::vector<Layer>& layers) {
   const int size = 128;
   Canvas canvas(size, size);
   View view = View::Square(size);
@@ -208,7 +208,7 @@ std::vector<NamedImage> Emojis() {
 
 // --- icons ---------------------------------------------------------------------
 
-Image Icon(const Shape& glyph) {
+engine::Image Icon(const Shape& glyph) {
   const int size = 96;
   Canvas canvas(size, size);
   View view = View::Square(size);

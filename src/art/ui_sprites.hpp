@@ -4,22 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "art/image.hpp"
+#include "engine/media/image.hpp"
 
 namespace art {
 
 struct NamedImage {
   std::string name;
-  Image image;
+  engine::Image image;
 };
 
 struct UiSprites {
-  Image joystickBase;             // 256 x 256, translucent ring with direction arrows
-  Image joystickKnob;             // 128 x 128
-  Image particle;                 // 64 x 64 soft white dot (tint per effect)
-  Image shadow;                   // 128 x 128 black blob, alpha only
-  Image panel;                    // 128 x 128 white rounded rectangle; nine-slice with kPanelBorder
-  Image coin;                     // 128 x 128 gold coin
+  engine::Image joystickBase;     // 256 x 256, translucent ring with direction arrows
+  engine::Image joystickKnob;     // 128 x 128
+  engine::Image particle;         // 64 x 64 soft white dot (tint per effect)
+  engine::Image shadow;           // 128 x 128 black blob, alpha only
+  engine::Image panel;            // 128 x 128 white rounded rectangle; nine-slice with kPanelBorder
+  engine::Image coin;             // 128 x 128 gold coin
   std::vector<NamedImage> emoji;  // 128 x 128 faces: "Grin", "Laugh", ...
   std::vector<NamedImage> icons;  // 96 x 96 white glyphs: "Gear", "Music", ...
 };

@@ -66,26 +66,25 @@ art::Rarity ArtRarity(TypePlayer t) {
 }
 
 // The rig's bones under root, the whole rig lifted by `lift`, with the skin's meshes.
-engine::Transform& BuildRig(engine::Engine& e, GameObject& root, const engine::SkinArt* skin,
-                            float lift) {
+engine::Transform& BuildRig(engine::Engine& e, GameObject& root, const SkinArt* skin, float lift) {
   const art::Rig& rig = art::HumanoidRig();
-  std::array<engine::Transform*, art::kBoneCount> bones{};
+  std::array<engine::Transform*, engine::kHumanBoneCount> bones{};
   for (size_t b = 0; b < rig.size(); ++b) {
     bool top = rig[b].parent < 0;
     engine::Transform& parent = top ? root.transform() : *bones[static_cast<size_t>(rig[b].parent)];
-    GameObject& bone = e.CreateObject(std::string(rig[b].name), &parent);
+    GameObject& bone = e.CreateObject(std::string(engine::HumanBoneName(rig[b].bone)), &parent);
     bone.transform().SetLocalPosition(rig[b].localPosition + Vector3{0, top ? lift : 0, 0});
     bones[b] = &bone.transform();
   }
   if (skin) {
-    for (const engine::BoneMeshArt& part : skin->parts) {
+    for (const BoneMeshArt& part : skin->parts) {
       GameObject& mesh = e.CreateObject("Mesh", bones[static_cast<size_t>(part.bone)]);
       engine::Material m;
       m.unlit = part.glowing;
       mesh.AddComponent<engine::MeshRenderer>(part.mesh, m);
     }
   }
-  engine::Transform& hips = *bones[static_cast<size_t>(art::Bone::Hips)];
+  engine::Transform& hips = *bones[static_cast<size_t>(engine::HumanBodyBones::Hips)];
   auto& shadow = hips.gameObject().AddComponent<engine::BlobShadow>();
   shadow.radius = kShadowRadius;
   shadow.baseHeight = kShadowBase + lift;
@@ -97,7 +96,7 @@ engine::Ragdoll AddRagdoll(GameObject& root, float mass, bool animated) {
   settings.totalMass = mass;
   settings.drag = kRagdollDrag;
   settings.startAnimated = animated;
-  for (size_t b = 0; b < art::kBoneCount; ++b) {
+  for (size_t b = 0; b < engine::kHumanBoneCount; ++b) {
     const art::BoneInfo& info = art::HumanoidRig()[b];
     settings.sizes[b] = {info.length, info.radius};
   }
@@ -174,7 +173,7 @@ GameObject& BuildCharacter(engine::Engine& e, const GameAssets& assets, TypePlay
                            bool isPlayer) {
   std::string name = std::string(game::NameOf(rarity)) + std::to_string(id);
   GameObject& root = e.CreateObject(isPlayer ? "Player" : "Enemy " + name);
-  const engine::SkinArt* skin =
+  const SkinArt* skin =
       assets.art.skins.empty() ? nullptr : assets.art.FindSkin(ArtRarity(rarity), id);
   engine::Transform& hips = BuildRig(e, root, skin, isPlayer ? kPlayerLift : kEnemyLift);
   if (isPlayer) {

@@ -15,7 +15,7 @@ GameAssets& GameAssets::Get(engine::Engine& engine) {
   assets.SetInstance(&assets);
   assets.library = art::GenerateLibrary();
   if (engine::Renderer* renderer = engine::Renderer::Of(engine)) {
-    assets.art = engine::UploadArt(*renderer, assets.library);
+    assets.art = UploadArt(*renderer, assets.library);
   }
   if (engine::Audio* audio = engine::Audio::Of(engine)) audio->AddClips(assets.library.sounds);
   auto dir = game::LevelCatalog::AssetDir();

@@ -6,17 +6,17 @@
 
 #include "art/library.hpp"
 #include "engine/core/component.hpp"
-#include "engine/render/art_upload.hpp"
 #include "game/match/enemy_infor.hpp"
 #include "game/match/level_catalog.hpp"
 #include "game/match/level_data.hpp"
+#include "scenes/art_upload.hpp"
 
 namespace scenes {
 
 class GameAssets : public engine::Component, public engine::SharedInstance<GameAssets> {
  public:
   art::Library library;
-  engine::UploadedArt art;
+  UploadedArt art;
   game::GameConfigData levels;
   std::vector<game::OpponentEntry> opponents;
   game::LevelResource levelResource;

@@ -185,12 +185,12 @@ void BuildScenery(engine::Engine& e, const GameAssets& assets, game::EviromentCo
     world.SetActive(false);
     sets.ListEnvironment.push_back(&world);
     if (s >= assets.art.sceneries.size()) continue;
-    const engine::SceneryArt& look = assets.art.sceneries[s];
+    const SceneryArt& look = assets.art.sceneries[s];
     world.AddComponent<SceneryLook>().look = look.look;
     AddMesh(Child(e, "Ground", world.transform(), {0, look.groundHeight, 0}), look.groundMesh,
             Color::white(), look.ground);
     for (const art::PropPlacement& p : scenery.placements) {
-      const engine::PropMeshes& meshes = look.props[static_cast<size_t>(p.prop)];
+      const PropMeshes& meshes = look.props[static_cast<size_t>(p.prop)];
       GameObject& prop =
           Child(e, "Prop", world.transform(), p.position, Vector3::one() * p.scale, {0, p.yaw, 0});
       if (meshes.lit) AddMesh(prop, meshes.lit, Color::white());
@@ -215,7 +215,7 @@ ArenaRefs BuildArena(engine::Engine& e, const GameAssets& assets,
   auto& map = mapObject.AddComponent<game::MapController>();
   map.listSprite = assets.art.billboardPictures;
   map.listSpritePlatform = assets.art.floorPictures;
-  for (const engine::PlatformArt& p : assets.art.platforms) {
+  for (const PlatformArt& p : assets.art.platforms) {
     engine::Material m;
     m.texture = p.top;
     map.ListFlatform.push_back(m);

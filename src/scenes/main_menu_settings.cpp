@@ -55,7 +55,7 @@ float Smooth(float distanceInside) {
   return std::clamp(distanceInside + 0.5f, 0.0f, 1.0f);
 }
 
-void Over(art::Image& image, int x, int y, Color c, float coverage) {
+void Over(engine::Image& image, int x, int y, Color c, float coverage) {
   if (coverage <= 0) return;
   uint8_t* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
   float a = c.a * coverage, under = p[3] / 255.0f;
@@ -70,9 +70,10 @@ void Over(art::Image& image, int x, int y, Color c, float coverage) {
 }
 
 // A disc with a white rim, the glyph in white over it, and a slash when off.
-art::Image SettingPicture(const art::Image* glyph, Color disc, bool slashed) {
-  art::Image image{kPictureSize, kPictureSize,
-                   std::vector<uint8_t>(static_cast<size_t>(kPictureSize) * kPictureSize * 4, 0)};
+engine::Image SettingPicture(const engine::Image* glyph, Color disc, bool slashed) {
+  engine::Image image{
+      kPictureSize, kPictureSize,
+      std::vector<uint8_t>(static_cast<size_t>(kPictureSize) * kPictureSize * 4, 0)};
   const float c = kPictureSize / 2.0f, outer = c - 1, rim = kPictureSize * kRimShare;
   for (int y = 0; y < kPictureSize; ++y) {
     for (int x = 0; x < kPictureSize; ++x) {
@@ -108,7 +109,7 @@ art::Image SettingPicture(const art::Image* glyph, Color disc, bool slashed) {
 
 // Uploaded once per run under its name; later scene loads find it again.
 engine::Sprite Upload(engine::Engine& e, const std::string& name,
-                      const std::function<art::Image()>& paint) {
+                      const std::function<engine::Image()>& paint) {
   engine::Renderer* renderer = engine::Renderer::Of(e);
   if (!renderer) return {};
   std::string key = "Settings/" + name;
@@ -127,7 +128,7 @@ struct Toggle {
 
 Toggle BuildItem(engine::Engine& e, const GameAssets& assets, engine::Transform& menu,
                  const std::string& setting, const char* glyph) {
-  const art::Image* icon = assets.library.FindIcon(glyph);
+  const engine::Image* icon = assets.library.FindIcon(glyph);
   auto& img = flow_ui::Picture(e, menu, "Button" + setting, {}, {0.5f, 0.5f}, {}, kItemSize,
                                Color::white());
   img.color.a = 0;  // folded items start transparent
@@ -136,7 +137,7 @@ Toggle BuildItem(engine::Engine& e, const GameAssets& assets, engine::Transform&
   item.imgOn = Upload(e, setting + "On", [&] { return SettingPicture(icon, kOnColor, false); });
   item.imgOff = Upload(e, setting + "Off", [&] { return SettingPicture(icon, kOffColor, true); });
   auto badge = [&](const std::string& name, const char* badgeGlyph, Color color) -> GameObject& {
-    const art::Image* mark = assets.library.FindIcon(badgeGlyph);
+    const engine::Image* mark = assets.library.FindIcon(badgeGlyph);
     engine::Sprite picture = Upload(e, std::string("Badge") + badgeGlyph,
                                     [&] { return SettingPicture(mark, color, false); });
     return flow_ui::Picture(e, img.transform(), name, picture, {0.5f, 0.5f}, kBadgePosition,
@@ -195,7 +196,7 @@ void BuildSettingsMenu(engine::Engine& e, const GameAssets& assets) {
 
   menu.menuItems = {music.item, sound.item, vibrate.item};
 
-  const art::Image* gear = assets.library.FindIcon("Gear");
+  const engine::Image* gear = assets.library.FindIcon("Gear");
   auto& main =
       flow_ui::Picture(e, root.transform(), "ButtonSettings",
                        Upload(e, "Gear", [&] { return SettingPicture(gear, kGearColor, false); }),

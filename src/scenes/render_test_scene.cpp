@@ -10,13 +10,13 @@
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
-#include "engine/render/art_upload.hpp"
 #include "engine/render/blob_shadow.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "scenes/art_upload.hpp"
 #include "scenes/scene_parts.hpp"
 
 namespace scenes {
@@ -102,20 +102,22 @@ Vector3 TileCentre(int index) {
 // Rig bones in motion: a few sine waves are enough to bring the test picture to life.
 class RigPose : public engine::Component {
  public:
-  std::array<Transform*, art::kBoneCount> bones{};
+  std::array<Transform*, engine::kHumanBoneCount> bones{};
   Motion motion = Motion::Idle;
   float phase = 0;
 
   void Update() override {
     float t = static_cast<float>(time().time) + phase;
-    auto set = [&](art::Bone b, Vector3 euler) {
+    auto set = [&](engine::HumanBodyBones b, Vector3 euler) {
       if (Transform* bone = bones[static_cast<size_t>(b)]) bone->SetLocalEulerAngles(euler);
     };
     auto lift = [&](float y) {
-      Transform* hips = bones[static_cast<size_t>(art::Bone::Hips)];
-      if (hips) hips->SetLocalPosition(art::Info(art::Bone::Hips).localPosition + Vector3{0, y, 0});
+      Transform* hips = bones[static_cast<size_t>(engine::HumanBodyBones::Hips)];
+      if (hips)
+        hips->SetLocalPosition(art::Info(engine::HumanBodyBones::Hips).localPosition +
+                               Vector3{0, y, 0});
     };
-    using B = art::Bone;
+    using B = engine::HumanBodyBones;
     switch (motion) {
       case Motion::Run: {
         float s = std::sin(t * 11);
@@ -163,7 +165,7 @@ class RigPose : public engine::Component {
   }
 };
 
-void BuildCharacter(engine::Engine& e, const engine::SkinArt& skin, const CharacterPlacement& p,
+void BuildCharacter(engine::Engine& e, const SkinArt& skin, const CharacterPlacement& p,
                     int index) {
   GameObject& root =
       e.CreateObject(std::string(art::RarityName(skin.rarity)) + std::to_string(skin.id));
@@ -178,9 +180,11 @@ void BuildCharacter(engine::Engine& e, const engine::SkinArt& skin, const Charac
   for (size_t b = 0; b < rig.size(); ++b) {
     Transform& parent =
         rig[b].parent < 0 ? root.transform() : *pose.bones[static_cast<size_t>(rig[b].parent)];
-    pose.bones[b] = &Child(e, std::string(rig[b].name), parent, rig[b].localPosition).transform();
+    pose.bones[b] =
+        &Child(e, std::string(engine::HumanBoneName(rig[b].bone)), parent, rig[b].localPosition)
+             .transform();
   }
-  for (const engine::BoneMeshArt& part : skin.parts) {
+  for (const BoneMeshArt& part : skin.parts) {
     GameObject& o = Child(e, "Mesh", *pose.bones[static_cast<size_t>(part.bone)], {});
     AddMesh(o, part.mesh, Color::white(), {}, part.glowing);
   }
@@ -191,7 +195,7 @@ struct Choice {
   size_t scenery = 0, platform = 0;
 };
 
-void BuildFloor(engine::Engine& e, const engine::UploadedArt& art, Choice choice) {
+void BuildFloor(engine::Engine& e, const UploadedArt& art, Choice choice) {
   float ground = art.sceneries[choice.scenery].groundHeight;
   GameObject& floor = e.CreateObject("Floor4x4");
   auto& shadow = floor.AddComponent<engine::BlobShadow>();
@@ -199,7 +203,7 @@ void BuildFloor(engine::Engine& e, const engine::UploadedArt& art, Choice choice
   shadow.opacity = kFloorShadowOpacity;
   shadow.groundY = ground;
   shadow.fadeHeight = 10 * -ground;
-  const engine::PlatformArt& look = art.platforms[choice.platform];
+  const PlatformArt& look = art.platforms[choice.platform];
   for (int i = 0; i < kGrid * kGrid; ++i) {
     GameObject& tile = Child(e, "Tile" + std::to_string(i), floor.transform(), TileCentre(i));
     tile.SetTag("Ground");
@@ -220,7 +224,7 @@ void BuildFloor(engine::Engine& e, const engine::UploadedArt& art, Choice choice
   }
 }
 
-void BuildBillboard(engine::Engine& e, const engine::UploadedArt& art) {
+void BuildBillboard(engine::Engine& e, const UploadedArt& art) {
   GameObject& board = e.CreateObject("Billboard");
   board.transform().SetPosition(kBillboardPosition);
   float frame = kBillboardSize + 0.5f;
@@ -241,15 +245,15 @@ void BuildBillboard(engine::Engine& e, const engine::UploadedArt& art) {
   sprite.sprite = art.billboardPictures[kTurnPicture % art.billboardPictures.size()];
 }
 
-void BuildScenery(engine::Engine& e, engine::Renderer& r, const engine::UploadedArt& art,
+void BuildScenery(engine::Engine& e, engine::Renderer& r, const UploadedArt& art,
                   const art::Scenery& scenery, Choice choice) {
-  const engine::SceneryArt& look = art.sceneries[choice.scenery];
+  const SceneryArt& look = art.sceneries[choice.scenery];
   r.settings() = look.look;
   GameObject& world = e.CreateObject("Scenery");
   AddMesh(Child(e, "Ground", world.transform(), {0, look.groundHeight, 0}), look.groundMesh,
           Color::white(), look.ground);
   for (const art::PropPlacement& p : scenery.placements) {
-    const engine::PropMeshes& meshes = look.props[static_cast<size_t>(p.prop)];
+    const PropMeshes& meshes = look.props[static_cast<size_t>(p.prop)];
     GameObject& prop =
         Child(e, "Prop", world.transform(), p.position, Vector3::one() * p.scale, {0, p.yaw, 0});
     if (meshes.lit) AddMesh(prop, meshes.lit, Color::white());
@@ -297,7 +301,7 @@ void BuildEffects(engine::Engine& e) {
 // timer ring, and the joystick.
 class TestHud : public engine::Component {
  public:
-  engine::UploadedArt art;
+  UploadedArt art;
   engine::Sprite ring;
 
   void LateUpdate() override {
@@ -415,9 +419,9 @@ void BuildRenderTestScene(engine::Engine& engine) {
   // The HUD keeps the handles for the scene's life; the renderer keeps the pictures.
   GameObject& holder = engine.CreateObject("Hud");
   auto& hud = holder.AddComponent<TestHud>();
-  hud.art = engine::UploadArt(*renderer, lib);
+  hud.art = UploadArt(*renderer, lib);
   hud.ring = RingSprite(*renderer);
-  const engine::UploadedArt& art = hud.art;
+  const UploadedArt& art = hud.art;
   BuildCamera(engine);
   if (art.sceneries.empty() || art.platforms.empty()) {
     engine::Log("RenderTest: the art has no scenery or platform; the scene stays empty");
@@ -435,7 +439,7 @@ void BuildRenderTestScene(engine::Engine& engine) {
   BuildBillboard(engine, art);
   for (size_t i = 0; i < kCharacters.size(); ++i) {
     const CharacterPlacement& p = kCharacters[i];
-    if (const engine::SkinArt* skin = art.FindSkin(p.rarity, p.id)) {
+    if (const SkinArt* skin = art.FindSkin(p.rarity, p.id)) {
       BuildCharacter(engine, *skin, p, static_cast<int>(i));
     }
   }

@@ -13,7 +13,7 @@ uint64_t HashLibrary(const Library& lib) {
   test::Hasher h;
   for (const Picture& p : lib.pictures)
     h.Text(p.name), h.Add(p.billboard), h.Add(p.floor), h.Pod(p.color);
-  for (const Image& i : lib.countdown)
+  for (const engine::Image& i : lib.countdown)
     h.Add(i);
   for (const PlatformMaterial& m : lib.platforms)
     h.Text(m.name), h.Pod(m.color), h.Add(m.texture);
@@ -30,15 +30,15 @@ uint64_t HashLibrary(const Library& lib) {
     for (const BoneMesh& m : CharacterMeshes(s))
       h.Add(m.mesh);
   }
-  for (const Image* i : {&lib.ui.joystickBase, &lib.ui.joystickKnob, &lib.ui.particle,
-                         &lib.ui.shadow, &lib.ui.panel, &lib.ui.coin}) {
+  for (const engine::Image* i : {&lib.ui.joystickBase, &lib.ui.joystickKnob, &lib.ui.particle,
+                                 &lib.ui.shadow, &lib.ui.panel, &lib.ui.coin}) {
     h.Add(*i);
   }
   for (const NamedImage& i : lib.ui.emoji)
     h.Add(i.image);
   for (const NamedImage& i : lib.ui.icons)
     h.Add(i.image);
-  for (const NamedSound& s : lib.sounds)
+  for (const engine::NamedSound& s : lib.sounds)
     h.Text(s.name), h.Add(s.sound);
   return h.value();
 }
@@ -144,7 +144,7 @@ TEST(Sceneries, SixSetsWithPropsAroundTheArena) {
 TEST(Sceneries, GroundTexturesTile) {
   // Opposite edges match closely, so repeating the texture shows no seam.
   for (const Scenery& s : SharedLibrary().sceneries) {
-    const Image& t = s.groundTexture;
+    const engine::Image& t = s.groundTexture;
     double seam = 0, inside = 0;
     for (int y = 0; y < t.height; ++y) {
       for (int c = 0; c < 3; ++c) {
@@ -167,7 +167,7 @@ TEST(UiSprites, ShapesTheUiExpects) {
       << "straight edge starts inside the border";
   EXPECT_EQ(test::AlphaAt(ui.panel, 64, 0), 255);
   // Soft sprites fade out from the centre.
-  for (const Image* soft : {&ui.particle, &ui.shadow}) {
+  for (const engine::Image* soft : {&ui.particle, &ui.shadow}) {
     int c = soft->width / 2;
     EXPECT_GT(test::AlphaAt(*soft, c, c), 100);
     EXPECT_GT(test::AlphaAt(*soft, c, c), test::AlphaAt(*soft, c + c / 2, c));

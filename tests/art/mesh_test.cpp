@@ -13,10 +13,12 @@ namespace art {
 namespace {
 
 using engine::kPi;
+using engine::MeshData;
+using engine::Vertex;
 
 // Volume enclosed by a closed mesh; positive when its triangles face outwards under
 // this world's winding (outward normal = Cross(c - a, b - a)).
-double SignedVolume(const Mesh& m) {
+double SignedVolume(const MeshData& m) {
   double v = 0;
   for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
     Vector3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
@@ -35,7 +37,7 @@ double RoundedBoxVolume(double a, double b, double c, double r) {
 
 struct Generated {
   std::string name;
-  std::function<Mesh()> make;
+  std::function<MeshData()> make;
   double volume;     // expected enclosed volume, 0 for open meshes
   Vector3 extent;    // expected bounding size; zero: anything within the unit cube
   double tolerance;  // relative, for the volume (faceting loses a little)
@@ -44,7 +46,7 @@ struct Generated {
 class MeshGenerators : public ::testing::TestWithParam<Generated> {};
 
 TEST_P(MeshGenerators, IndicesAreValidAndTrianglesNotDegenerate) {
-  Mesh m = GetParam().make();
+  MeshData m = GetParam().make();
   ASSERT_FALSE(m.indices.empty());
   ASSERT_EQ(m.indices.size() % 3, 0u);
   for (uint32_t i : m.indices)
@@ -57,7 +59,7 @@ TEST_P(MeshGenerators, IndicesAreValidAndTrianglesNotDegenerate) {
 }
 
 TEST_P(MeshGenerators, NormalsAreUnitAndAgreeWithWinding) {
-  Mesh m = GetParam().make();
+  MeshData m = GetParam().make();
   for (const Vertex& v : m.vertices)
     ASSERT_NEAR(v.normal.magnitude(), 1.0f, 1e-3f);
   int disagreeing = 0;
@@ -80,7 +82,7 @@ TEST_P(MeshGenerators, ClosedShapesFaceOutwardsWithTheRightVolume) {
 
 TEST_P(MeshGenerators, UnitSizeAndCentred) {
   const Generated& g = GetParam();
-  Mesh m = g.make();
+  MeshData m = g.make();
   Vector3 lo = m.vertices[0].position, hi = lo;
   for (const Vertex& v : m.vertices) {
     lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BadCall {
   std::string name;
-  std::function<Mesh()> make;
+  std::function<MeshData()> make;
   std::string logged;
 };
 
@@ -140,7 +142,7 @@ class MeshBadInput : public ::testing::TestWithParam<BadCall> {};
 // Impossible counts and sizes still give a usable closed mesh, and say so in the log.
 TEST_P(MeshBadInput, LogsAndBuildsSomethingValid) {
   test::LogCapture log;
-  Mesh m = GetParam().make();
+  MeshData m = GetParam().make();
   EXPECT_TRUE(log.Contains(GetParam().logged))
       << (log.lines.empty() ? "no log line" : log.lines[0]);
   ASSERT_FALSE(m.indices.empty());
@@ -185,7 +187,7 @@ TEST(MeshParts, NonPositiveSizeBuildsNothingAndLogs) {
 }
 
 TEST(MeshPlane, FacesUp) {
-  Mesh m = mesh::Plane(3);
+  MeshData m = mesh::Plane(3);
   for (size_t t = 0; t < m.indices.size(); t += 3) {
     Vector3 n = FaceNormal(m.vertices[m.indices[t]].position, m.vertices[m.indices[t + 1]].position,
                            m.vertices[m.indices[t + 2]].position);
@@ -195,7 +197,7 @@ TEST(MeshPlane, FacesUp) {
 
 TEST(MeshRock, ClosedAndOutwardForEverySeed) {
   for (uint32_t seed : {1u, 2u, 3u, 50u}) {
-    Mesh m = mesh::Rock(seed);
+    MeshData m = mesh::Rock(seed);
     EXPECT_GT(SignedVolume(m), 0.1) << seed;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
       const Vertex& a = m.vertices[m.indices[t]];
@@ -208,8 +210,9 @@ TEST(MeshRock, ClosedAndOutwardForEverySeed) {
 }
 
 TEST(MeshTransform, MirroringKeepsTrianglesFacingOut) {
-  Mesh m = mesh::Transformed(mesh::Sphere(), {1, 2, 3}, Quaternion::Euler(10, 20, 30), {-2, 1, 1});
-  Mesh centred = mesh::Transformed(m, {-1, -2, -3}, {}, {1, 1, 1});
+  MeshData m =
+      mesh::Transformed(mesh::Sphere(), {1, 2, 3}, Quaternion::Euler(10, 20, 30), {-2, 1, 1});
+  MeshData centred = mesh::Transformed(m, {-1, -2, -3}, {}, {1, 1, 1});
   EXPECT_NEAR(SignedVolume(centred), 2 * kPi / 6, 0.05);
   for (const Vertex& v : m.vertices) {
     Vector3 out = v.position - Vector3{1, 2, 3};
@@ -218,7 +221,7 @@ TEST(MeshTransform, MirroringKeepsTrianglesFacingOut) {
 }
 
 TEST(MeshTransform, NonUniformScaleKeepsNormalsPerpendicular) {
-  Mesh m = mesh::Transformed(mesh::Sphere(), {}, {}, {3, 1, 1});
+  MeshData m = mesh::Transformed(mesh::Sphere(), {}, {}, {3, 1, 1});
   // On an ellipsoid the normal is along (x / a^2, y / b^2, z / c^2).
   for (const Vertex& v : m.vertices) {
     Vector3 expected =
@@ -229,7 +232,7 @@ TEST(MeshTransform, NonUniformScaleKeepsNormalsPerpendicular) {
 
 TEST(MeshParts, BuildPartSizesAndColoursTheShape) {
   Part p{Primitive::Capsule, {0, 1, 0}, {0.2f, 1, 0.4f}, {}, Color{1, 0, 0, 1}, 0, 0};
-  Mesh m = BuildPart(p);
+  MeshData m = BuildPart(p);
   float lo = 10, hi = -10, zlo = 10, zhi = -10;
   for (const Vertex& v : m.vertices) {
     lo = std::min(lo, v.position.y), hi = std::max(hi, v.position.y);
@@ -249,7 +252,7 @@ TEST(MeshParts, MergeSplitsGlowingFromLit) {
   EXPECT_EQ(MergeParts(parts, true).vertices.size(), BuildPart(parts[1]).vertices.size());
 }
 
-int Covered(const Mesh& m, Vector3 eye) {
+int Covered(const MeshData& m, Vector3 eye) {
   Rasterizer r(64, 64, {eye, {0, 0, 0}, 40});
   r.Draw(m, {}, 0);
   Canvas c = r.Resolve(Color::black(), 0);
@@ -264,10 +267,10 @@ int Covered(const Mesh& m, Vector3 eye) {
 // The rasterizer culls by screen winding the way a GPU does with counter-clockwise front
 // faces: each face of a box is drawn when seen from outside and culled from inside.
 TEST(MeshWinding, FrontFacesAreCounterClockwiseOnScreen) {
-  Mesh box = mesh::Box();
+  MeshData box = mesh::Box();
   const Vector3 axes[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   for (Vector3 axis : axes) {
-    Mesh face;
+    MeshData face;
     for (size_t t = 0; t < box.indices.size(); t += 3) {
       const Vertex& v = box.vertices[box.indices[t]];
       if (Vector3::Dot(v.normal, axis) < 0.99f) continue;

@@ -18,7 +18,7 @@ TEST(Pictures, AtLeastEightPairsOfTheRightSize) {
   std::set<std::string> names;
   for (const Picture& p : Pictures()) {
     names.insert(p.name);
-    for (const Image* image : {&p.billboard, &p.floor}) {
+    for (const engine::Image* image : {&p.billboard, &p.floor}) {
       EXPECT_EQ(image->width, kPictureSize);
       EXPECT_EQ(image->height, kPictureSize);
       EXPECT_EQ(image->rgba.size(), static_cast<size_t>(kPictureSize * kPictureSize * 4));
@@ -55,7 +55,7 @@ TEST(Pictures, MeanColoursDifferPairwise) {
 
 TEST(Pictures, FloorStyleIsAStickerOnClearGround) {
   for (const Picture& p : Pictures()) {
-    const Image& f = p.floor;
+    const engine::Image& f = p.floor;
     EXPECT_EQ(test::AlphaAt(f, 0, 0), 0) << p.name;
     EXPECT_EQ(test::AlphaAt(f, f.width - 1, f.height - 1), 0) << p.name;
     // Coverage fills a good part of the tile, and its edge is smooth, not stair-stepped.
@@ -71,7 +71,7 @@ TEST(Pictures, FloorStyleIsAStickerOnClearGround) {
 
 TEST(Pictures, BillboardStyleIsAnOpaquePanel) {
   for (const Picture& p : Pictures()) {
-    const Image& b = p.billboard;
+    const engine::Image& b = p.billboard;
     for (int at : {kPictureSize / 4, kPictureSize / 2, 3 * kPictureSize / 4}) {
       EXPECT_EQ(test::AlphaAt(b, at, kPictureSize / 2), 255) << p.name;
       EXPECT_EQ(test::AlphaAt(b, kPictureSize / 2, at), 255) << p.name;
@@ -82,7 +82,7 @@ TEST(Pictures, BillboardStyleIsAnOpaquePanel) {
 
 // How far the floor picture's opaque pixels are from the same spots of a billboard's
 // (smaller) picture.
-double Mismatch(const Image& floor, const Image& billboard) {
+double Mismatch(const engine::Image& floor, const engine::Image& billboard) {
   const double shrink = 0.64 * 1.24;  // billboard picture scale over floor picture scale
   double sum = 0;
   int n = 0;

@@ -11,14 +11,14 @@ namespace {
 using test::SharedLibrary;
 
 TEST(Rig, BonesHaveTheirNamesAndParentsComeFirst) {
-  const char* names[kBoneCount] = {"Hips",          "Spine",         "Chest",
-                                   "Head",          "LeftUpperArm",  "LeftLowerArm",
-                                   "RightUpperArm", "RightLowerArm", "LeftUpperLeg",
-                                   "LeftLowerLeg",  "RightUpperLeg", "RightLowerLeg"};
+  const char* names[engine::kHumanBoneCount] = {"Hips",          "Spine",         "Chest",
+                                                "Head",          "LeftUpperArm",  "LeftLowerArm",
+                                                "RightUpperArm", "RightLowerArm", "LeftUpperLeg",
+                                                "LeftLowerLeg",  "RightUpperLeg", "RightLowerLeg"};
   const Rig& rig = HumanoidRig();
   EXPECT_EQ(rig[0].parent, -1);
-  for (int i = 0; i < kBoneCount; ++i) {
-    EXPECT_EQ(rig[static_cast<size_t>(i)].name, names[i]);
+  for (int i = 0; i < engine::kHumanBoneCount; ++i) {
+    EXPECT_EQ(engine::HumanBoneName(rig[static_cast<size_t>(i)].bone), names[i]);
     EXPECT_EQ(static_cast<int>(rig[static_cast<size_t>(i)].bone), i);
     if (i > 0) {
       EXPECT_GE(rig[static_cast<size_t>(i)].parent, 0);
@@ -26,13 +26,13 @@ TEST(Rig, BonesHaveTheirNamesAndParentsComeFirst) {
     }
     EXPECT_NEAR(rig[static_cast<size_t>(i)].direction.magnitude(), 1, 1e-5f);
   }
-  EXPECT_EQ(rig[static_cast<size_t>(Bone::LeftLowerArm)].parent,
-            static_cast<int>(Bone::LeftUpperArm));
-  EXPECT_EQ(rig[static_cast<size_t>(Bone::RightLowerLeg)].parent,
-            static_cast<int>(Bone::RightUpperLeg));
+  EXPECT_EQ(rig[static_cast<size_t>(engine::HumanBodyBones::LeftLowerArm)].parent,
+            static_cast<int>(engine::HumanBodyBones::LeftUpperArm));
+  EXPECT_EQ(rig[static_cast<size_t>(engine::HumanBodyBones::RightLowerLeg)].parent,
+            static_cast<int>(engine::HumanBodyBones::RightUpperLeg));
   // The character's left is -x when it faces +z.
-  EXPECT_LT(RestPosition(Bone::LeftUpperArm).x, 0);
-  EXPECT_GT(RestPosition(Bone::RightUpperLeg).x, 0);
+  EXPECT_LT(RestPosition(engine::HumanBodyBones::LeftUpperArm).x, 0);
+  EXPECT_GT(RestPosition(engine::HumanBodyBones::RightUpperLeg).x, 0);
 }
 
 // World-space bounds of a skin in its rest pose.
@@ -47,7 +47,7 @@ struct Bounds {
 Bounds BoundsOf(const std::vector<BoneMesh>& meshes) {
   Bounds b;
   for (const BoneMesh& m : meshes) {
-    for (const Vertex& v : m.mesh.vertices)
+    for (const engine::Vertex& v : m.mesh.vertices)
       b.Add(v.position + RestPosition(m.bone));
   }
   return b;
@@ -63,8 +63,8 @@ TEST(Rig, BodyStandsOnTheGroundAboutOnePointEightTall) {
   // Every bone's body part ends near where the rig says it does.
   for (const BoneInfo& info : HumanoidRig()) {
     Vector3 end = RestPosition(info.bone) + info.direction * info.length;
-    EXPECT_GT(end.y, -0.05f) << info.name;
-    EXPECT_LT(end.y, 1.85f) << info.name;
+    EXPECT_GT(end.y, -0.05f) << engine::HumanBoneName(info.bone);
+    EXPECT_LT(end.y, 1.85f) << engine::HumanBoneName(info.bone);
   }
 }
 
@@ -148,7 +148,7 @@ TEST(Skins, MeshesAreValidPerBone) {
       for (uint32_t i : m.mesh.indices)
         ASSERT_LT(i, m.mesh.vertices.size()) << s.name;
     }
-    EXPECT_GE(seen.size(), static_cast<size_t>(kBoneCount)) << s.name;
+    EXPECT_GE(seen.size(), static_cast<size_t>(engine::kHumanBoneCount)) << s.name;
   }
 }
 

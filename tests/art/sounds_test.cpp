@@ -10,7 +10,7 @@ namespace {
 
 using test::SharedLibrary;
 
-double Rms(const Sound& s) {
+double Rms(const engine::SoundSamples& s) {
   double sum = 0;
   for (int16_t v : s.samples)
     sum += static_cast<double>(v) * v;
@@ -25,7 +25,7 @@ struct Expected {
 class Sounds : public ::testing::TestWithParam<Expected> {};
 
 TEST_P(Sounds, PresentAudibleAndUnclipped) {
-  const Sound* s = SharedLibrary().FindSound(GetParam().name);
+  const engine::SoundSamples* s = SharedLibrary().FindSound(GetParam().name);
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->sampleRate, 44100);
   EXPECT_TRUE(s->channels == 1 || s->channels == 2);
@@ -41,7 +41,7 @@ TEST_P(Sounds, PresentAudibleAndUnclipped) {
 
 TEST_P(Sounds, EffectsStartAndEndSilently) {
   if (GetParam().loops) GTEST_SKIP();
-  const Sound* s = SharedLibrary().FindSound(GetParam().name);
+  const engine::SoundSamples* s = SharedLibrary().FindSound(GetParam().name);
   ASSERT_NE(s, nullptr);
   EXPECT_LT(std::abs(s->samples.front()), 400);
   EXPECT_LT(std::abs(s->samples.back()), 100);
@@ -75,7 +75,7 @@ TEST(Sounds, EffectsAreAllDifferent) {
 // loop, so playing it back to back has no click.
 TEST(MusicLoops, SeamIsSmooth) {
   for (const char* name : {"BGMenu", "BGGamePlay"}) {
-    const Sound* s = SharedLibrary().FindSound(name);
+    const engine::SoundSamples* s = SharedLibrary().FindSound(name);
     ASSERT_NE(s, nullptr);
     ASSERT_EQ(s->channels, 2);
     EXPECT_GT(s->Seconds(), 8) << name;
@@ -100,7 +100,7 @@ TEST(MusicLoops, LengthIsAWholeNumberOfBars) {
     int bpm;
   };
   for (Tempo t : {Tempo{"BGMenu", 105}, Tempo{"BGGamePlay", 140}}) {
-    const Sound* s = SharedLibrary().FindSound(t.name);
+    const engine::SoundSamples* s = SharedLibrary().FindSound(t.name);
     ASSERT_NE(s, nullptr);
     size_t bar = static_cast<size_t>(44100 * 60 / t.bpm) * 4;
     EXPECT_EQ(s->Frames() % bar, 0u) << t.name;

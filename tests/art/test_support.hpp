@@ -31,14 +31,14 @@ class Hasher {
     Bytes(&v, sizeof v);
   }
   void Text(const std::string& s) { Bytes(s.data(), s.size()); }
-  void Add(const Image& image) {
+  void Add(const engine::Image& image) {
     Pod(image.width), Pod(image.height), Bytes(image.rgba.data(), image.rgba.size());
   }
-  void Add(const Mesh& mesh) {
-    Bytes(mesh.vertices.data(), mesh.vertices.size() * sizeof(Vertex));
+  void Add(const engine::MeshData& mesh) {
+    Bytes(mesh.vertices.data(), mesh.vertices.size() * sizeof(engine::Vertex));
     Bytes(mesh.indices.data(), mesh.indices.size() * sizeof(uint32_t));
   }
-  void Add(const Sound& sound) {
+  void Add(const engine::SoundSamples& sound) {
     Pod(sound.sampleRate), Pod(sound.channels), Pod(sound.loops);
     Bytes(sound.samples.data(), sound.samples.size() * sizeof(int16_t));
   }
@@ -52,14 +52,14 @@ class Hasher {
   uint64_t value_ = 1469598103934665603ull;
 };
 
-inline uint64_t HashOf(const Image& image) {
+inline uint64_t HashOf(const engine::Image& image) {
   Hasher h;
   h.Add(image);
   return h.value();
 }
 
 // Mean absolute difference of premultiplied RGBA, 0..1.
-inline double MeanDifference(const Image& a, const Image& b) {
+inline double MeanDifference(const engine::Image& a, const engine::Image& b) {
   double sum = 0;
   for (size_t i = 0; i < a.rgba.size(); i += 4) {
     double aa = a.rgba[i + 3] / 255.0, ba = b.rgba[i + 3] / 255.0;
@@ -71,7 +71,7 @@ inline double MeanDifference(const Image& a, const Image& b) {
 }
 
 // Overlap of the opaque parts (alpha > half): intersection over union, 0..1.
-inline double SilhouetteOverlap(const Image& a, const Image& b) {
+inline double SilhouetteOverlap(const engine::Image& a, const engine::Image& b) {
   size_t both = 0, either = 0;
   for (size_t i = 3; i < a.rgba.size(); i += 4) {
     bool pa = a.rgba[i] > 127, pb = b.rgba[i] > 127;
@@ -82,7 +82,7 @@ inline double SilhouetteOverlap(const Image& a, const Image& b) {
 }
 
 // Alpha-weighted mean colour.
-inline Color MeanColour(const Image& image) {
+inline Color MeanColour(const engine::Image& image) {
   double r = 0, g = 0, b = 0, w = 0;
   for (size_t i = 0; i < image.rgba.size(); i += 4) {
     double a = image.rgba[i + 3] / 255.0;
@@ -99,7 +99,7 @@ inline float ColourDistance(Color a, Color b) {
                    (a.b - b.b) * (a.b - b.b));
 }
 
-inline uint8_t AlphaAt(const Image& image, int x, int y) {
+inline uint8_t AlphaAt(const engine::Image& image, int x, int y) {
   return image.rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3];
 }
 

@@ -19,8 +19,8 @@ using engine::Audio;
 using engine::AudioClip;
 using engine::AudioSource;
 
-art::Sound Tone(double seconds, int channels = 1, int rate = 22050) {
-  art::Sound s;
+engine::SoundSamples Tone(double seconds, int channels = 1, int rate = 22050) {
+  engine::SoundSamples s;
   s.sampleRate = rate;
   s.channels = channels;
   size_t frames = static_cast<size_t>(seconds * rate);
@@ -149,18 +149,19 @@ TEST_P(AudioTest, PlayingNothingIsHarmless) {
 
 struct BadSound {
   const char* what;
-  art::Sound sound;
+  engine::SoundSamples sound;
 };
 
 TEST_P(AudioTest, BadSoundsGiveANullClipAndALogLine) {
-  art::Sound stereoOdd = Tone(0.1, 2);
+  engine::SoundSamples stereoOdd = Tone(0.1, 2);
   stereoOdd.samples.pop_back();
-  art::Sound noRate = Tone(0.1);
+  engine::SoundSamples noRate = Tone(0.1);
   noRate.sampleRate = 0;
-  art::Sound surround = Tone(0.1);
+  engine::SoundSamples surround = Tone(0.1);
   surround.channels = 6;
-  for (const BadSound& b : {BadSound{"empty", art::Sound{}}, BadSound{"odd stereo", stereoOdd},
-                            BadSound{"no rate", noRate}, BadSound{"six channels", surround}}) {
+  for (const BadSound& b :
+       {BadSound{"empty", engine::SoundSamples{}}, BadSound{"odd stereo", stereoOdd},
+        BadSound{"no rate", noRate}, BadSound{"six channels", surround}}) {
     logs.clear();
     EXPECT_FALSE(audio->AddClip(b.what, b.sound)) << b.what;
     EXPECT_EQ(logs.size(), 1u) << b.what;

@@ -24,8 +24,8 @@ namespace flow_test {
 
 inline constexpr double kFrame = 1.0 / 60.0;
 
-inline art::Sound Tone(double seconds) {
-  art::Sound s;
+inline engine::SoundSamples Tone(double seconds) {
+  engine::SoundSamples s;
   s.sampleRate = 22050;
   s.samples.assign(static_cast<size_t>(seconds * s.sampleRate), 1000);
   return s;

@@ -64,14 +64,14 @@ TEST(JsonRecord, WritesCompactTextInDeclarationOrder) {
 
 TEST(JsonRecord, ReadsBackWhatItWrote) {
   Sample read;
-  ASSERT_TRUE(engine::json::FromJson(kFilledText, read));
+  ASSERT_TRUE(engine::json::FromJson(kFilledText, read, engine::LogLine));
   EXPECT_EQ(read, Filled());
 }
 
 TEST(JsonRecord, MissingMembersKeepDefaults) {
   LogCapture log;
   Sample read;
-  ASSERT_TRUE(engine::json::FromJson(R"({"count":9,"origin":{"y":8}})", read));
+  ASSERT_TRUE(engine::json::FromJson(R"({"count":9,"origin":{"y":8}})", read, engine::LogLine));
   Sample expected;
   expected.count = 9;
   expected.origin.y = 8;
@@ -82,14 +82,16 @@ TEST(JsonRecord, MissingMembersKeepDefaults) {
 TEST(JsonRecord, UnknownMembersAreIgnored) {
   LogCapture log;
   Sample read;
-  ASSERT_TRUE(engine::json::FromJson(R"({"extra":1,"count":2,"more":{"a":[1]}})", read));
+  ASSERT_TRUE(
+      engine::json::FromJson(R"({"extra":1,"count":2,"more":{"a":[1]}})", read, engine::LogLine));
   EXPECT_EQ(read.count, 2);
   EXPECT_TRUE(log.lines.empty());
 }
 
 TEST(JsonRecord, NumbersThatFitAreAccepted) {
   Sample read;
-  ASSERT_TRUE(engine::json::FromJson(R"({"count":4.0,"ratio":3,"shade":0})", read));
+  ASSERT_TRUE(
+      engine::json::FromJson(R"({"count":4.0,"ratio":3,"shade":0})", read, engine::LogLine));
   EXPECT_EQ(read.count, 4);
   EXPECT_EQ(read.ratio, 3.0f);
   EXPECT_EQ(read.shade, Shade::Red);
@@ -105,7 +107,7 @@ class JsonRecordWrongKind : public testing::TestWithParam<WrongKind> {};
 TEST_P(JsonRecordWrongKind, KeepsDefaultAndLogsThePath) {
   LogCapture log;
   Sample read;
-  ASSERT_TRUE(engine::json::FromJson(GetParam().text, read));
+  ASSERT_TRUE(engine::json::FromJson(GetParam().text, read, engine::LogLine));
   EXPECT_EQ(read, Sample{});
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_NE(log.lines[0].find(GetParam().path), std::string::npos) << log.lines[0];
@@ -128,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, JsonRecordWrongKind,
 TEST(JsonRecord, WrongItemsInAnArrayBecomeDefaultItems) {
   LogCapture log;
   Sample read;
-  ASSERT_TRUE(engine::json::FromJson(R"({"path":[{"x":1},{"y":"bad"},3],"tags":[1,"t"]})", read));
+  ASSERT_TRUE(engine::json::FromJson(R"({"path":[{"x":1},{"y":"bad"},3],"tags":[1,"t"]})", read,
+                                     engine::LogLine));
   EXPECT_EQ(read.path, (std::vector<Point>{{1, 0}, {0, 0}, {0, 0}}));
   EXPECT_EQ(read.tags, (std::vector<std::string>{"", "t"}));
   ASSERT_EQ(log.lines.size(), 1u);
@@ -142,7 +145,7 @@ class JsonRecordMalformed : public testing::TestWithParam<const char*> {};
 TEST_P(JsonRecordMalformed, ReturnsFalseLeavesRecordAndLogsOnce) {
   LogCapture log;
   Sample read = Filled();
-  EXPECT_FALSE(engine::json::FromJson(GetParam(), read));
+  EXPECT_FALSE(engine::json::FromJson(GetParam(), read, engine::LogLine));
   EXPECT_EQ(read, Filled());
   EXPECT_EQ(log.lines.size(), 1u);
 }
@@ -150,6 +153,33 @@ TEST_P(JsonRecordMalformed, ReturnsFalseLeavesRecordAndLogsOnce) {
 INSTANTIATE_TEST_SUITE_P(Cases, JsonRecordMalformed,
                          testing::Values("", "{", "not json", R"({"count":1,})", "[1,2]", "42",
                                          R"("text")"));
+
+// The exact lines the game logs; the report is any callable, not only the log.
+struct ReportedLine {
+  const char* text;
+  const char* line;
+};
+
+class JsonRecordReport : public testing::TestWithParam<ReportedLine> {};
+
+TEST_P(JsonRecordReport, ReportsOneLineInTheLoggedWording) {
+  std::vector<std::string> lines;
+  Sample read;
+  engine::json::FromJson(GetParam().text, read, [&](const std::string& l) { lines.push_back(l); });
+  EXPECT_EQ(lines, std::vector<std::string>{GetParam().line});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonRecordReport,
+    testing::Values(
+        ReportedLine{"not json",
+                     "json: cannot read record from 8 characters of text: not valid JSON"},
+        ReportedLine{"[1,2]", "json: cannot read record from 5 characters of text: not an object"},
+        ReportedLine{R"({"count":"1","name":2})",
+                     "json: kept defaults for 2 member(s) of the wrong kind: count, name"},
+        ReportedLine{R"({"count":"1","ratio":"r","precise":"p","enabled":0,"name":2,"shade":"s"})",
+                     "json: kept defaults for 6 member(s) of the wrong kind: count, ratio, "
+                     "precise, enabled, name, ..."}));
 
 TEST(JsonRecord, FromValueRejectsAValueThatIsNotAnObject) {
   Sample read;

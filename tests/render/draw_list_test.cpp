@@ -20,7 +20,7 @@ class DrawListTest : public ::testing::Test, public render_test::HeadlessScene {
     camera = &AddCamera({0, 10, -10}, {0, 0, 0});
     box = renderer.AddMesh(art::mesh::Box(), "box");
     ball = renderer.AddMesh(art::mesh::Sphere(), "ball");
-    art::Image pixel{1, 1, {255, 255, 255, 255}};
+    engine::Image pixel{1, 1, {255, 255, 255, 255}};
     red = renderer.AddTexture(pixel);
     blue = renderer.AddTexture(pixel);
   }

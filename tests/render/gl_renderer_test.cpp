@@ -113,7 +113,7 @@ class GlTest : public ::testing::Test {
   engine::Engine engine;
   engine::GlRenderer* renderer = nullptr;
   engine::Mesh box;
-  art::Image image;
+  engine::Image image;
 };
 SDL_Window* GlTest::window = nullptr;
 SDL_GLContext GlTest::context = nullptr;
@@ -174,7 +174,7 @@ TEST_F(GlTest, TheSideFacingTheSunIsBrighter) {
 
 TEST_F(GlTest, SpritesBlendByTheirPicturesAlpha) {
   Camera({0, 0, -2}, {0, 0, 0});
-  art::Image half{2, 1, {255, 0, 0, 128, 0, 255, 0, 0}};
+  engine::Image half{2, 1, {255, 0, 0, 128, 0, 255, 0, 0}};
   engine::TextureOptions sharp;
   sharp.smooth = false;
   sharp.mipmaps = false;

@@ -17,7 +17,7 @@ class RendererTest : public ::testing::Test, public HeadlessScene {
 };
 
 TEST_F(RendererTest, PicturesAndMeshesAreFoundByName) {
-  art::Image image{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}};
+  engine::Image image{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}};
   engine::Texture t = renderer.AddTexture(image, {}, "Pictures/One");
   EXPECT_TRUE(t);
   EXPECT_EQ(t.width, 2);
@@ -34,7 +34,7 @@ TEST_F(RendererTest, PicturesAndMeshesAreFoundByName) {
 
 struct BadImage {
   const char* what;
-  art::Image image;
+  engine::Image image;
 };
 
 class BadImages : public RendererTest, public ::testing::WithParamInterface<BadImage> {};
@@ -52,14 +52,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadImages,
                                            BadImage{"negative", {-1, 4, {}}}));
 
 TEST_F(RendererTest, BadMeshesGiveANullMeshAndALogLine) {
-  art::Mesh strayIndex = art::mesh::Box();
+  engine::MeshData strayIndex = art::mesh::Box();
   strayIndex.indices.back() = 9999;
-  art::Mesh partial = art::mesh::Box();
+  engine::MeshData partial = art::mesh::Box();
   partial.indices.pop_back();
   EXPECT_FALSE(renderer.AddMesh(strayIndex, "stray"));
   EXPECT_TRUE(log.Saw("index 9999"));
   EXPECT_FALSE(renderer.AddMesh(partial, "partial"));
-  EXPECT_FALSE(renderer.AddMesh(art::Mesh{}, "empty"));
+  EXPECT_FALSE(renderer.AddMesh(engine::MeshData{}, "empty"));
   EXPECT_EQ(renderer.meshCount(), 0);
 }
 

@@ -57,7 +57,7 @@ struct Audio::Impl {
     return true;
   }
 
-  bool Convert(const art::Sound& sound, Clip& clip) const {
+  bool Convert(const SoundSamples& sound, Clip& clip) const {
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(sound.channels), sound.sampleRate,
                           format, static_cast<Uint8>(channels), frequency) < 0) {
@@ -103,7 +103,7 @@ int Audio::clipCount() const {
   return static_cast<int>(impl_->names.size());
 }
 
-AudioClip Audio::AddClip(std::string_view name, const art::Sound& sound) {
+AudioClip Audio::AddClip(std::string_view name, const SoundSamples& sound) {
   if (sound.samples.empty() || (sound.channels != 1 && sound.channels != 2) ||
       sound.sampleRate <= 0 || sound.samples.size() % static_cast<size_t>(sound.channels) != 0) {
     Log("sound \"", name, "\" ignored: ", sound.samples.size(), " samples, ", sound.channels,
@@ -125,8 +125,8 @@ AudioClip Audio::AddClip(std::string_view name, const art::Sound& sound) {
   return id;
 }
 
-void Audio::AddClips(const std::vector<art::NamedSound>& sounds) {
-  for (const art::NamedSound& s : sounds)
+void Audio::AddClips(const std::vector<NamedSound>& sounds) {
+  for (const NamedSound& s : sounds)
     AddClip(s.name, s.sound);
 }
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "art/sound.hpp"
 #include "engine/core/system.hpp"
+#include "engine/media/sound_samples.hpp"
 
 namespace engine {
 
@@ -37,9 +37,9 @@ class Audio : public EngineSystem {
 
   // Bad data (no samples, a channel count other than 1 or 2, no rate) gives a null clip
   // and a log line. A name registered again replaces the old clip.
-  AudioClip AddClip(std::string_view name, const art::Sound& sound);
-  // Every generated sound under its own name.
-  void AddClips(const std::vector<art::NamedSound>& sounds);
+  AudioClip AddClip(std::string_view name, const SoundSamples& sound);
+  // Every sound of the list under its own name.
+  void AddClips(const std::vector<NamedSound>& sounds);
   AudioClip FindClip(std::string_view name) const;
   std::string ClipName(AudioClip clip) const;
   double ClipLength(AudioClip clip) const;  // seconds, 0 for a null clip

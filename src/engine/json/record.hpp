@@ -12,8 +12,10 @@
 // Supported field types: bool, integers, float, double, std::string, enums (written
 // as their number), records, and std::vector of any of these. Reading keeps the
 // record's value for a member that is missing or has the wrong kind, and ignores
-// members the record does not know. Users of FromJson link engine_core (the log).
+// members the record does not know. FromJson hands its one-line complaints to the
+// caller's report (the game passes engine::LogLine), so this module logs nothing itself.
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -23,7 +25,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/log.hpp"
 #include "engine/json/value.hpp"
 
 namespace engine::json {
@@ -175,15 +176,16 @@ std::string ToJson(const T& record) {
   return ToValue(record).Dump();
 }
 
-// False, with one log line, when text is not JSON or not an object; out is then
-// untouched. Members of the wrong kind keep their values and get one log line.
-template <Record T>
-bool FromJson(std::string_view text, T& out) {
+// False, with one line to report, when text is not JSON or not an object; out is then
+// untouched. Members of the wrong kind keep their values and get one line to report.
+template <Record T, class Report>
+requires std::invocable<Report&, const std::string&>
+bool FromJson(std::string_view text, T& out, Report&& report) {
   std::string error;
   std::optional<Value> parsed = Value::Parse(text, &error);
   if (!parsed || !parsed->IsObject()) {
-    Log("json: cannot read record from ", text.size(),
-        " characters of text: ", parsed ? "not an object" : error);
+    report("json: cannot read record from " + std::to_string(text.size()) +
+           " characters of text: " + (parsed ? "not an object" : error));
     return false;
   }
   Mismatches mismatches;
@@ -195,7 +197,8 @@ bool FromJson(std::string_view text, T& out) {
       list += (i ? ", " : "") + mismatches[i];
     }
     if (mismatches.size() > kShown) list += ", ...";
-    Log("json: kept defaults for ", mismatches.size(), " member(s) of the wrong kind: ", list);
+    report("json: kept defaults for " + std::to_string(mismatches.size()) +
+           " member(s) of the wrong kind: " + list);
   }
   return true;
 }

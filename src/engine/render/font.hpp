@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "art/image.hpp"
 #include "engine/core/math.hpp"
+#include "engine/media/image.hpp"
 
 namespace engine {
 
@@ -48,7 +48,7 @@ class Font {
   // Distance field spread: one base pixel is this much of the 0..1 field value.
   static constexpr float kFieldPerPixel = 16.0f / 255.0f;
 
-  const art::Image& atlas() const { return atlas_; }
+  const Image& atlas() const { return atlas_; }
   // Bumps whenever a glyph is added to the atlas.
   uint32_t atlasVersion() const { return atlasVersion_; }
 
@@ -63,7 +63,7 @@ class Font {
   float unitsToBase_ = 1;  // font units to base pixels
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
   std::unordered_map<uint32_t, Glyph> glyphs_;
-  art::Image atlas_;
+  Image atlas_;
   int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
   uint32_t atlasVersion_ = 0;
   bool atlasFullLogged_ = false;

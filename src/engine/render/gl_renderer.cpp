@@ -179,8 +179,7 @@ bool GlRenderer::Init() {
   return glGetError() == GL_NO_ERROR;
 }
 
-void GlRenderer::UploadTexture(uint32_t id, const art::Image& image,
-                               const TextureOptions& options) {
+void GlRenderer::UploadTexture(uint32_t id, const Image& image, const TextureOptions& options) {
   Gpu& g = *gpu_;
   if (g.textures.size() < id) g.textures.resize(id);
   gl::TextureName& t = g.textures[id - 1];
@@ -213,7 +212,7 @@ void GlRenderer::UploadTexture(uint32_t id, const art::Image& image,
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
 }
 
-void GlRenderer::UploadMesh(uint32_t id, const art::Mesh& mesh) {
+void GlRenderer::UploadMesh(uint32_t id, const MeshData& mesh) {
   Gpu& g = *gpu_;
   if (g.meshes.size() < id) g.meshes.resize(id);
   GpuMesh& m = g.meshes[id - 1];
@@ -223,13 +222,13 @@ void GlRenderer::UploadMesh(uint32_t id, const art::Mesh& mesh) {
   m.indexCount = static_cast<GLsizei>(mesh.indices.size());
   glBindVertexArray(m.vao.id());
   glBindBuffer(GL_ARRAY_BUFFER, m.vertices.id());
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(art::Vertex)),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
                mesh.vertices.data(), GL_STATIC_DRAW);
-  constexpr GLsizei kV = sizeof(art::Vertex);
-  Attrib(0, 3, kV, offsetof(art::Vertex, position));
-  Attrib(1, 3, kV, offsetof(art::Vertex, normal));
-  Attrib(2, 2, kV, offsetof(art::Vertex, uv));
-  Attrib(3, 4, kV, offsetof(art::Vertex, color));
+  constexpr GLsizei kV = sizeof(Vertex);
+  Attrib(0, 3, kV, offsetof(Vertex, position));
+  Attrib(1, 3, kV, offsetof(Vertex, normal));
+  Attrib(2, 2, kV, offsetof(Vertex, uv));
+  Attrib(3, 4, kV, offsetof(Vertex, color));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4),
                mesh.indices.data(), GL_STATIC_DRAW);
@@ -462,8 +461,8 @@ void GlRenderer::Present() {
   stats_.drawCalls = g.drawCalls;
 }
 
-art::Image GlRenderer::ReadPixels() const {
-  art::Image image;
+Image GlRenderer::ReadPixels() const {
+  Image image;
   image.width = screenWidth();
   image.height = screenHeight();
   std::vector<uint8_t> rows(static_cast<size_t>(image.width) * image.height * 4);

@@ -4,7 +4,7 @@
 // window's drawable size.
 #include <memory>
 
-#include "art/image.hpp"
+#include "engine/media/image.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace engine {
@@ -21,12 +21,12 @@ class GlRenderer : public Renderer {
   void OpenURL(std::string_view url) override;
 
   // The finished frame (call after Present), top row first.
-  art::Image ReadPixels() const;
+  Image ReadPixels() const;
   const DrawList& lastDrawList() const { return drawList_; }
 
  protected:
-  void UploadTexture(uint32_t id, const art::Image& image, const TextureOptions& options) override;
-  void UploadMesh(uint32_t id, const art::Mesh& mesh) override;
+  void UploadTexture(uint32_t id, const Image& image, const TextureOptions& options) override;
+  void UploadMesh(uint32_t id, const MeshData& mesh) override;
 
  private:
   explicit GlRenderer(Engine& engine);
@@ -45,6 +45,6 @@ class GlRenderer : public Renderer {
 };
 
 // Writes a picture as PNG; false, with a log line, when the file cannot be written.
-bool SavePng(const art::Image& image, const std::string& path);
+bool SavePng(const Image& image, const std::string& path);
 
 }  // namespace engine

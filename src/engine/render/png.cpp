@@ -10,7 +10,7 @@
 
 namespace engine {
 
-bool SavePng(const art::Image& image, const std::string& path) {
+bool SavePng(const Image& image, const std::string& path) {
   if (image.width <= 0 || image.height <= 0 ||
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
     Log("screenshot ", path, " not written: empty picture");

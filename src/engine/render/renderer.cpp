@@ -14,22 +14,22 @@
 namespace engine {
 namespace {
 
-bool ValidImage(const art::Image& image) {
+bool ValidImage(const Image& image) {
   return image.width > 0 && image.height > 0 &&
          image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4;
 }
 
-MeshInfo Measure(const art::Mesh& mesh) {
+MeshInfo Measure(const MeshData& mesh) {
   MeshInfo info;
   info.vertexCount = static_cast<int>(mesh.vertices.size());
   info.triangleCount = static_cast<int>(mesh.indices.size() / 3);
   Vector3 lo = mesh.vertices.front().position, hi = lo;
-  for (const art::Vertex& v : mesh.vertices) {
+  for (const Vertex& v : mesh.vertices) {
     lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
     hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y), std::max(hi.z, v.position.z)};
   }
   info.center = (lo + hi) * 0.5f;
-  for (const art::Vertex& v : mesh.vertices) {
+  for (const Vertex& v : mesh.vertices) {
     info.radius = std::max(info.radius, Vector3::Distance(v.position, info.center));
   }
   return info;
@@ -44,7 +44,7 @@ Renderer* Renderer::Of(const Engine& engine) {
   return engine.GetSystem<Renderer>();
 }
 
-Texture Renderer::AddTexture(const art::Image& image, const TextureOptions& options,
+Texture Renderer::AddTexture(const Image& image, const TextureOptions& options,
                              std::string_view name) {
   if (!ValidImage(image)) {
     Log("texture \"", name, "\" ignored: ", image.width, "x", image.height, " with ",
@@ -59,7 +59,7 @@ Texture Renderer::AddTexture(const art::Image& image, const TextureOptions& opti
   return t;
 }
 
-bool Renderer::UpdateTexture(Texture texture, const art::Image& image) {
+bool Renderer::UpdateTexture(Texture texture, const Image& image) {
   if (!texture || texture.id > textureSizes_.size()) {
     Log("UpdateTexture: no texture ", texture.id);
     return false;
@@ -80,7 +80,7 @@ Texture Renderer::FindTexture(std::string_view name) const {
   return it == textureNames_.end() ? Texture{} : it->second;
 }
 
-Mesh Renderer::AddMesh(const art::Mesh& mesh, std::string_view name) {
+Mesh Renderer::AddMesh(const MeshData& mesh, std::string_view name) {
   if (mesh.vertices.empty() || mesh.indices.empty() || mesh.indices.size() % 3 != 0) {
     Log("mesh \"", name, "\" ignored: ", mesh.vertices.size(), " vertices and ",
         mesh.indices.size(), " indices do not make triangles");

@@ -1,5 +1,5 @@
 #pragma once
-// The drawing system: pictures and meshes uploaded from the generated art, the scene's
+// The drawing system: pictures and meshes uploaded as plain data, the scene's
 // render components, sky and fog, and the 2D overlay. Two implementations: GlRenderer
 // draws with OpenGL; HeadlessRenderer draws nothing but keeps every component working.
 // Components never call a graphics API; they register here while enabled.
@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "art/image.hpp"
-#include "art/mesh.hpp"
 #include "engine/core/system.hpp"
+#include "engine/media/image.hpp"
+#include "engine/media/mesh_data.hpp"
 #include "engine/render/draw_list.hpp"
 #include "engine/render/font.hpp"
 #include "engine/render/handles.hpp"
@@ -68,12 +68,12 @@ class Renderer : public EngineSystem {
   Engine& engine() const { return engine_; }
 
   // Resources live as long as the renderer. Bad data gives a null handle and a log line.
-  Texture AddTexture(const art::Image& image, const TextureOptions& options = {},
+  Texture AddTexture(const Image& image, const TextureOptions& options = {},
                      std::string_view name = {});
   // Replaces the pixels of a texture (same or another size).
-  bool UpdateTexture(Texture texture, const art::Image& image);
+  bool UpdateTexture(Texture texture, const Image& image);
   Texture FindTexture(std::string_view name) const;
-  Mesh AddMesh(const art::Mesh& mesh, std::string_view name = {});
+  Mesh AddMesh(const MeshData& mesh, std::string_view name = {});
   Mesh FindMesh(std::string_view name) const;
   const MeshInfo* GetMeshInfo(Mesh mesh) const;
   int textureCount() const { return static_cast<int>(textureSizes_.size()); }
@@ -110,9 +110,9 @@ class Renderer : public EngineSystem {
   const FrameStats& stats() const { return stats_; }
 
  protected:
-  virtual void UploadTexture(uint32_t /*id*/, const art::Image& /*image*/,
+  virtual void UploadTexture(uint32_t /*id*/, const Image& /*image*/,
                              const TextureOptions& /*options*/) {}
-  virtual void UploadMesh(uint32_t /*id*/, const art::Mesh& /*mesh*/) {}
+  virtual void UploadMesh(uint32_t /*id*/, const MeshData& /*mesh*/) {}
   void SetScreenSize(int width, int height);
   FrameStats stats_;
 

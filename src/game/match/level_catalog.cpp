@@ -70,7 +70,7 @@ std::filesystem::path LevelCatalog::AssetDir() {
 
 bool LevelCatalog::ParseLevels(std::string_view text, std::vector<LevelData>& out) {
   ListLevelData list;
-  if (!engine::json::FromJson(text, list)) return false;
+  if (!engine::json::FromJson(text, list, engine::LogLine)) return false;
   if (!CheckLevels(list.LevelData)) return false;
   out = std::move(list.LevelData);
   return true;

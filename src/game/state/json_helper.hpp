@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/log.hpp"
 #include "engine/json/record.hpp"
 
 namespace game {
@@ -31,7 +32,7 @@ class JsonHelper {
   template <class T>
   static std::vector<T> FromJson(std::string_view json) {
     Wrapper<T> wrapper;
-    engine::json::FromJson(json, wrapper);
+    engine::json::FromJson(json, wrapper, engine::LogLine);
     return std::move(wrapper.LevelData);
   }
 };

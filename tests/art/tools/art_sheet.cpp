@@ -19,13 +19,13 @@
 namespace {
 
 // Lays images out in a grid on a checkered grey background so transparency shows.
-art::Image Sheet(const std::vector<const art::Image*>& images, int columns) {
+engine::Image Sheet(const std::vector<const engine::Image*>& images, int columns) {
   int cell = 0;
-  for (const art::Image* image : images)
+  for (const engine::Image* image : images)
     cell = std::max({cell, image->width, image->height});
   cell += 8;
   int rows = (static_cast<int>(images.size()) + columns - 1) / columns;
-  art::Image sheet{columns * cell, rows * cell, {}};
+  engine::Image sheet{columns * cell, rows * cell, {}};
   sheet.rgba.resize(static_cast<size_t>(sheet.width) * sheet.height * 4);
   for (int y = 0; y < sheet.height; ++y) {
     for (int x = 0; x < sheet.width; ++x) {
@@ -36,7 +36,7 @@ art::Image Sheet(const std::vector<const art::Image*>& images, int columns) {
     }
   }
   for (size_t i = 0; i < images.size(); ++i) {
-    const art::Image& image = *images[i];
+    const engine::Image& image = *images[i];
     int ox = static_cast<int>(i % columns) * cell + 4,
         oy = static_cast<int>(i / columns) * cell + 4;
     for (int y = 0; y < image.height; ++y) {
@@ -52,7 +52,7 @@ art::Image Sheet(const std::vector<const art::Image*>& images, int columns) {
   return sheet;
 }
 
-void Write(const std::filesystem::path& file, const art::Image& image) {
+void Write(const std::filesystem::path& file, const engine::Image& image) {
   if (!stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
                       image.width * 4)) {
     std::fprintf(stderr, "art_sheet: cannot write %s\n", file.string().c_str());
@@ -60,11 +60,11 @@ void Write(const std::filesystem::path& file, const art::Image& image) {
 }
 
 // A view of a scenery set around a stand-in 4 x 4 floor, on its sky gradient.
-art::Image SceneryPreview(const art::Scenery& scenery, const art::PlatformMaterial& material) {
+engine::Image SceneryPreview(const art::Scenery& scenery, const art::PlatformMaterial& material) {
   const int w = 480, h = 300;
   art::Camera camera{{0, 9, -18}, {0, -1, 6}, 50};
   art::Rasterizer raster(w, h, camera);
-  art::Mesh ground =
+  engine::MeshData ground =
       art::mesh::Transformed(art::mesh::Plane(60), {0, scenery.groundHeight, 0}, {}, {120, 1, 120});
   art::mesh::SetColor(ground, scenery.ground);
   raster.Draw(ground, {}, 0);
@@ -81,9 +81,9 @@ art::Image SceneryPreview(const art::Scenery& scenery, const art::PlatformMateri
   for (const art::PropPlacement& p : scenery.placements) {
     const art::Prop& prop = scenery.props[static_cast<size_t>(p.prop)];
     for (const art::Part& part : prop.parts) {
-      art::Mesh m = art::mesh::Transformed(art::BuildPart(part), p.position,
-                                           engine::Quaternion::Euler(0, p.yaw, 0),
-                                           {p.scale, p.scale, p.scale});
+      engine::MeshData m = art::mesh::Transformed(art::BuildPart(part), p.position,
+                                                  engine::Quaternion::Euler(0, p.yaw, 0),
+                                                  {p.scale, p.scale, p.scale});
       raster.Draw(m, {}, part.emissive);
     }
   }
@@ -97,12 +97,12 @@ art::Image SceneryPreview(const art::Scenery& scenery, const art::PlatformMateri
 }
 
 // One strip per sound: the waveform's min and max per column, left channel.
-art::Image Waveforms(const std::vector<art::NamedSound>& sounds) {
+engine::Image Waveforms(const std::vector<engine::NamedSound>& sounds) {
   const int w = 800, strip = 60;
-  art::Image image{w, strip * static_cast<int>(sounds.size()), {}};
+  engine::Image image{w, strip * static_cast<int>(sounds.size()), {}};
   image.rgba.assign(static_cast<size_t>(image.width) * image.height * 4, 255);
   for (size_t k = 0; k < sounds.size(); ++k) {
-    const art::Sound& s = sounds[k].sound;
+    const engine::SoundSamples& s = sounds[k].sound;
     size_t frames = s.Frames();
     for (int x = 0; x < w; ++x) {
       size_t a = frames * x / w, b = std::max(a + 1, frames * (x + 1) / w);
@@ -126,7 +126,7 @@ art::Image Waveforms(const std::vector<art::NamedSound>& sounds) {
   return image;
 }
 
-void WriteWav(const std::filesystem::path& file, const art::Sound& s) {
+void WriteWav(const std::filesystem::path& file, const engine::SoundSamples& s) {
   FILE* f = std::fopen(file.string().c_str(), "wb");
   if (!f) return;
   auto u32 = [f](uint32_t v) { std::fwrite(&v, 4, 1, f); };
@@ -147,15 +147,15 @@ int main(int argc, char** argv) {
   std::filesystem::path out = argc > 1 ? argv[1] : ".";
   std::filesystem::create_directories(out);
   std::vector<art::Picture> pictures = art::GeneratePictures();
-  std::vector<const art::Image*> list;
+  std::vector<const engine::Image*> list;
   for (const art::Picture& p : pictures)
     list.push_back(&p.billboard);
   for (const art::Picture& p : pictures)
     list.push_back(&p.floor);
   Write(out / "pictures.png", Sheet(list, 5));
-  std::vector<art::Image> numbers = art::GenerateCountdown();
+  std::vector<engine::Image> numbers = art::GenerateCountdown();
   list.clear();
-  for (const art::Image& n : numbers)
+  for (const engine::Image& n : numbers)
     list.push_back(&n);
   Write(out / "countdown.png", Sheet(list, 3));
   std::vector<art::Skin> skins = art::GenerateSkins();
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
   Write(out / "skin_icons.png", Sheet(list, 6));
   // Full figures per rarity: front three-quarter views above, back views below.
   for (int r = 0; r < art::kRarityCount; ++r) {
-    std::vector<art::Image> figures;
+    std::vector<engine::Image> figures;
     for (float turn : {25.0f, 155.0f}) {
       for (const art::Skin& skin : skins) {
         if (static_cast<int>(skin.rarity) != r) continue;
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
       }
     }
     list.clear();
-    for (const art::Image& f : figures)
+    for (const engine::Image& f : figures)
       list.push_back(&f);
     Write(out / ("skins_" + std::string(art::RarityName(static_cast<art::Rarity>(r))) + ".png"),
           Sheet(list, 6));
@@ -190,12 +190,12 @@ int main(int argc, char** argv) {
   for (const art::Scenery& s : sceneries)
     list.push_back(&s.groundTexture);
   Write(out / "materials.png", Sheet(list, 7));
-  std::vector<art::Image> previews;
+  std::vector<engine::Image> previews;
   for (size_t i = 0; i < sceneries.size(); ++i) {
     previews.push_back(SceneryPreview(sceneries[i], materials[i % materials.size()]));
   }
   list.clear();
-  for (const art::Image& p : previews)
+  for (const engine::Image& p : previews)
     list.push_back(&p);
   Write(out / "sceneries.png", Sheet(list, 2));
   art::UiSprites ui = art::GenerateUiSprites();
@@ -207,11 +207,11 @@ int main(int argc, char** argv) {
   for (const art::NamedImage& e : ui.icons)
     list.push_back(&e.image);
   Write(out / "emoji_icons.png", Sheet(list, 10));
-  std::vector<art::NamedSound> sounds = art::GenerateEffects();
-  for (art::NamedSound& m : art::GenerateMusic())
+  std::vector<engine::NamedSound> sounds = art::GenerateEffects();
+  for (engine::NamedSound& m : art::GenerateMusic())
     sounds.push_back(std::move(m));
   Write(out / "sounds.png", Waveforms(sounds));
-  for (const art::NamedSound& s : sounds)
+  for (const engine::NamedSound& s : sounds)
     WriteWav(out / (s.name + ".wav"), s.sound);
   return 0;
 }

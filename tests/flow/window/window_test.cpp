@@ -71,7 +71,7 @@ class FlowWindow : public ::testing::Test {
   void Shot(const std::string& name) {
     session->engine().RunFrame(kFrame);
     renderer->Present();
-    art::Image image = renderer->ReadPixels();
+    engine::Image image = renderer->ReadPixels();
     ASSERT_EQ(image.width, kW);
     std::set<uint32_t> colours;
     for (size_t i = 0; i + 3 < image.rgba.size(); i += 4 * 7) {

@@ -103,7 +103,7 @@ class UiWindow : public ::testing::Test {
 
   // One windowed frame: events through the overlay and the game's input, then the frame,
   // the overlay and (when asked) a capture before the swap.
-  void Frame(art::Image* capture = nullptr) {
+  void Frame(engine::Image* capture = nullptr) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (!windowUi->HandleEvent(e)) sdlInput->Handle(e);
@@ -135,11 +135,11 @@ class UiWindow : public ::testing::Test {
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     SDL_PushEvent(&e);
   }
-  static Color At(const art::Image& image, Vector2 screen) {
+  static Color At(const engine::Image& image, Vector2 screen) {
     // Screen points count from the bottom; the picture's rows from the top.
     return image.At(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
   }
-  static std::string Save(const art::Image& image, const char* file) {
+  static std::string Save(const engine::Image& image, const char* file) {
     const char* dir = std::getenv("UI_SHOT_DIR");
     std::string path = std::string(dir ? dir : ".") + "/" + file;
     EXPECT_TRUE(engine::SavePng(image, path)) << path;
@@ -234,7 +234,7 @@ TEST_F(UiWindow, PanelWithTextFillAndButton) {
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(label.text, "CLICKED 1");
 
-  art::Image shot;
+  engine::Image shot;
   Frame(&shot);
   ASSERT_EQ(shot.width, kW);
   ASSERT_EQ(shot.height, kH);
@@ -263,7 +263,7 @@ TEST_F(UiWindow, PanelWithTextFillAndButton) {
   Frame();
   Frame();  // ImGui settles its window sizes on the first frame
   EXPECT_TRUE(windowUi->overlayVisible());
-  art::Image withOverlay;
+  engine::Image withOverlay;
   Frame(&withOverlay);
   Save(withOverlay, "ui_window_overlay.png");
   EXPECT_NE(withOverlay.rgba, shot.rgba);

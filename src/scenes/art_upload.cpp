@@ -1,18 +1,25 @@
-#include "engine/render/art_upload.hpp"
+#include "scenes/art_upload.hpp"
 
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 
-namespace engine {
+namespace scenes {
 namespace {
 
-Texture Picture(Renderer& r, const std::string& name, const art::Image& image,
+using engine::Color;
+using engine::Mesh;
+using engine::Renderer;
+using engine::RenderSettings;
+using engine::Texture;
+using engine::TextureOptions;
+
+Texture Picture(Renderer& r, const std::string& name, const engine::Image& image,
                 TextureOptions options = {}) {
   if (Texture t = r.FindTexture(name)) return t;
   return r.AddTexture(image, options, name);
 }
 
-Mesh Shape(Renderer& r, const std::string& name, const art::Mesh& mesh) {
+Mesh Shape(Renderer& r, const std::string& name, const engine::MeshData& mesh) {
   if (Mesh m = r.FindMesh(name)) return m;
   if (mesh.vertices.empty()) return {};
   return r.AddMesh(mesh, name);
@@ -22,10 +29,10 @@ Color Scale(Color c, float k) {
   return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-art::Mesh GroundPlane(float tile) {
-  art::Mesh plane = art::mesh::Plane(8);
+engine::MeshData GroundPlane(float tile) {
+  engine::MeshData plane = art::mesh::Plane(8);
   float repeats = kGroundSpan / std::max(tile, 0.5f);
-  for (art::Vertex& v : plane.vertices) {
+  for (engine::Vertex& v : plane.vertices) {
     v.position = v.position * kGroundSpan;
     v.uv = v.uv * repeats;
   }
@@ -66,7 +73,8 @@ SkinArt UploadSkin(Renderer& r, const art::Skin& skin) {
       "Skins/" + std::string(art::RarityName(skin.rarity)) + std::to_string(skin.id) + "/";
   SkinArt out{skin.rarity, skin.id, {}, {}};
   for (const art::BoneMesh& bm : art::CharacterMeshes(skin)) {
-    std::string name = prefix + std::string(art::BoneName(bm.bone)) + (bm.glowing ? "/Glow" : "");
+    std::string name =
+        prefix + std::string(engine::HumanBoneName(bm.bone)) + (bm.glowing ? "/Glow" : "");
     out.parts.push_back({bm.bone, Shape(r, name, bm.mesh), bm.glowing});
   }
   if (skin.icon.width > 0) out.icon = Picture(r, prefix + "Icon", skin.icon);
@@ -79,7 +87,7 @@ const SkinArt* UploadedArt::FindSkin(art::Rarity rarity, int id) const {
   for (const SkinArt& s : skins) {
     if (s.rarity == rarity && s.id == id) return &s;
   }
-  Log("no uploaded skin ", art::RarityName(rarity), id);
+  engine::Log("no uploaded skin ", art::RarityName(rarity), id);
   return nullptr;
 }
 
@@ -133,4 +141,4 @@ UploadedArt UploadArt(Renderer& r, const art::Library& lib) {
   return out;
 }
 
-}  // namespace engine
+}  // namespace scenes

@@ -11,24 +11,26 @@
 #include "engine/render/render_settings.hpp"
 
 namespace engine {
-
 class Renderer;
+}
+
+namespace scenes {
 
 struct PropMeshes {
-  Mesh lit, glowing;  // either may be null
+  engine::Mesh lit, glowing;  // either may be null
 };
 
 struct SceneryArt {
-  Texture ground;
-  Mesh groundMesh;  // a wide plane whose texture repeats every groundTile units
+  engine::Texture ground;
+  engine::Mesh groundMesh;  // a wide plane whose texture repeats every groundTile units
   float groundHeight = 0;
   std::vector<PropMeshes> props;  // by Scenery::props index
-  RenderSettings look;
+  engine::RenderSettings look;
 };
 
 struct BoneMeshArt {
-  art::Bone bone;
-  Mesh mesh;
+  engine::HumanBodyBones bone;
+  engine::Mesh mesh;
   bool glowing;
 };
 
@@ -36,27 +38,27 @@ struct SkinArt {
   art::Rarity rarity;
   int id;
   std::vector<BoneMeshArt> parts;
-  Sprite icon;
+  engine::Sprite icon;
 };
 
 struct PlatformArt {
-  Texture top;
-  Color color, side;
+  engine::Texture top;
+  engine::Color color, side;
 };
 
 struct BasicMeshes {
-  Mesh box, tile, sphere, capsule, cylinder, cone, plane;
+  engine::Mesh box, tile, sphere, capsule, cylinder, cone, plane;
 };
 
 struct UploadedArt {
-  std::vector<Sprite> billboardPictures, floorPictures;  // same order as the library
-  std::vector<Sprite> countdown;                         // countdown[n] shows n + 1
+  std::vector<engine::Sprite> billboardPictures, floorPictures;  // same order as the library
+  std::vector<engine::Sprite> countdown;                         // countdown[n] shows n + 1
   std::vector<PlatformArt> platforms;
   std::vector<SceneryArt> sceneries;
   std::vector<SkinArt> skins;
   BasicMeshes meshes;
-  Sprite joystickBase, joystickKnob, particle, shadow, panel, coin;
-  std::vector<std::pair<std::string, Sprite>> emoji, icons;
+  engine::Sprite joystickBase, joystickKnob, particle, shadow, panel, coin;
+  std::vector<std::pair<std::string, engine::Sprite>> emoji, icons;
 
   // Null, with a log line, for a skin the library does not have.
   const SkinArt* FindSkin(art::Rarity rarity, int id) const;
@@ -65,8 +67,8 @@ struct UploadedArt {
 // Side of the plane every scenery ground mesh spans.
 inline constexpr float kGroundSpan = 240;
 
-UploadedArt UploadArt(Renderer& renderer, const art::Library& library);
+UploadedArt UploadArt(engine::Renderer& renderer, const art::Library& library);
 // Sky, fog and light of a scenery set.
-RenderSettings SceneryLook(const art::Scenery& scenery);
+engine::RenderSettings SceneryLook(const art::Scenery& scenery);
 
-}  // namespace engine
+}  // namespace scenes

@@ -1,23 +1,15 @@
 #pragma once
-// Pictures as plain bytes, and the float canvas they are painted on.
-#include <cstdint>
+// The float canvas pictures are painted on.
 #include <vector>
 
 #include "engine/core/math.hpp"
+#include "engine/media/image.hpp"
 
 namespace art {
 
 using engine::Color;
 using engine::Vector2;
 using engine::Vector3;
-
-// 8-bit RGBA, straight (not premultiplied) alpha, row 0 at the top.
-struct Image {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-
-  Color At(int x, int y) const;
-};
 
 // Premultiplied float RGBA painting surface; ToImage() converts to straight bytes.
 class Canvas {
@@ -34,7 +26,7 @@ class Canvas {
   void Composite(const Canvas& over, int x, int y, float opacity = 1);
   // Box-filtered shrink by an integer factor (for supersampled painting).
   Canvas Downsampled(int factor) const;
-  Image ToImage() const;
+  engine::Image ToImage() const;
 
  private:
   int width_, height_;

@@ -1,13 +1,8 @@
-#include "art/image.hpp"
+#include "art/canvas.hpp"
 
 #include <cmath>
 
 namespace art {
-
-Color Image::At(int x, int y) const {
-  size_t i = (static_cast<size_t>(y) * width + x) * 4;
-  return Color::FromBytes(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]);
-}
 
 Canvas::Canvas(int width, int height)
     : width_(width),
@@ -62,8 +57,8 @@ uint8_t ToByte(float v) {
 }
 }  // namespace
 
-Image Canvas::ToImage() const {
-  Image image{width_, height_, std::vector<uint8_t>(pixels_.size() * 4)};
+engine::Image Canvas::ToImage() const {
+  engine::Image image{width_, height_, std::vector<uint8_t>(pixels_.size() * 4)};
   for (size_t i = 0; i < pixels_.size(); ++i) {
     const Color& p = pixels_[i];
     float a = engine::mathf::Clamp01(p.a);

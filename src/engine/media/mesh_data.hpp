@@ -1,0 +1,27 @@
+#pragma once
+// A triangle mesh as plain vertex and index lists, before the renderer uploads it.
+//
+// World: left-handed, y up, z forward, x right. Front faces wind counter-clockwise as seen
+// from outside, the way they appear on screen.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+struct Vertex {
+  Vector3 position;
+  Vector3 normal;
+  Vector2 uv;  // v = 0 at the top of a texture
+  Color color = Color::white();
+};
+
+struct MeshData {
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;  // three per triangle
+
+  size_t TriangleCount() const { return indices.size() / 3; }
+};
+
+}  // namespace engine
