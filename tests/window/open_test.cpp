@@ -34,6 +34,7 @@ TEST_P(OpenWindow, GivesAWindowOrNullWithALogLine) {
   if (c.hint) SDL_SetHint(SDL_HINT_VIDEODRIVER, c.hint);
   LogCapture log;
   {
+    IgnoreDriverLeaks gl(c.opens);
     std::unique_ptr<engine::Window> window = engine::Window::Open();
     EXPECT_EQ(window != nullptr, c.opens);
     if (c.logged) {

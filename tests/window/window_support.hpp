@@ -8,6 +8,10 @@
 
 #include "json/log_capture.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // Sets or unsets an environment variable for the life of the object.
 class EnvVar {
  public:
@@ -40,3 +44,24 @@ inline long Logged(const LogCapture& log, const std::string& part) {
     return line.find(part) != std::string::npos;
   });
 }
+
+// Mesa's software driver keeps allocations from its JIT-compiled code until the process
+// ends, in modules leak checking cannot name: it looks away while a GL window lives.
+class IgnoreDriverLeaks {
+ public:
+  explicit IgnoreDriverLeaks(bool ignore) : ignore_(ignore) {
+#if defined(__SANITIZE_ADDRESS__)
+    if (ignore_) __lsan_disable();
+#endif
+  }
+  ~IgnoreDriverLeaks() {
+#if defined(__SANITIZE_ADDRESS__)
+    if (ignore_) __lsan_enable();
+#endif
+  }
+  IgnoreDriverLeaks(const IgnoreDriverLeaks&) = delete;
+  IgnoreDriverLeaks& operator=(const IgnoreDriverLeaks&) = delete;
+
+ private:
+  bool ignore_;
+};
