@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/window/screenshots.hpp"
+
 namespace app {
 
-struct Screenshot {
-  double time = 0;
-  std::filesystem::path file;
-};
+using Screenshot = engine::Screenshot;
 
 struct RunOptions {
   bool headless = false;

@@ -1,7 +1,5 @@
 #include "app/session.hpp"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <iostream>
 #include <system_error>
@@ -11,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/window/data_folder.hpp"
 #include "game/flow/tap_buttons.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/state/manager_data.hpp"
@@ -31,14 +30,6 @@ class CheckpointAtSceneLoads : public engine::EngineSystem {
 
 }  // namespace
 
-std::filesystem::path DefaultDataDir() {
-  char* path = SDL_GetPrefPath("tilefall", "tilefall");
-  if (!path) return std::filesystem::current_path() / "tilefall-data";
-  std::filesystem::path out(path);
-  SDL_free(path);
-  return out;
-}
-
 std::unique_ptr<Session> Session::Start(const RunOptions& options) {
   std::unique_ptr<Session> session(new Session(options));
   if (!session->Open()) return nullptr;
@@ -46,7 +37,7 @@ std::unique_ptr<Session> Session::Start(const RunOptions& options) {
 }
 
 bool Session::Open() {
-  if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
+  if (options_.dataDir.empty()) options_.dataDir = engine::DefaultDataFolder();
   std::error_code ec;
   std::filesystem::create_directories(options_.dataDir, ec);
   if (ec) {

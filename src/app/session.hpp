@@ -49,6 +49,4 @@ class Session {
   bool leftLastPanel_ = false;
 };
 
-std::filesystem::path DefaultDataDir();
-
 }  // namespace app

@@ -11,8 +11,8 @@ class VibrationProvider {
   virtual void Vibrate(int64_t milliseconds) = 0;
 };
 
-// The local provider: rumbles the first connected gamepad through SDL when there is
-// one. Every request is written to the trace as "vibrate" {ms, gamepad}.
+// The local provider: rumbles the first connected gamepad through the engine's input
+// when there is one. Every request is written to the trace as "vibrate" {ms, gamepad}.
 class LocalVibration : public VibrationProvider {
  public:
   void Vibrate(int64_t milliseconds) override;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,21 @@ namespace fs = std::filesystem;
 struct GameRun {
   int exitCode;
   std::vector<engine::json::Value> events;
+  std::string stderrText;
 };
 
-GameRun RunGame(const std::string& args, const fs::path& dir) {
+// `env` goes before the command: VAR=value pairs for this run.
+GameRun RunGame(const std::string& args, const fs::path& dir, bool headless = true,
+                const std::string& env = "") {
   fs::path trace = dir / "trace.jsonl";
-  std::string cmd = std::string(TILEFALL_BINARY) + " --headless --data-dir " +
-                    (dir / "data").string() + " --trace " + trace.string() + " " + args +
-                    " 2>/dev/null";
+  std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(TILEFALL_BINARY) +
+                    (headless ? " --headless" : "") + " --data-dir " + (dir / "data").string() +
+                    " --trace " + trace.string() + " " + args + " 2>" +
+                    (dir / "stderr.txt").string();
   int status = std::system(cmd.c_str());
-  GameRun run{WEXITSTATUS(status), {}};
+  GameRun run{WEXITSTATUS(status), {}, {}};
+  std::ifstream err(dir / "stderr.txt");
+  run.stderrText.assign(std::istreambuf_iterator<char>(err), {});
   std::ifstream in(trace);
   for (std::string line; std::getline(in, line);) {
     auto value = engine::json::Value::Parse(line);
@@ -111,20 +118,47 @@ TEST_F(HeadlessRunTest, AMatchRunsItsTurnFromTheTapToTheEnd) {
   EXPECT_TRUE(first("panel"));
 }
 
+// The game events of a run: log lines and the quit time stamp carry the wall clock.
+std::vector<std::string> GameEvents(const GameRun& run) {
+  std::vector<std::string> lines;
+  for (auto& e : run.events) {
+    const auto* key = e.Find("key");
+    bool wallClock = key && key->AsString() == "DateTimeStart";
+    if (e.Find("ev")->AsString() != "log" && !wallClock) lines.push_back(e.Dump());
+  }
+  return lines;
+}
+
 TEST_F(HeadlessRunTest, SameSeedSameTrace) {
   auto read = [&](const char* sub) {
     fs::create_directories(dir / sub);
-    GameRun run = RunGame("--seconds 3 --seed 11", dir / sub);
-    std::vector<std::string> lines;
-    for (auto& e : run.events) {
-      // Log lines and the quit time stamp carry the wall clock.
-      const auto* key = e.Find("key");
-      bool wallClock = key && key->AsString() == "DateTimeStart";
-      if (e.Find("ev")->AsString() != "log" && !wallClock) lines.push_back(e.Dump());
-    }
-    return lines;
+    return GameEvents(RunGame("--seconds 3 --seed 11", dir / sub));
   };
   EXPECT_EQ(read("a"), read("b"));
+}
+
+// Where no window can be made the windowed run goes on headless: the same game.
+TEST_F(HeadlessRunTest, AWindowedRunWithoutAWindowPlaysTheHeadlessGame) {
+  const std::string args = "--seconds 3 --seed 11 --tap-at 1.5";
+  fs::create_directories(dir / "headless");
+  GameRun headless = RunGame(args, dir / "headless");
+  ASSERT_EQ(headless.exitCode, 0);
+  struct Case {
+    const char* driver;
+    const char* why;
+  };
+  const Case cases[] = {{"dummy", "no OpenGL 3.3 window"}, {"nonesuch", "no window: "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver);
+    fs::path sub = dir / c.driver;
+    fs::create_directories(sub);
+    GameRun run = RunGame(args, sub, false, std::string("SDL_VIDEODRIVER=") + c.driver);
+    EXPECT_EQ(run.exitCode, 0);
+    // Said before the log file and the trace open.
+    EXPECT_NE(run.stderrText.find(c.why), std::string::npos) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("running without a window"), std::string::npos);
+    EXPECT_EQ(GameEvents(run), GameEvents(headless));
+  }
 }
 
 TEST(OptionsTest, BadArgumentsStopWithAnErrorAndGoodOnesParse) {

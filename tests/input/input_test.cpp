@@ -5,6 +5,7 @@
 #include "engine/core/trace.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/sdl_input.hpp"
+#include "input/virtual_gamepad.hpp"
 
 namespace {
 
@@ -254,6 +255,47 @@ TEST_F(SdlEvents, LosingFocusReleasesTheKeys) {
   sdl.Handle(e);
   Frame();
   EXPECT_FALSE(input.GetKey(Key::Left));
+}
+
+// Rumble reaches only a gamepad the window's input opened and that is still plugged in.
+class Rumble : public InputTest {
+ protected:
+  ControllerSubsystem controllers;
+  engine::SdlInput sdl{input};
+};
+
+TEST_F(Rumble, OnlyAPadTheInputOpenedAndStillHoldsTakesIt) {
+  ASSERT_TRUE(controllers.ok()) << SDL_GetError();
+  EXPECT_FALSE(Input::Rumble(40)) << "no gamepad at all";
+  VirtualGamepad pad;
+  ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+  EXPECT_FALSE(Input::Rumble(40)) << "plugged in, not yet opened by the input";
+  VirtualGamepad::Deliver(sdl);
+  ASSERT_EQ(sdl.controllerCount(), 1);
+  EXPECT_TRUE(Input::Rumble(40));
+  EXPECT_EQ(pad.rumbles, 1);
+  EXPECT_EQ(pad.low, Input::kRumbleStrength);
+  EXPECT_EQ(pad.high, Input::kRumbleStrength);
+  pad.Unplug();
+  VirtualGamepad::Deliver(sdl);
+  EXPECT_EQ(sdl.controllerCount(), 0);
+  EXPECT_FALSE(Input::Rumble(40)) << "unplugged";
+}
+
+TEST_F(Rumble, NoDurationRumblesNothing) {
+  VirtualGamepad pad;
+  ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+  VirtualGamepad::Deliver(sdl);
+  for (int64_t ms : {int64_t{0}, int64_t{-5}}) {
+    SCOPED_TRACE(ms);
+    EXPECT_FALSE(Input::Rumble(ms));
+    EXPECT_EQ(pad.rumbles, 0) << "SDL would take 0 ms as a rumble without end";
+  }
+}
+
+TEST(RumbleWithoutControllers, NothingTakesItBeforeTheSubsystemIsUp) {
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+  EXPECT_FALSE(Input::Rumble(40));
 }
 
 }  // namespace

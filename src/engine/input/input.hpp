@@ -4,6 +4,7 @@
 // gamepad's left stick. Every event, from the window or injected by tests and bots,
 // takes effect at the start of the next frame.
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -53,6 +54,12 @@ class Input : public EngineSystem {
   void ReleaseAll();
 
   void ProcessInput() override;
+
+  // Rumbles the first connected gamepad the window's input has opened, for `milliseconds`.
+  // True when a gamepad took it; false without one, or for a duration of 0 or less.
+  // Gamepads belong to the process, not to one engine.
+  static bool Rumble(int64_t milliseconds);
+  static constexpr uint16_t kRumbleStrength = 0xC000;
 
   // Keyboard axes ease towards their target at this many units per second.
   static constexpr float kSensitivity = 3;

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the window's SDL events into Input events: mouse and the first finger as the
 // pointer (in drawable pixels from the bottom-left), keys, and game controllers as they
-// are plugged in and out. Only the windowed runner includes this header.
+// are plugged in and out. Only the engine window module (and tests linking SDL) include
+// this header.
 #include <SDL.h>
 
 #include <map>
@@ -14,7 +15,7 @@ namespace engine {
 class SdlInput {
  public:
   explicit SdlInput(Input& input) : input_(input) {}
-  // Feeds one event; the runner passes every event it polls.
+  // Feeds one event; the window's event pump passes every event it polls.
   void Handle(const SDL_Event& event);
   int controllerCount() const { return static_cast<int>(controllers_.size()); }
 

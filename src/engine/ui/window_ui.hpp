@@ -1,7 +1,7 @@
 #pragma once
-// The UI's part of the windowed runner: the developer overlay (Dear ImGui, opened and
+// The UI's part of the window: the developer overlay (Dear ImGui, opened and
 // closed with F1: frame time, object count, the trace's last lines and the registered
-// tool panels) and typing into the focused input field. Only the runner includes this.
+// tool panels) and typing into the focused input field. The window's event pump owns it.
 #include <memory>
 
 union SDL_Event;

@@ -1,0 +1,114 @@
+#include "engine/window/window.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/core/log.hpp"
+
+namespace engine {
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+
+// SDL's subsystems, quit again when this goes.
+class Subsystems {
+ public:
+  Subsystems() {
+    ok_ = SDL_InitSubSystem(kSubsystems) == 0;
+    // No display and no driver chosen: the offscreen driver still gives GL through EGL.
+    if (!ok_ && !std::getenv("SDL_VIDEODRIVER")) {
+      Log("no display (", SDL_GetError(), "); trying the offscreen video driver");
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+      ok_ = SDL_InitSubSystem(kSubsystems) == 0;
+    }
+    if (!ok_) Log("no window: ", SDL_GetError());
+  }
+  ~Subsystems() {
+    if (ok_) SDL_QuitSubSystem(kSubsystems);
+  }
+  Subsystems(const Subsystems&) = delete;
+  Subsystems& operator=(const Subsystems&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+};
+
+struct DestroyWindow {
+  void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct DeleteContext {
+  void operator()(SDL_GLContext c) const { SDL_GL_DeleteContext(c); }
+};
+
+void AskForContext(int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+}  // namespace
+
+// Declared in the order they are made; they go in reverse.
+struct Window::Parts {
+  Subsystems subsystems;
+  std::unique_ptr<SDL_Window, DestroyWindow> window;
+  std::unique_ptr<void, DeleteContext> context;
+
+  ~Parts() {
+    if (context) SDL_GL_MakeCurrent(window.get(), nullptr);
+  }
+  // Smooth edges where the driver offers them, plain otherwise.
+  bool MakeWindow() {
+    for (int samples : {4, 0}) {
+      AskForContext(samples);
+      window.reset(SDL_CreateWindow(
+          "tilefall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+      if (!window) continue;
+      context.reset(SDL_GL_CreateContext(window.get()));
+      if (context) return true;
+      window.reset();
+    }
+    return false;
+  }
+};
+
+std::unique_ptr<Window> Window::Open() {
+  auto parts = std::make_unique<Parts>();
+  if (!parts->subsystems.ok()) return nullptr;
+  if (!parts->MakeWindow()) {
+    Log("no OpenGL 3.3 window: ", SDL_GetError());
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(parts->window.get(), parts->context.get());
+  return std::unique_ptr<Window>(new Window(std::move(parts)));
+}
+
+Window::Window(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+Window::~Window() = default;
+
+void Window::ToggleFullscreen() {
+  fullscreen_ = !fullscreen_;
+  SDL_SetWindowFullscreen(parts_->window.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::Swap() {
+  SDL_GL_SwapWindow(parts_->window.get());
+}
+
+SDL_Window* Window::handle() const {
+  return parts_->window.get();
+}
+
+void* Window::glContext() const {
+  return parts_->context.get();
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+// The game's window: SDL's video, game-controller and event subsystems for its life, a
+// portrait window (resizable, high-DPI) and its OpenGL 3.3 core context, made current.
+#include <memory>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Window {
+ public:
+  static constexpr int kWidth = 540;
+  static constexpr int kHeight = 960;
+
+  // Null, with a log line, where no window with OpenGL 3.3 can be made. Without a display
+  // and with no video driver chosen, SDL's offscreen driver is tried.
+  static std::unique_ptr<Window> Open();
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Between the desktop's full screen and the window.
+  void ToggleFullscreen();
+  bool fullscreen() const { return fullscreen_; }
+  // Shows the finished frame.
+  void Swap();
+
+  // What the developer overlay draws through.
+  SDL_Window* handle() const;
+  void* glContext() const;
+
+ private:
+  struct Parts;
+  explicit Window(std::unique_ptr<Parts> parts);
+
+  std::unique_ptr<Parts> parts_;
+  bool fullscreen_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// The window's event pump for one engine. Every event goes to the developer overlay, and
+// to the game's input unless the overlay took it. The app-level ones become engine calls:
+// closing the window asks the engine to quit, F11 toggles full screen, losing focus or
+// going to the background pauses the engine and the audio, and coming back resumes them.
+#include <memory>
+
+union SDL_Event;
+
+namespace engine {
+
+class Audio;
+class Engine;
+class SdlInput;
+class Window;
+namespace ui {
+class WindowUi;
+}
+
+class WindowEvents {
+ public:
+  // With the window's GL context current: the overlay draws through it.
+  WindowEvents(Window& window, Engine& engine);
+  ~WindowEvents();
+  WindowEvents(const WindowEvents&) = delete;
+  WindowEvents& operator=(const WindowEvents&) = delete;
+
+  // Handles every waiting event.
+  void Poll();
+  // The developer overlay over the finished frame: after the screenshots, before the swap.
+  void DrawOverlay();
+  bool paused() const { return paused_; }
+  ui::WindowUi& overlay() { return *overlay_; }
+
+ private:
+  void Handle(const SDL_Event& event);
+  void SetPaused(bool paused);
+
+  Window& window_;
+  Engine& engine_;
+  Audio* audio_ = nullptr;
+  std::unique_ptr<SdlInput> sdlInput_;  // when the engine has an Input
+  std::unique_ptr<ui::WindowUi> overlay_;
+  bool paused_ = false;
+};
+
+}  // namespace engine
