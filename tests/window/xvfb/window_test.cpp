@@ -32,32 +32,37 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Window;
 
-// One window for the whole suite: opening and closing X windows in quick turns now and
+// One window for the whole program: opening and closing X windows in quick turns now and
 // then finds no X server, and SDL then picks its offscreen driver.
+Window* sharedWindow = nullptr;
+
+class SharedWindowEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (std::getenv("DISPLAY")) sharedWindow = Window::Open().release();
+  }
+  void TearDown() override {
+    delete sharedWindow;
+    sharedWindow = nullptr;
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kSharedWindow =
+    ::testing::AddGlobalTestEnvironment(new SharedWindowEnvironment);
+
 class RealWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (std::getenv("DISPLAY")) shared = Window::Open().release();
-  }
-  static void TearDownTestSuite() {
-    delete shared;
-    shared = nullptr;
-  }
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
-    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(sharedWindow, nullptr);
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    window = shared;
+    window = sharedWindow;
   }
   void TearDown() override {
     if (window && window->fullscreen()) window->ToggleFullscreen();
   }
 
-  static Window* shared;
   Window* window = nullptr;
 };
-
-Window* RealWindow::shared = nullptr;
 
 TEST_F(RealWindow, PortraitResizableHighDpiWithACurrentGl33CoreContext) {
   int w = 0, h = 0;
@@ -96,8 +101,8 @@ class PauseWatch : public engine::Component {
   std::vector<bool> calls;
 };
 
-art::Sound Tone() {
-  art::Sound s;
+engine::SoundSamples Tone() {
+  engine::SoundSamples s;
   s.sampleRate = 22050;
   for (int i = 0; i < 22050; ++i)
     s.samples.push_back(static_cast<int16_t>(8000 * std::sin(i * 0.05)));
