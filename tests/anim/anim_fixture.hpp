@@ -12,6 +12,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
+#include "support/engine_with_systems.hpp"
 
 namespace animtest {
 
@@ -43,7 +44,7 @@ inline float XDegrees(const engine::Transform& t) {
 
 class AnimFixture : public ::testing::Test {
  protected:
-  AnimFixture() : system(engine.AddSystem(std::make_unique<engine::AnimatorSystem>())) {
+  AnimFixture() : system(*engine.systems.animation) {
     engine::log::SetStderr(false);
     engine::Trace::SetListener([this](const engine::json::Value& e) {
       if (e.Find("ev")->AsString() == "log") logs.push_back(e.Find("line")->AsString());
@@ -83,7 +84,7 @@ class AnimFixture : public ::testing::Test {
     return false;
   }
 
-  engine::Engine engine;
+  test_support::EngineWithSystems engine{1, {.systems = engine::SystemOptions::kAnimation}};
   engine::AnimatorSystem& system;
   std::vector<std::string> logs;
 };

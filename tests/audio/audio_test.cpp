@@ -12,6 +12,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/runtime/install_systems.hpp"
 
 namespace {
 
@@ -48,7 +49,10 @@ class AudioTest : public ::testing::TestWithParam<bool> {
       if (ev == "sound") sounds.push_back(v.Find("clip")->AsString());
       if (ev == "log") logs.push_back(v.Find("line")->AsString());
     });
-    audio = &engine.AddSystem(std::make_unique<Audio>(engine, GetParam()));
+    // Not headless: the sound device opens.
+    audio = engine::InstallSystems(
+                engine, {.headless = !GetParam(), .systems = engine::SystemOptions::kAudio})
+                .audio;
     if (GetParam() && !audio->hasDevice()) GTEST_SKIP() << "no dummy audio driver";
     beep = audio->AddClip("beep", Tone(0.5));
     music = audio->AddClip("music", Tone(2, 2, 44100));

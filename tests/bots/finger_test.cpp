@@ -6,13 +6,13 @@
 #include "engine/core/engine.hpp"
 #include "engine/input/input.hpp"
 #include "engine/prefs/player_prefs.hpp"
-#include "engine/render/headless_renderer.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/characters/manager_joystick.hpp"
 #include "game/match/game_play_controller.hpp"
+#include "support/engine_with_systems.hpp"
 
 namespace {
 
@@ -26,9 +26,6 @@ class Finger : public ::testing::Test {
   void SetUp() override {
     prefs = engine::PlayerPrefs::Open(engine::PlayerPrefs::kMemory);
     engine::PlayerPrefs::SetInstance(prefs.get());
-    engine.AddSystem(std::make_unique<engine::HeadlessRenderer>(engine, 540, 960));
-    input = &engine.AddSystem(std::make_unique<engine::Input>(engine));
-    engine.AddSystem(std::make_unique<engine::ui::UiSystem>(engine));
     game::ManagerJoystick::isOnTouch = false;
     controller =
         &engine.CreateObject("GamePlayController").AddComponent<game::GamePlayController>();
@@ -59,8 +56,8 @@ class Finger : public ::testing::Test {
   }
 
   std::unique_ptr<engine::PlayerPrefs> prefs;
-  engine::Engine engine;
-  engine::Input* input = nullptr;
+  test_support::EngineWithSystems engine;
+  engine::Input* input = engine.systems.input;
   game::GamePlayController* controller = nullptr;
   game::ManagerJoystick* stick = nullptr;
   bots::JoystickFinger finger{engine};

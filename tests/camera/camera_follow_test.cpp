@@ -1,4 +1,4 @@
-// The game camera on the real tween system and fixed steps: follow, fly-in, floor
+// The game camera on the app's systems and fixed steps: follow, fly-in, floor
 // offsets, death and win views, the shop.
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/prefs/player_prefs.hpp"
-#include "engine/tween/tween_system.hpp"
 #include "game/characters/camera_follow.hpp"
 #include "game/match/game_play_controller.hpp"
+#include "support/engine_with_systems.hpp"
 
 namespace {
 
@@ -35,7 +35,6 @@ class CameraFollowTest : public ::testing::Test {
   void SetUp() override {
     prefs = engine::PlayerPrefs::Open(engine::PlayerPrefs::kMemory);
     engine::PlayerPrefs::SetInstance(prefs.get());
-    engine.AddSystem(std::make_unique<engine::tween::TweenSystem>(engine));
   }
   void TearDown() override { engine::PlayerPrefs::SetInstance(nullptr); }
 
@@ -79,7 +78,7 @@ class CameraFollowTest : public ::testing::Test {
   inline static const Quaternion kPlayRotation = Quaternion::Euler(40, 0, 0);
 
   std::unique_ptr<engine::PlayerPrefs> prefs;
-  engine::Engine engine{3};
+  test_support::EngineWithSystems engine{3};
   game::GamePlayController* controller = nullptr;
   CameraFollow* camera = nullptr;
   Transform* player = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine with every system a character uses (tweens, animation, input,
-// physics, the headless renderer, the UI), stored settings in memory, the wall clock
+// A headless engine with the app's systems (tweens, animation, input, physics, the
+// headless renderer, silent audio, the UI), stored settings in memory, the wall clock
 // held still, the trace collected, and the match controller present. Frames are one
 // physics step (0.02 s) long, so each frame runs exactly one FixedUpdate.
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "engine/ui/ui_system.hpp"
 #include "game/characters/manager_joystick.hpp"
 #include "game/match/game_play_controller.hpp"
+#include "support/engine_with_systems.hpp"
 
 namespace chartest {
 
@@ -46,12 +47,6 @@ class CharactersFixture : public ::testing::Test {
     engine::Clock::Install(&engine.clock());
     engine::Trace::SetTimeSource([this] { return engine.frameTime(); });
     engine::Trace::SetListener([this](const engine::json::Value& e) { events.push_back(e); });
-    engine.AddSystem(std::make_unique<engine::tween::TweenSystem>(engine));
-    engine.AddSystem(std::make_unique<engine::AnimatorSystem>());
-    input = &engine.AddSystem(std::make_unique<engine::Input>(engine));
-    engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
-    engine.AddSystem(std::make_unique<engine::HeadlessRenderer>(engine, 540, 960));
-    engine.AddSystem(std::make_unique<engine::ui::UiSystem>(engine));
     game::ManagerJoystick::isOnTouch = false;
     controller =
         &engine.CreateObject("GamePlayController").AddComponent<game::GamePlayController>();
@@ -108,8 +103,8 @@ class CharactersFixture : public ::testing::Test {
 
   std::unique_ptr<engine::PlayerPrefs> prefs;
   std::vector<engine::json::Value> events;
-  engine::Engine engine{11};
-  engine::Input* input = nullptr;
+  test_support::EngineWithSystems engine{11};
+  engine::Input* input = engine.systems.input;
   game::GamePlayController* controller = nullptr;
 };
 

@@ -128,7 +128,7 @@ TEST_F(Contacts, AfterTheWinTheKillVolumeIsIgnored) {
 }
 
 TEST_F(Contacts, ImpactSoundsAreNumberedOneToFive) {
-  auto& audio = engine.AddSystem(std::make_unique<engine::Audio>(engine, false));
+  auto& audio = *engine.systems.audio;
   engine::SoundSamples beep;
   beep.samples.assign(441, 1000);
   auto& sound = engine.CreateObject("SoundManager").AddComponent<game::SoundManager>();

@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine with the renderer, input, tweens, the UI and a silent audio system,
-// stored settings in memory and the trace collected, for the app-flow components.
+// A headless engine with the app's systems (audio silent), stored settings in memory
+// and the trace collected, for the app-flow components.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,12 +13,11 @@
 #include "engine/core/trace.hpp"
 #include "engine/input/input.hpp"
 #include "engine/prefs/player_prefs.hpp"
-#include "engine/render/headless_renderer.hpp"
-#include "engine/tween/tween_system.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/flow/sound_manager.hpp"
+#include "support/engine_with_systems.hpp"
 
 namespace flow_test {
 
@@ -38,11 +37,6 @@ class FlowFixture : public ::testing::Test {
     engine::PlayerPrefs::SetInstance(prefs.get());
     engine::Trace::SetTimeSource([this] { return engine.frameTime(); });
     engine::Trace::SetListener([this](const engine::json::Value& e) { events.push_back(e); });
-    engine.AddSystem(std::make_unique<engine::tween::TweenSystem>(engine));
-    input = &engine.AddSystem(std::make_unique<engine::Input>(engine));
-    engine.AddSystem(std::make_unique<engine::HeadlessRenderer>(engine));
-    audio = &engine.AddSystem(std::make_unique<engine::Audio>(engine, false));
-    ui = &engine.AddSystem(std::make_unique<engine::ui::UiSystem>(engine));
   }
   void TearDown() override {
     engine::Trace::SetListener(nullptr);
@@ -101,10 +95,10 @@ class FlowFixture : public ::testing::Test {
 
   std::unique_ptr<engine::PlayerPrefs> prefs;
   std::vector<engine::json::Value> events;
-  engine::Engine engine{5};
-  engine::Input* input = nullptr;
-  engine::Audio* audio = nullptr;
-  engine::ui::UiSystem* ui = nullptr;
+  test_support::EngineWithSystems engine{5};
+  engine::Input* input = engine.systems.input;
+  engine::Audio* audio = engine.systems.audio;
+  engine::ui::UiSystem* ui = engine.systems.ui;
   engine::ui::RectTransform* canvas = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/sdl_input.hpp"
 #include "input/virtual_gamepad.hpp"
+#include "support/engine_with_systems.hpp"
 
 namespace {
 
@@ -17,12 +18,12 @@ using Phase = engine::PointerEvent::Phase;
 
 class InputTest : public ::testing::Test {
  protected:
-  InputTest() : input(engine.AddSystem(std::make_unique<Input>(engine))) {}
+  InputTest() : input(*engine.systems.input) {}
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i)
       engine.RunFrame(1.0 / 60.0);
   }
-  engine::Engine engine;
+  test_support::EngineWithSystems engine{1, {.systems = engine::SystemOptions::kInput}};
   Input& input;
 };
 

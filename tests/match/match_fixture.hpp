@@ -1,7 +1,7 @@
 #pragma once
 // A small arena for match tests: both floors with real tiles (kinematic bodies, box
 // colliders, pictures), the billboard, way points, a kill volume and the match
-// controller, run headless on the real physics and tween systems.
+// controller, run headless on the app's systems.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,17 +11,15 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/prefs/player_prefs.hpp"
-#include "engine/render/headless_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "engine/tween/tween_system.hpp"
 #include "game/match/arena.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
 #include "game/match/tile_map.hpp"
 #include "game/state/manager_data.hpp"
+#include "support/engine_with_systems.hpp"
 
 namespace match_test {
 
@@ -34,23 +32,23 @@ struct Floor {
   std::vector<game::TileMap*> tiles;
 };
 
-class MatchFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The engine, the stored settings and the trace of one arena; a test that wants a fresh
+// one makes another.
+class MatchArena {
+ public:
+  explicit MatchArena(uint64_t seed = 7) : engine(seed) {
     prefs = engine::PlayerPrefs::Open(engine::PlayerPrefs::kMemory);
     engine::PlayerPrefs::SetInstance(prefs.get());
     engine::Trace::SetTimeSource([this] { return engine.frameTime(); });
     engine::Trace::SetListener([this](const engine::json::Value& e) { events.push_back(e); });
-    engine.AddSystem(std::make_unique<engine::tween::TweenSystem>(engine));
-    engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
-    engine.AddSystem(std::make_unique<engine::HeadlessRenderer>(engine));
   }
-
-  void TearDown() override {
+  ~MatchArena() {
     engine::Trace::SetListener(nullptr);
     engine::Trace::SetTimeSource(nullptr);
     engine::PlayerPrefs::SetInstance(nullptr);
   }
+  MatchArena(const MatchArena&) = delete;
+  MatchArena& operator=(const MatchArena&) = delete;
 
   // Builds the arena for a stored level and a level list of one weight pair.
   void Build(int storedLevel, std::vector<float> weights, int amountEnemy = 2) {
@@ -157,7 +155,7 @@ class MatchFixture : public ::testing::Test {
 
   std::unique_ptr<engine::PlayerPrefs> prefs;
   std::vector<engine::json::Value> events;
-  engine::Engine engine{7};
+  test_support::EngineWithSystems engine;
   game::GameConfigData config;
   game::GamePlayController* controller = nullptr;
   game::MapController* map = nullptr;
@@ -165,5 +163,7 @@ class MatchFixture : public ::testing::Test {
   game::Level* level = nullptr;
   Floor floor3, floor4;
 };
+
+class MatchFixture : public ::testing::Test, public MatchArena {};
 
 }  // namespace match_test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 #include "match_fixture.hpp"
@@ -9,8 +10,9 @@ namespace {
 
 constexpr int kTapFrame = 60;  // the tap comes one second in
 
-class TurnCycleTest : public MatchFixture {
- protected:
+class TurnCycleArena : public MatchArena {
+ public:
+  using MatchArena::MatchArena;
   // Builds a level-2 arena on one grid, taps at 1 s and plays `seconds` after it.
   void Play(bool is3X3, double seconds) {
     Build(2, is3X3 ? std::vector<float>{100, 0} : std::vector<float>{0, 100});
@@ -21,6 +23,8 @@ class TurnCycleTest : public MatchFixture {
   }
   double tapTime = 0;
 };
+
+class TurnCycleTest : public ::testing::Test, public TurnCycleArena {};
 
 TEST_F(TurnCycleTest, SafeAndDecoyCountsFollowTheTableOnBothGrids) {
   struct Grid {
@@ -33,13 +37,9 @@ TEST_F(TurnCycleTest, SafeAndDecoyCountsFollowTheTableOnBothGrids) {
   };
   for (const Grid& grid : grids) {
     SCOPED_TRACE(grid.is3X3 ? "3x3" : "4x4");
-    TearDown();
-    events.clear();
-    engine.~Engine();
-    new (&engine) engine::Engine(11);
-    SetUp();
-    Play(grid.is3X3, 9.3 * grid.safeDecoy.size());
-    auto paints = Events("paint");
+    auto arena = std::make_unique<TurnCycleArena>(11);  // a fresh arena for each grid
+    arena->Play(grid.is3X3, 9.3 * grid.safeDecoy.size());
+    auto paints = arena->Events("paint");
     ASSERT_GE(paints.size(), grid.safeDecoy.size());
     for (size_t turn = 0; turn < grid.safeDecoy.size(); ++turn) {
       SCOPED_TRACE(turn + 1);

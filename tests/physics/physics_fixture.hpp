@@ -16,6 +16,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/ragdoll.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "support/engine_with_systems.hpp"
 
 namespace phys {
 
@@ -74,7 +75,7 @@ class TriggerLog : public engine::Component {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  PhysicsTest() : world(engine.AddSystem(std::make_unique<PhysicsWorld>())) {}
+  PhysicsTest() : world(*engine.systems.physics) {}
 
   void Steps(int n) {
     for (int i = 0; i < n; ++i)
@@ -115,7 +116,7 @@ class PhysicsTest : public ::testing::Test {
     return o;
   }
 
-  Engine engine;
+  test_support::EngineWithSystems engine{1, {.systems = engine::SystemOptions::kPhysics}};
   PhysicsWorld& world;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/runtime/install_systems.hpp"
 #include "render_fixture.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -72,9 +73,10 @@ class GlTest : public ::testing::Test {
   void SetUp() override {
     if (!context) GTEST_SKIP() << "no GL 3.3 context here";
     SDL_GL_MakeCurrent(window, context);
-    auto r = engine::GlRenderer::Create(engine);
-    ASSERT_NE(r, nullptr);
-    renderer = &engine.AddSystem(std::move(r));
+    engine::InstallSystems(engine,
+                           {.headless = false, .systems = engine::SystemOptions::kRenderer});
+    renderer = engine.GetSystem<engine::GlRenderer>();
+    ASSERT_NE(renderer, nullptr);
     engine::RenderSettings& s = renderer->settings();
     s.fog = false;
     s.skyTop = s.skyHorizon = s.skyBottom = Color::black();

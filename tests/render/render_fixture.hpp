@@ -8,6 +8,7 @@
 #include "engine/core/trace.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/headless_renderer.hpp"
+#include "support/engine_with_systems.hpp"
 
 namespace render_test {
 
@@ -37,8 +38,7 @@ class LogWatch {
 
 class HeadlessScene {
  public:
-  HeadlessScene()
-      : renderer(engine.AddSystem(std::make_unique<engine::HeadlessRenderer>(engine))) {}
+  HeadlessScene() : renderer(*engine.GetSystem<engine::HeadlessRenderer>()) {}
 
   engine::Camera& AddCamera(engine::Vector3 position, engine::Vector3 target,
                             const std::string& tag = "MainCamera") {
@@ -50,7 +50,7 @@ class HeadlessScene {
   }
   void Frame() { engine.RunFrame(1.0 / 60.0); }
 
-  engine::Engine engine;
+  test_support::EngineWithSystems engine{1, {.systems = engine::SystemOptions::kRenderer}};
   engine::HeadlessRenderer& renderer;
 };
 

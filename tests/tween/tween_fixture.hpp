@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "engine/core/engine.hpp"
+#include "engine/tween/tween_system.hpp"
 #include "engine/tween/tweens.hpp"
+#include "support/engine_with_systems.hpp"
 
 namespace tweentest {
 
@@ -14,7 +16,7 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 class TweenFixture : public ::testing::Test {
  protected:
-  TweenFixture() : system(engine.AddSystem(std::make_unique<engine::tween::TweenSystem>(engine))) {}
+  TweenFixture() : system(*engine.systems.tweens) {}
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i)
@@ -22,7 +24,7 @@ class TweenFixture : public ::testing::Test {
   }
   int64_t frame() const { return engine.time().frameCount; }
 
-  engine::Engine engine;
+  test_support::EngineWithSystems engine{1, {.systems = engine::SystemOptions::kTweens}};
   engine::tween::TweenSystem& system;
   engine::GameObject& object = engine.CreateObject("Target");
   engine::Transform& transform = object.transform();

@@ -97,9 +97,10 @@ TEST(CanvasScale, BlendsWidthAndHeightOnALogScale) {
       {{1080, 1080}, 0.5f, 0.75f}, {{2160, 3840}, 0.3f, 2}, {{1080, 1920}, 0.5f, 1},
   };
   for (const Case& c : cases) {
-    engine::Engine engine;
-    engine.AddSystem(std::make_unique<engine::HeadlessRenderer>(
-        engine, static_cast<int>(c.screen.x), static_cast<int>(c.screen.y)));
+    test_support::EngineWithSystems engine{1,
+                                           {.systems = engine::SystemOptions::kRenderer,
+                                            .screenWidth = static_cast<int>(c.screen.x),
+                                            .screenHeight = static_cast<int>(c.screen.y)}};
     auto& canvas = engine.CreateObject("Canvas").AddComponent<engine::ui::Canvas>();
     canvas.matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;

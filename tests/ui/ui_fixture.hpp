@@ -1,5 +1,5 @@
 #pragma once
-// An engine with the headless renderer, input, tweens and the UI system, and one canvas;
+// An engine with the headless renderer, tweens, input and the UI system, and one canvas;
 // the pointer is driven through Input as the window would drive it.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "support/engine_with_systems.hpp"
 
 namespace uitest {
 
@@ -34,11 +35,15 @@ struct Layout {
 
 class UiFixture : public ::testing::Test {
  protected:
+  static constexpr unsigned kSystems =
+      engine::SystemOptions::kTweens | engine::SystemOptions::kInput |
+      engine::SystemOptions::kRenderer | engine::SystemOptions::kUi;
+
   UiFixture()
-      : renderer(engine.AddSystem(std::make_unique<engine::HeadlessRenderer>(engine, 540, 960))),
-        input(engine.AddSystem(std::make_unique<engine::Input>(engine))),
-        tweens(engine.AddSystem(std::make_unique<engine::tween::TweenSystem>(engine))),
-        ui(engine.AddSystem(std::make_unique<engine::ui::UiSystem>(engine))),
+      : renderer(*engine.GetSystem<engine::HeadlessRenderer>()),
+        input(*engine.systems.input),
+        tweens(*engine.systems.tweens),
+        ui(*engine.systems.ui),
         canvas(engine.CreateObject("Canvas").AddComponent<engine::ui::Canvas>()),
         root(*canvas.GetComponent<RectTransform>()) {}
 
@@ -89,7 +94,7 @@ class UiFixture : public ::testing::Test {
     return {size.x * 0.5f + canvasPoint.x * s, size.y * 0.5f + canvasPoint.y * s};
   }
 
-  engine::Engine engine;
+  test_support::EngineWithSystems engine{1, {.systems = kSystems}};
   engine::HeadlessRenderer& renderer;
   engine::Input& input;
   engine::tween::TweenSystem& tweens;

@@ -172,15 +172,23 @@ void Engine::EndBuild() {
 
 // ---- frame ---------------------------------------------------------------------
 
-// Frame order (docs/frame_order.md):
-//   1. input and pointer events
-//   2. fixed steps: per 0.02 s step every FixedUpdate, then the physics step and
-//      its trigger events
-//   3. Start of new components, then every Update
-//   4. due delayed calls and routines
-//   5. tweens, 6. animation
-//   7. LateUpdate (camera), render, UI
-//   8. deferred destruction, then a pending scene switch
+// Frame order (docs/frame_order.md). Components run in creation order, systems in the
+// order they were added.
+//   1. clock: the gap cut to maximumDeltaTime (0.1 s), game time += gap * timeScale
+//   2. input: each system's ProcessInput (events, UI pointer handling, the bot's finger)
+//   3. Start of components that became active since the last Start pass
+//   4. fixed steps of 0.02 s, at most five: every FixedUpdate (the game camera follows),
+//      then each FixedStep (physics, then its trigger calls); a fast clock's excess is
+//      dropped
+//   5. Start of components made during the steps, then every Update
+//   6. due delayed calls and routines, earliest due first
+//   7. tweens, then animation
+//   8. LateUpdate, then Render (3D scene, then the UI's 2D layer)
+//   9. deferred destruction: OnDisable, OnDestroy, systems drop their links
+//  10. a scene load requested in the previous frame (or before it) switches
+// The runner then does the rest: Session::AfterFrame, and when windowed Present (the 2D
+// layer), due screenshots, the developer overlay, the swap and pacing. SetPaused only
+// calls OnApplicationPause; frames go on.
 void Engine::RunFrame(double unscaledDelta) {
   // Sums stay in double: float frame steps drift by a frame within minutes.
   double unscaled = std::clamp(unscaledDelta, 0.0, double(time_.maximumDeltaTime));

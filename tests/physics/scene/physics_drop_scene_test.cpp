@@ -9,6 +9,7 @@
 #include "engine/core/trace.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "scenes/physics_drop_scene.hpp"
+#include "support/engine_with_systems.hpp"
 
 namespace {
 
@@ -24,8 +25,7 @@ TEST(PhysicsDropScene, DropsIntoTheVolumeAndLogsEnterAndLeaveWithinThreeSeconds)
     }
   });
   {
-    engine::Engine engine(7);
-    engine.AddSystem(std::make_unique<engine::PhysicsWorld>());
+    test_support::EngineWithSystems engine(7, {.systems = engine::SystemOptions::kPhysics});
     engine.scenes().Register(scenes::kPhysicsDropScene, scenes::BuildPhysicsDropScene);
     engine.LoadSceneNow(scenes::kPhysicsDropScene);
     for (int i = 0; i < 180; ++i)

@@ -15,6 +15,7 @@
 #include "engine/input/input.hpp"
 #include "engine/input/sdl_input.hpp"
 #include "engine/render/gl_renderer.hpp"
+#include "engine/runtime/install_systems.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -56,12 +57,15 @@ class UiWindow : public ::testing::Test {
     SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(0);
 
-    input = &engine.AddSystem(std::make_unique<engine::Input>(engine));
-    auto gl = engine::GlRenderer::Create(engine);
-    ASSERT_NE(gl, nullptr);
-    renderer = &engine.AddSystem(std::move(gl));
-    engine.AddSystem(std::make_unique<engine::tween::TweenSystem>(engine));
-    ui = &engine.AddSystem(std::make_unique<engine::ui::UiSystem>(engine));
+    using engine::SystemOptions;
+    engine::InstalledSystems systems =
+        engine::InstallSystems(engine, {.headless = false,
+                                        .systems = SystemOptions::kTweens | SystemOptions::kInput |
+                                                   SystemOptions::kRenderer | SystemOptions::kUi});
+    input = systems.input;
+    renderer = engine.GetSystem<engine::GlRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ui = systems.ui;
     sdlInput = std::make_unique<engine::SdlInput>(*input);
     windowUi = std::make_unique<engine::ui::WindowUi>(engine, window, context);
   }
