@@ -14,6 +14,8 @@
 #include "bots/joystick_finger.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/system.hpp"
+#include "game/characters/player_controller.hpp"
+#include "game/match/turn_timings.hpp"
 
 namespace engine {
 class Engine;
@@ -76,9 +78,10 @@ class HunterBot : public SafeBot {
   std::optional<engine::Vector2> Decide(const MatchView& view) override;
 
   // From the painting to the fall, as the turn runs.
-  static constexpr double kPaintToFall = 3.3;
-  // Walking speed, and the time kept in hand to be back on the tile before the fall.
-  static constexpr float kRunSpeed = 6;
+  static constexpr double kPaintToFall = game::turn::kFall;
+  // The character's running speed, and the time kept in hand to be back on the tile
+  // before the fall.
+  static constexpr float kRunSpeed = game::PlayerController::kMoveSpeed;
   static constexpr double kSpareSeconds = 0.6;
   static constexpr float kOnTileRadius = 0.8f;
 

@@ -17,7 +17,9 @@
 #include "game/characters/player_controller.hpp"
 #include "game/characters/ragdoll_enable.hpp"
 #include "game/characters/root_follow_hips.hpp"
+#include "game/match/tags.hpp"
 #include "scenes/character_animators.hpp"
+#include "scenes/effect_looks.hpp"
 #include "scenes/game_assets.hpp"
 #include "scenes/scene_parts.hpp"
 
@@ -109,7 +111,7 @@ engine::ParticleEffect& Effect(engine::Engine& e, const char* name, engine::Tran
 }
 
 void BuildPlayer(engine::Engine& e, GameObject& root, engine::Transform& hips) {
-  root.SetTag("Player");
+  root.SetTag(game::tags::kPlayer);
   auto& mover = root.AddComponent<engine::CharacterController>();
   mover.SetRadius(kMoverRadius);
   mover.SetHeight(kMoverHeight);
@@ -132,9 +134,8 @@ void BuildPlayer(engine::Engine& e, GameObject& root, engine::Transform& hips) {
   contacts.BodyCollider->SetCenter({0, kPlayerLift + kBodyBox.y / 2, 0});
   contacts.TargetCamera = &Child(e, "TargetCamera", hips, kTargetCameraOnHips).transform();
   contacts.EmojiKick = &Child(e, "EmojiKick", root.transform(), kEmojiKick).transform();
-  contacts.ImpactEnemy =
-      &Effect(e, "ImpactEnemy", root.transform(), kImpactAt, engine::ParticleSettings::HitSparks());
-  contacts.BloodShed = &Effect(e, "BloodShed", hips, {}, engine::ParticleSettings::Splash(kBlood));
+  contacts.ImpactEnemy = &Effect(e, "ImpactEnemy", root.transform(), kImpactAt, looks::HitSparks());
+  contacts.BloodShed = &Effect(e, "BloodShed", hips, {}, looks::Splash(kBlood));
   root.AddComponent<game::GravityAnimation>();
 }
 
@@ -146,7 +147,7 @@ void BuildEnemy(engine::Engine& e, GameObject& root, engine::Transform& hips) {
   enemy.animator = &animator;
   enemy.rigidBody = ragdoll.hips;
   enemy.timeToResetBones = kResetBonesSeconds;
-  enemy.BloodShed = &Effect(e, "BloodShed", hips, {}, engine::ParticleSettings::Splash(kBlood));
+  enemy.BloodShed = &Effect(e, "BloodShed", hips, {}, looks::Splash(kBlood));
   auto& volume = root.AddComponent<engine::CapsuleCollider>();
   volume.SetIsTrigger(true);
   volume.SetRadius(kEnemyVolumeRadius);
@@ -160,7 +161,7 @@ void BuildEnemy(engine::Engine& e, GameObject& root, engine::Transform& hips) {
   follow.rootBelowHips = kRootBelowHips;
 
   GameObject& hit = Child(e, "HitVolume", root.transform(), {});
-  hit.SetTag("Enemy");
+  hit.SetTag(game::tags::kEnemy);
   auto& hitVolume = hit.AddComponent<engine::CapsuleCollider>();
   hitVolume.SetIsTrigger(true);
   hitVolume.SetRadius(kHitRadius);

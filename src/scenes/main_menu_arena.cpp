@@ -8,7 +8,9 @@
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/match/arena.hpp"
+#include "game/match/tags.hpp"
 #include "game/match/tile_map.hpp"
+#include "scenes/arena_tiles.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/scene_parts.hpp"
@@ -21,15 +23,13 @@ using engine::GameObject;
 using engine::Transform;
 using engine::Vector3;
 
+using arena::kTileHeight;
+using arena::kTilePitch;
+using arena::kTileSize;
+using arena::TileCentre;
+
 // ---- scene values --------------------------------------------------------------
-constexpr float kTileSize = 2.4f;
-constexpr float kTileGap = 0.28f;
-constexpr float kTilePitch = kTileSize + kTileGap;
-constexpr float kTileHeight = 0.7f;
-constexpr float kTileInset = 0.16f;
 constexpr float kTileMass = 5;
-constexpr float kPictureLift = 0.012f;
-constexpr float kPictureScale = 0.86f;
 constexpr int kFirstTileId = 1;  // tile ids 1, 2, ... never the billboard's 100000
 // The player's tile: centre of the 3x3 floor, second row of the 4x4 one.
 constexpr int kPlayerTile3X3 = 4;
@@ -51,12 +51,6 @@ constexpr Vector3 kLockVolumeSize{150, 0.8f, 150};
 constexpr float kFloorShadowRadius = 10;
 constexpr float kFloorShadowOpacity = 0.4f;
 
-Vector3 TileCentre(int n, int index) {
-  float offset = (n - 1) * kTilePitch * 0.5f;
-  int row = index / n, col = index % n;
-  return {col * kTilePitch - offset, 0, row * kTilePitch - offset};
-}
-
 // A sky, fog and light that a scenery set brings when it is shown.
 class SceneryLook : public engine::Component {
  public:
@@ -69,7 +63,7 @@ class SceneryLook : public engine::Component {
 game::TileMap& BuildTile(engine::Engine& e, const GameAssets& assets, Transform& floor, int n,
                          int index, std::vector<engine::MeshRenderer*>& platforms) {
   GameObject& tile = Child(e, "Tile" + std::to_string(index), floor, TileCentre(n, index));
-  tile.SetTag("Ground");
+  tile.SetTag(game::tags::kGround);
   auto& map = tile.AddComponent<game::TileMap>();
   map.id = kFirstTileId + index;
   map.rigidBody = &tile.AddComponent<engine::Rigidbody>();
@@ -80,18 +74,10 @@ game::TileMap& BuildTile(engine::Engine& e, const GameAssets& assets, Transform&
   map.collider->SetCenter({0, -kTileHeight / 2, 0});
   map.collider->SetEnabled(false);
   const auto& meshes = assets.art.meshes;
-  GameObject& body = Child(e, "Body", tile.transform(), {0, -kTileHeight * 0.5f, 0},
-                           {kTileSize, kTileHeight, kTileSize});
   Color side = assets.art.platforms.empty() ? Color::white() : assets.art.platforms[0].side;
-  AddMesh(body, meshes.tile, side);
-  float top = kTileSize - 2 * kTileInset;
-  GameObject& face = Child(e, "Top", tile.transform(), {0, 0.002f, 0}, {top, 1, top});
-  AddMesh(face, meshes.plane, Color::white());
-  platforms.push_back(face.GetComponent<engine::MeshRenderer>());
-  GameObject& picture =
-      Child(e, "Picture", tile.transform(), {0, kPictureLift, 0}, Vector3::one(), {90, 0, 0});
-  map.spRenderer = &picture.AddComponent<engine::SpriteRenderer>();
-  map.spRenderer->size = {kTileSize * kPictureScale, kTileSize * kPictureScale};
+  arena::TileLook look = arena::AddTileLook(e, tile.transform(), meshes.tile, side, meshes.plane);
+  platforms.push_back(look.top);
+  map.spRenderer = look.picture;
   return map;
 }
 
@@ -111,7 +97,7 @@ FloorParts BuildFloor(engine::Engine& e, const GameAssets& assets, int n, int pl
     parts.tiles.push_back(&BuildTile(e, assets, parts.floor->transform(), n, i, parts.platforms));
   }
   GameObject& ground = Child(e, "GroundCollider", parts.floor->transform(), {});
-  ground.SetTag("Ground");
+  ground.SetTag(game::tags::kGround);
   auto& box = ground.AddComponent<engine::BoxCollider>();
   box.SetSize({n * kTilePitch, kTileHeight, n * kTilePitch});
   box.SetCenter({0, -kTileHeight / 2, 0});
@@ -141,7 +127,7 @@ FloorParts BuildFloor(engine::Engine& e, const GameAssets& assets, int n, int pl
   return parts;
 }
 
-void BuildBillboard(engine::Engine& e, const GameAssets& assets, game::GamePlayController&) {
+void BuildBillboard(engine::Engine& e, const GameAssets& assets) {
   GameObject& board = e.CreateObject("Billboard");
   board.transform().SetPosition(kBillboardPosition);
   auto& billboard = board.AddComponent<game::Billboard>();
@@ -207,8 +193,7 @@ void BuildCamera(engine::Engine& e) {
 
 }  // namespace
 
-ArenaRefs BuildArena(engine::Engine& e, const GameAssets& assets,
-                     game::GamePlayController& controller) {
+ArenaRefs BuildArena(engine::Engine& e, const GameAssets& assets) {
   ArenaRefs level;
   BuildCamera(e);
   GameObject& mapObject = e.CreateObject("MapController");
@@ -228,8 +213,8 @@ ArenaRefs BuildArena(engine::Engine& e, const GameAssets& assets,
       map.listSpritePlatform.push_back({k + 1001, 1, 1});
     }
   }
-  map.ListFlatform.resize(8);
-  BuildBillboard(e, assets, controller);
+  map.ListFlatform.resize(game::Level::kPlatformCount);
+  BuildBillboard(e, assets);
 
   FloorParts floor3 = BuildFloor(e, assets, 3, kPlayerTile3X3);
   FloorParts floor4 = BuildFloor(e, assets, 4, kPlayerTile4X4);
@@ -242,20 +227,34 @@ ArenaRefs BuildArena(engine::Engine& e, const GameAssets& assets,
   level.ListPlatform3X3 = floor3.platforms;
   level.ListPlatform4X4 = floor4.platforms;
 
-  controller.PlayerPosInMap3X3 =
-      &BuildAnchor(e, "PlayerPosInMap3X3", TileCentre(3, kPlayerTile3X3));
-  controller.PlayerPosInMap4X4 =
-      &BuildAnchor(e, "PlayerPosInMap4X4", TileCentre(4, kPlayerTile4X4));
-  controller.PlayerPosInShop = &BuildAnchor(e, "PlayerPosInShop", kShopAnchor);
+  level.PlayerPosInMap3X3 = &BuildAnchor(e, "PlayerPosInMap3X3", TileCentre(3, kPlayerTile3X3));
+  level.PlayerPosInMap4X4 = &BuildAnchor(e, "PlayerPosInMap4X4", TileCentre(4, kPlayerTile4X4));
+  level.PlayerPosInShop = &BuildAnchor(e, "PlayerPosInShop", kShopAnchor);
 
-  BuildVolume(e, "DieCollider", kKillVolumeCentre, kKillVolumeSize);
-  BuildVolume(e, "DieTrigger", kLockVolumeCentre, kLockVolumeSize);
+  BuildVolume(e, game::tags::kDieCollider, kKillVolumeCentre, kKillVolumeSize);
+  BuildVolume(e, game::tags::kDieTrigger, kLockVolumeCentre, kLockVolumeSize);
 
   GameObject& sceneryObject = e.CreateObject("EviromentController");
   auto& sets = sceneryObject.AddComponent<game::EviromentController>();
   BuildScenery(e, assets, sets);
   level.enviromentController = &sets;
   return level;
+}
+
+void ApplyArenaDimensions(const ArenaRefs& arena, game::Level& level,
+                          game::GamePlayController& controller) {
+  level.enviromentController = arena.enviromentController;
+  level.Map3X3 = arena.Map3X3;
+  level.Map4X4 = arena.Map4X4;
+  level.WayPoint3X3 = arena.WayPoint3X3;
+  level.WayPoint4X4 = arena.WayPoint4X4;
+  level.ListTileMap3X3 = arena.ListTileMap3X3;
+  level.ListTileMap4X4 = arena.ListTileMap4X4;
+  level.ListPlatform3X3 = arena.ListPlatform3X3;
+  level.ListPlatform4X4 = arena.ListPlatform4X4;
+  controller.PlayerPosInMap3X3 = arena.PlayerPosInMap3X3;
+  controller.PlayerPosInMap4X4 = arena.PlayerPosInMap4X4;
+  controller.PlayerPosInShop = arena.PlayerPosInShop;
 }
 
 }  // namespace scenes

@@ -9,8 +9,8 @@ namespace scenes {
 
 // Arena: both floors with their tiles, ground colliders and way points, the
 // billboard, the kill and lock volumes, the player anchors, the scenery sets and
-// the camera. Fills the controller's scene references and the level's, which is
-// made after the arena so that it wakes after the picture lists.
+// the camera. What the level set-up and the match controller need of it comes back
+// here; the level is made after the arena so that it wakes after the picture lists.
 struct ArenaRefs {
   game::EviromentController* enviromentController = nullptr;
   engine::GameObject* Map3X3 = nullptr;
@@ -19,9 +19,15 @@ struct ArenaRefs {
   engine::GameObject* WayPoint4X4 = nullptr;
   std::vector<game::TileMap*> ListTileMap3X3, ListTileMap4X4;
   std::vector<engine::MeshRenderer*> ListPlatform3X3, ListPlatform4X4;
+  engine::Transform* PlayerPosInMap3X3 = nullptr;
+  engine::Transform* PlayerPosInMap4X4 = nullptr;
+  engine::Transform* PlayerPosInShop = nullptr;
 };
-ArenaRefs BuildArena(engine::Engine& e, const GameAssets& assets,
-                     game::GamePlayController& controller);
+ArenaRefs BuildArena(engine::Engine& e, const GameAssets& assets);
+// The one hand-over of the arena to the game: the floors, their tiles, platforms and way
+// points and the scenery sets to the level set-up, the player's spots to the controller.
+void ApplyArenaDimensions(const ArenaRefs& arena, game::Level& level,
+                          game::GamePlayController& controller);
 // Canvas: menu content and tap-to-play, countdown number, joystick panel, tutorial
 // panel, level-complete and level-failed panels.
 void BuildMenuUi(engine::Engine& e, const GameAssets& assets, game::GamePlayController& controller);

@@ -49,19 +49,11 @@ void BuildMainMenuScene(engine::Engine& engine) {
   auto& controller =
       engine.CreateObject("GamePlayController").AddComponent<game::GamePlayController>();
   BuildSound(engine);
-  ArenaRefs values = BuildArena(engine, assets, controller);
+  ArenaRefs values = BuildArena(engine, assets);
   auto& level = engine.CreateObject("Level").AddComponent<game::Level>();
   level.GameConfigData = &assets.levels;
   level.levelResource = &assets.levelResource;
-  level.enviromentController = values.enviromentController;
-  level.Map3X3 = values.Map3X3;
-  level.Map4X4 = values.Map4X4;
-  level.WayPoint3X3 = values.WayPoint3X3;
-  level.WayPoint4X4 = values.WayPoint4X4;
-  level.ListTileMap3X3 = values.ListTileMap3X3;
-  level.ListTileMap4X4 = values.ListTileMap4X4;
-  level.ListPlatform3X3 = values.ListPlatform3X3;
-  level.ListPlatform4X4 = values.ListPlatform4X4;
+  ApplyArenaDimensions(values, level, controller);
   BuildMenuUi(engine, assets, controller);
   BuildTutorialArrow(engine, assets, values, controller);
   BuildSettingsMenu(engine, assets);

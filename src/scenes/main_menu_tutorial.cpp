@@ -31,7 +31,7 @@ constexpr Color kTitleColor = Color::FromBytes(255, 214, 60);
 constexpr Color kHintColor = Color::FromBytes(255, 255, 255);
 constexpr float kPanelBorder = art::kPanelBorder;
 
-constexpr int kSafeTile = 1;  // the tutorial's safe tile on the 3x3 floor
+constexpr int kSafeTile = game::GamePlayController::kTutorialSafeTile;
 // The arrow's tip above the tile, moved towards the camera so that from the playing
 // view it points onto the tile's middle; the arrow leans back to face the camera.
 constexpr float kTipHeight = 1.4f;

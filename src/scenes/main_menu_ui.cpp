@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "engine/render/particle_effect.hpp"
 #include "engine/ui/button.hpp"
@@ -8,7 +9,9 @@
 #include "game/characters/manager_joystick.hpp"
 #include "game/flow/tap_buttons.hpp"
 #include "game/flow/wait_show_button.hpp"
+#include "game/match/turn_timings.hpp"
 #include "game/state/manager_data.hpp"
+#include "scenes/effect_looks.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/scene_parts.hpp"
@@ -41,7 +44,19 @@ constexpr float kJoystickAreaTop = 0.62f;  // fraction of the screen the joystic
 constexpr Vector2 kPanelSize{860, 700};
 constexpr Vector2 kButtonSize{520, 170};
 constexpr float kEffectLifetime = 4;
+constexpr Color kFireworksColor = Color::FromBytes(255, 90, 160);
 constexpr float kReplayReveal = 1;  // seconds before the level-failed panel shows its button
+
+// The controller's countdown pictures: entry n is shown for the countdown value n, and the
+// art's countdown[n] shows the number n + 1. Without uploaded art the list stays empty.
+std::vector<engine::Sprite> CountdownSprites(const GameAssets& assets) {
+  std::vector<engine::Sprite> sprites;
+  const auto& numbers = assets.art.countdown;
+  for (int value = 0; value <= game::turn::kCountdownFirst; ++value) {
+    if (value < static_cast<int>(numbers.size())) sprites.push_back(numbers[value]);
+  }
+  return sprites;
+}
 
 engine::ui::Text& Label(engine::Engine& e, engine::Transform& parent, const std::string& text,
                         Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
@@ -134,7 +149,7 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   countdown.preserveAspect = true;
   countdown.gameObject().SetActive(false);
   controller.CountDownNumber = &countdown;
-  controller.ListSpriteCountDown = assets.art.countdown;
+  controller.ListSpriteCountDown = CountdownSprites(assets);
 
   // The joystick: a press anywhere on the lower part of the screen shows the base there.
   RectTransform& joystick = UiFill(e, "JoyStickPanel", canvas);
@@ -171,11 +186,10 @@ void SetEffectTemplates(GameAssets& assets, game::GamePlayController& controller
                           }};
   };
   if (!assets.fireWorkWin) {
-    assets.fireWorkWin =
-        effect("FireWorkWin", engine::ParticleSettings::Fireworks(Color::FromBytes(255, 90, 160)));
+    assets.fireWorkWin = effect("FireWorkWin", looks::Fireworks(kFireworksColor));
   }
   if (!assets.fireWorkBonus) {
-    assets.fireWorkBonus = effect("FireWorkBonus", engine::ParticleSettings::Confetti());
+    assets.fireWorkBonus = effect("FireWorkBonus", looks::Confetti());
   }
   controller.FireWorkWin = &assets.fireWorkWin;
   controller.FireWorkBonus = &assets.fireWorkBonus;

@@ -16,7 +16,11 @@
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/match/tags.hpp"
+#include "game/match/turn_timings.hpp"
+#include "scenes/arena_tiles.hpp"
 #include "scenes/art_upload.hpp"
+#include "scenes/effect_looks.hpp"
 #include "scenes/scene_parts.hpp"
 
 namespace scenes {
@@ -32,12 +36,6 @@ using engine::Vector3;
 // ---- scene values --------------------------------------------------------------
 
 constexpr int kGrid = 4;
-constexpr float kTileSize = 2.4f;
-constexpr float kTileGap = 0.28f;
-constexpr float kTileHeight = 0.7f;
-constexpr float kTileInset = 0.16f;     // the textured top stops short of the rounded edge
-constexpr float kPictureLift = 0.012f;  // the picture floats this far over the top
-constexpr float kPictureScale = 0.86f;  // of the tile's side
 constexpr int kTurnPicture = 1;
 // Picture per tile, row by row from the camera's side; -1 blank. The turn's picture
 // marks the safe tiles, the others are decoys.
@@ -93,10 +91,7 @@ constexpr int kRingSize = 128;
 // ---- pieces --------------------------------------------------------------------
 
 Vector3 TileCentre(int index) {
-  float pitch = kTileSize + kTileGap;
-  float offset = (kGrid - 1) * pitch * 0.5f;
-  int row = index / kGrid, col = index % kGrid;
-  return {col * pitch - offset, 0, row * pitch - offset};
+  return arena::TileCentre(kGrid, index);
 }
 
 // Rig bones in motion: a few sine waves are enough to bring the test picture to life.
@@ -206,18 +201,10 @@ void BuildFloor(engine::Engine& e, const UploadedArt& art, Choice choice) {
   const PlatformArt& look = art.platforms[choice.platform];
   for (int i = 0; i < kGrid * kGrid; ++i) {
     GameObject& tile = Child(e, "Tile" + std::to_string(i), floor.transform(), TileCentre(i));
-    tile.SetTag("Ground");
-    GameObject& body = Child(e, "Body", tile.transform(), {0, -kTileHeight * 0.5f, 0},
-                             {kTileSize, kTileHeight, kTileSize});
-    AddMesh(body, art.meshes.tile, look.side);
-    float top = kTileSize - 2 * kTileInset;
-    GameObject& face = Child(e, "Top", tile.transform(), {0, 0.002f, 0}, {top, 1, top});
-    AddMesh(face, art.meshes.plane, Color::white(), look.top);
-    // The picture lies flat, its top away from the camera.
-    GameObject& pic =
-        Child(e, "Picture", tile.transform(), {0, kPictureLift, 0}, Vector3::one(), {90, 0, 0});
-    auto& sprite = pic.AddComponent<engine::SpriteRenderer>();
-    sprite.size = {kTileSize * kPictureScale, kTileSize * kPictureScale};
+    tile.SetTag(game::tags::kGround);
+    engine::SpriteRenderer& sprite = *arena::AddTileLook(e, tile.transform(), art.meshes.tile,
+                                                         look.side, art.meshes.plane, look.top)
+                                          .picture;
     int k = kTilePictures[static_cast<size_t>(i)];
     if (k >= 0)
       sprite.sprite = art.floorPictures[static_cast<size_t>(k) % art.floorPictures.size()];
@@ -271,27 +258,24 @@ void AddEffect(engine::Engine& e, const std::string& name, Vector3 at,
 }
 
 void BuildEffects(engine::Engine& e) {
-  engine::ParticleSettings confetti = engine::ParticleSettings::Confetti();
+  engine::ParticleSettings confetti = looks::Confetti();
   confetti.loop = true;
   confetti.duration = 1.1f;
   AddEffect(e, "Confetti", TileCentre(3) + Vector3{0, 0.3f, 0}, confetti);
-  engine::ParticleSettings fireworks =
-      engine::ParticleSettings::Fireworks(Color::FromBytes(255, 90, 160));
+  engine::ParticleSettings fireworks = looks::Fireworks(Color::FromBytes(255, 90, 160));
   fireworks.loop = true;
   fireworks.duration = 0.9f;
   AddEffect(e, "Fireworks", kBillboardPosition + Vector3{-4.2f, 1.2f, -1}, fireworks);
-  engine::ParticleSettings gold =
-      engine::ParticleSettings::Fireworks(Color::FromBytes(255, 200, 60));
+  engine::ParticleSettings gold = looks::Fireworks(Color::FromBytes(255, 200, 60));
   gold.loop = true;
   gold.duration = 1.3f;
   gold.seed = 5;
   AddEffect(e, "Fireworks2", kBillboardPosition + Vector3{4.0f, 0.4f, -0.5f}, gold);
-  engine::ParticleSettings sparks = engine::ParticleSettings::HitSparks();
+  engine::ParticleSettings sparks = looks::HitSparks();
   sparks.loop = true;
   sparks.duration = 0.5f;
   AddEffect(e, "HitSparks", TileCentre(8) + Vector3{0.3f, 0.8f, -0.6f}, sparks);
-  engine::ParticleSettings splash =
-      engine::ParticleSettings::Splash(Color::FromBytes(90, 190, 255));
+  engine::ParticleSettings splash = looks::Splash(Color::FromBytes(90, 190, 255));
   splash.loop = true;
   splash.duration = 0.8f;
   AddEffect(e, "Splash", TileCentre(13) + Vector3{0, 0.1f, 0}, splash);
@@ -343,8 +327,9 @@ class TestHud : public engine::Component {
     cash.anchor = {0, 0.5f};
     o.DrawText(*font, "1,250", {w - 200 * u, h - 80 * u}, cash);
 
-    if (!art.countdown.empty()) {
-      int n = static_cast<int>(t) % static_cast<int>(art.countdown.size());
+    // One countdown value a second, first to last, as a turn shows them.
+    int shown = game::turn::kCountdownFirst - static_cast<int>(t) % game::turn::kCountdownNumbers;
+    if (shown < static_cast<int>(art.countdown.size())) {
       float beat = t - std::floor(t);
       engine::OverlayRect ring;
       ring.position = {w * 0.5f, h * 0.6f};
@@ -361,7 +346,7 @@ class TestHud : public engine::Component {
       number.position = ring.position;
       float pop = 1 + 0.25f * std::max(0.0f, 1 - beat * 4);
       number.size = {220 * u * pop, 220 * u * pop};
-      number.texture = art.countdown[static_cast<size_t>(2 - n)];
+      number.texture = art.countdown[static_cast<size_t>(shown)];
       number.rotation = 6 * std::sin(t * 3);
       o.DrawRect(number);
     }

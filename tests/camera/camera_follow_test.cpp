@@ -260,28 +260,4 @@ TEST_F(CameraFollowTest, APlayerThatIsMissingOrGoneIsLookedUpByItsTag) {
   EXPECT_NEAR(cam().position().x, 2, 1e-3);
 }
 
-TEST(CameraSlerpTest, LengthChangesLinearlyAndTheFractionIsClamped) {
-  struct Case {
-    Vector3 a, b;
-    float t;
-    Vector3 expected;
-  };
-  const Case cases[] = {
-      {{2, 0, 0}, {0, 0, 4}, 0.5f, Vector3{1, 0, 1}.normalized() * 3},
-      {{0, 0, 0}, {0, 4, 0}, 0.25f, {0, 1, 0}},  // no direction to turn from
-      {{3, 0, 0}, {-1, 0, 0}, 0.5f, {0, 0, 0}},  // opposite: length 2 across some axis
-      {{1, 2, 3}, {4, 5, 6}, 1.7f, {4, 5, 6}},
-      {{1, 2, 3}, {4, 5, 6}, -1, {1, 2, 3}},
-  };
-  for (const Case& c : cases) {
-    Vector3 s = CameraFollow::Slerp(c.a, c.b, c.t);
-    if (c.a == Vector3{3, 0, 0}) {
-      EXPECT_NEAR(s.magnitude(), 2, 1e-4);
-      EXPECT_NEAR(Vector3::Dot(s, c.a), 0, 1e-3) << "a quarter of the half turn";
-    } else {
-      ExpectNear(s, c.expected, 1e-4f);
-    }
-  }
-}
-
 }  // namespace

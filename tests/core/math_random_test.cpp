@@ -69,6 +69,94 @@ TEST(QuaternionTest, EulerDegreesRoundTripAndTurnForwardTowardsRight) {
   }
 }
 
+// Blends of turns about y, read back as the yaw they give forward.
+struct BlendCase {
+  const char* name;
+  Quaternion (*blend)(Quaternion, Quaternion, float);
+  Quaternion a, b;
+  float t;
+  float expectedYaw;  // degrees
+};
+
+void PrintTo(const BlendCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+Quaternion Yaw(float degrees) {
+  return Quaternion::Euler(0, degrees, 0);
+}
+
+Quaternion Negated(Quaternion q) {
+  return {-q.x, -q.y, -q.z, -q.w};
+}
+
+class QuaternionBlend : public ::testing::TestWithParam<BlendCase> {};
+
+TEST_P(QuaternionBlend, GoesTheShorterWayAndGivesAUnitQuaternion) {
+  const BlendCase& c = GetParam();
+  Quaternion q = c.blend(c.a, c.b, c.t);
+  EXPECT_NEAR(Quaternion::Dot(q, q), 1, 1e-5f);
+  EXPECT_NEAR(Quaternion::Angle(q, Yaw(c.expectedYaw)), 0, 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, QuaternionBlend,
+    ::testing::Values(
+        BlendCase{"SlerpHalfway", &Quaternion::Slerp, Yaw(0), Yaw(90), 0.5f, 45},
+        BlendCase{"SlerpClampsBelow", &Quaternion::Slerp, Yaw(0), Yaw(90), -1, 0},
+        BlendCase{"SlerpClampsAbove", &Quaternion::Slerp, Yaw(0), Yaw(90), 2, 90},
+        BlendCase{"SlerpTakesTheNearerSign", &Quaternion::Slerp, Yaw(0), Negated(Yaw(90)), 0.5f,
+                  45},
+        BlendCase{"SlerpShortWayAcrossHalfATurn", &Quaternion::Slerp, Yaw(170), Yaw(-170), 0.5f,
+                  180},
+        BlendCase{"SlerpOfNearlyTheSameTurn", &Quaternion::Slerp, Yaw(10), Yaw(10.5f), 0.5f,
+                  10.25f},
+        BlendCase{"SlerpOfOneTurnAndItsNegation", &Quaternion::Slerp, Yaw(30), Negated(Yaw(30)),
+                  0.7f, 30},
+        BlendCase{"UnclampedOvershoots", &Quaternion::SlerpUnclamped, Yaw(0), Yaw(90), 1.5f, 135},
+        BlendCase{"UnclampedRunsBack", &Quaternion::SlerpUnclamped, Yaw(0), Yaw(90), -0.5f, -45},
+        BlendCase{"UnclampedNearlyTheSame", &Quaternion::SlerpUnclamped, Yaw(0), Yaw(0.5f), 2, 1},
+        BlendCase{"LerpHalfwayIsExact", &Quaternion::Lerp, Yaw(0), Yaw(90), 0.5f, 45},
+        BlendCase{"LerpClamps", &Quaternion::Lerp, Yaw(0), Yaw(90), 3, 90},
+        BlendCase{"LerpTakesTheNearerSign", &Quaternion::Lerp, Yaw(0), Negated(Yaw(60)), 0.5f,
+                  30}));
+
+TEST(QuaternionTest, RotateTowardsStepsByTheMostItMayAndLandsOnTheTarget) {
+  struct Case {
+    float from, to, maxDegrees, expectedYaw;
+  };
+  const Case cases[] = {{0, 90, 30, 30}, {0, 90, 120, 90}, {0, -90, 30, -30}, {40, 40, 5, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " by " << c.maxDegrees);
+    Quaternion q = Quaternion::RotateTowards(Yaw(c.from), Yaw(c.to), c.maxDegrees);
+    EXPECT_NEAR(Quaternion::Angle(q, Yaw(c.expectedYaw)), 0, 0.05f);
+  }
+}
+
+TEST(Vector3SlerpTest, LengthChangesLinearlyAndTheFractionIsClamped) {
+  struct Case {
+    Vector3 a, b;
+    float t;
+    Vector3 expected;
+  };
+  const Case cases[] = {
+      {{2, 0, 0}, {0, 0, 4}, 0.5f, Vector3{1, 0, 1}.normalized() * 3},
+      {{0, 0, 0}, {0, 4, 0}, 0.25f, {0, 1, 0}},  // no direction to turn from
+      {{3, 0, 0}, {-1, 0, 0}, 0.5f, {0, 0, 0}},  // opposite: length 2 across some axis
+      {{1, 2, 3}, {4, 5, 6}, 1.7f, {4, 5, 6}},
+      {{1, 2, 3}, {4, 5, 6}, -1, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    Vector3 s = Vector3::Slerp(c.a, c.b, c.t);
+    if (c.a == Vector3{3, 0, 0}) {
+      EXPECT_NEAR(s.magnitude(), 2, 1e-4);
+      EXPECT_NEAR(Vector3::Dot(s, c.a), 0, 1e-3) << "a quarter of the half turn";
+    } else {
+      ExpectNear(s, c.expected, 1e-4f);
+    }
+  }
+}
+
 TEST(TransformTest, ChildFollowsParentAndKeepsWorldPlaceWhenReparented) {
   engine::Engine engine;
   engine::Transform& parent = engine.CreateObject("p").transform();

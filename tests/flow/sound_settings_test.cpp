@@ -105,6 +105,26 @@ TEST_F(SoundSettingsTest, MusicOffKeepsTheSourceSilentAndOnResumesTheClipItHeld)
   EXPECT_EQ(Sounds(), (Strings{"BGMenu"})) << "the clip it last held";
 }
 
+TEST_F(SoundSettingsTest, CountdownValuesTwoOneZeroPlayThreeTwoOneAndOthersNothing) {
+  game::SoundManager& sound = MakeSoundManager();
+  sound.sfxCountDown3 = audio->AddClip("sfxCountDown3", Tone(0.05));
+  sound.sfxCountDown2 = audio->AddClip("sfxCountDown2", Tone(0.05));
+  sound.sfxCoundDown1 = audio->AddClip("sfxCoundDown1", Tone(0.05));
+  struct Case {
+    int setting;
+    Strings heard;
+  };
+  const Case cases[] = {{1, {"sfxCountDown3", "sfxCountDown2", "sfxCoundDown1"}}, {0, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ManagerData::SettingSound(c.setting);
+    events.clear();
+    for (int value : {3, 2, 1, 0, -1})
+      sound.PlayCountdown(value);
+    EXPECT_EQ(Sounds(), c.heard);
+  }
+}
+
 TEST_F(SoundSettingsTest, VibrationPassesOnlyWithItsSettingAndAPositiveDuration) {
   game::SoundManager& sound = MakeSoundManager();
   ManagerData::SettingVibrate(0);

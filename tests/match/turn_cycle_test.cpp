@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 
+#include "game/match/turn_timings.hpp"
 #include "match_fixture.hpp"
 
 namespace match_test {
@@ -38,7 +39,7 @@ TEST_F(TurnCycleTest, SafeAndDecoyCountsFollowTheTableOnBothGrids) {
   for (const Grid& grid : grids) {
     SCOPED_TRACE(grid.is3X3 ? "3x3" : "4x4");
     auto arena = std::make_unique<TurnCycleArena>(11);  // a fresh arena for each grid
-    arena->Play(grid.is3X3, 9.3 * grid.safeDecoy.size());
+    arena->Play(grid.is3X3, game::turn::kNextPaint * grid.safeDecoy.size());
     auto paints = arena->Events("paint");
     ASSERT_GE(paints.size(), grid.safeDecoy.size());
     for (size_t turn = 0; turn < grid.safeDecoy.size(); ++turn) {
@@ -53,7 +54,7 @@ TEST_F(TurnCycleTest, SafeAndDecoyCountsFollowTheTableOnBothGrids) {
 }
 
 TEST_F(TurnCycleTest, DecoysNeverShowThePictureAndTile15IsNeverPainted) {
-  Play(false, 9.3 * 12);
+  Play(false, game::turn::kNextPaint * 12);
   auto paints = Events("paint");
   ASSERT_GE(paints.size(), 12u);
   for (const auto& p : paints) {

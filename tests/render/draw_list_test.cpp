@@ -196,10 +196,17 @@ TEST_F(DrawListTest, ShadowsLieOnTheGroundTheProbeFinds) {
 }
 
 TEST_F(DrawListTest, AddedLightCarriesNoCoverage) {
+  // Hot added sparks beside soft blended drops.
+  engine::ParticleSettings hot;
+  hot.burstCount = 26;
+  hot.startColors = {engine::Color(1, 0.94f, 0.67f), engine::Color(1, 0.47f, 0.16f)};
+  hot.additive = true;
+  engine::ParticleSettings soft;
+  soft.burstCount = 45;
+  soft.startColors = {engine::Color(0, 0.5f, 1)};
   engine::GameObject& o = engine.CreateObject("fx");
-  auto& sparks = o.AddComponent<engine::ParticleEffect>(engine::ParticleSettings::HitSparks());
-  auto& splash = engine.CreateObject("fx2").AddComponent<engine::ParticleEffect>(
-      engine::ParticleSettings::Splash(engine::Color(0, 0.5f, 1)));
+  auto& sparks = o.AddComponent<engine::ParticleEffect>(hot);
+  auto& splash = engine.CreateObject("fx2").AddComponent<engine::ParticleEffect>(soft);
   sparks.Play();
   splash.Play();
   const engine::DrawList& d = Build();

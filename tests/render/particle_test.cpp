@@ -32,6 +32,17 @@ ParticleSettings Burst(int count, float life) {
   return s;
 }
 
+// A burst in which every draw counts: lifetime, speed, direction and spin.
+ParticleSettings Scattered() {
+  ParticleSettings s = Burst(90, 3.4f);
+  s.lifetimeMin = 2.4f;
+  s.speedMin = 6, s.speedMax = 10.5f;
+  s.spreadDegrees = 32;
+  s.spinMax = 720;
+  s.seed = 23;
+  return s;
+}
+
 TEST_F(ParticleTest, ABurstLivesItsLifetimeThenEnds) {
   ParticleEffect& fx = Add(Burst(25, 0.5f));
   EXPECT_FALSE(fx.isPlaying());
@@ -114,8 +125,8 @@ TEST_F(ParticleTest, GravityAndDragShapeTheFlight) {
 TEST_F(ParticleTest, TheSameSeedGivesTheSameEffectAndLeavesTheGameDrawsAlone) {
   engine::Engine other;
   uint64_t before = other.random().NextU64();
-  ParticleEffect& a = Add(ParticleSettings::Confetti());
-  ParticleEffect& b = Add(ParticleSettings::Confetti());
+  ParticleEffect& a = Add(Scattered());
+  ParticleEffect& b = Add(Scattered());
   a.Play();
   b.Play();
   a.Simulate(0.5f);
@@ -136,31 +147,6 @@ TEST_F(ParticleTest, AnInactiveEffectStandsStill) {
   EXPECT_EQ(fx.particles().size(), 5u);
   EXPECT_TRUE(renderer.scene().particles.empty());
 }
-
-class Presets : public ::testing::TestWithParam<ParticleSettings> {};
-
-TEST_P(Presets, StartVisibleAndFadeOut) {
-  render_test::HeadlessScene scene;
-  auto& fx = scene.engine.CreateObject("fx").AddComponent<ParticleEffect>(GetParam());
-  fx.Play();
-  ASSERT_FALSE(fx.particles().empty());
-  for (const engine::Particle& p : fx.particles()) {
-    EXPECT_GT(fx.ColorOf(p).a, 0.5f);
-    EXPECT_GT(fx.SizeOf(p), 0);
-  }
-  engine::Particle old = fx.particles()[0];
-  old.age = old.lifetime;
-  EXPECT_NEAR(fx.ColorOf(old).a, 0, 1e-5) << "gone transparent at the end of its life";
-  for (int i = 0; i < 300 && fx.isPlaying(); ++i)
-    scene.Frame();
-  EXPECT_FALSE(fx.isPlaying());
-}
-
-INSTANTIATE_TEST_SUITE_P(GameEffects, Presets,
-                         ::testing::Values(ParticleSettings::Fireworks(Color(1, 0.2f, 0.5f)),
-                                           ParticleSettings::Confetti(),
-                                           ParticleSettings::HitSparks(),
-                                           ParticleSettings::Splash(Color(0.2f, 0.6f, 1))));
 
 struct GradientCase {
   float t;

@@ -3,6 +3,17 @@
 namespace engine {
 namespace {
 
+// b, or -b when that is nearer a: both are the same rotation.
+Quaternion NearerSign(Quaternion a, Quaternion b) {
+  return Quaternion::Dot(a, b) < 0 ? Quaternion{-b.x, -b.y, -b.z, -b.w} : b;
+}
+
+Quaternion LerpComponents(Quaternion a, Quaternion b, float t) {
+  return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                    a.w + (b.w - a.w) * t}
+      .normalized();
+}
+
 float Wrap360(float degrees) {
   float r = std::fmod(degrees, 360.0f);
   if (r < 0) r += 360.0f;
@@ -80,22 +91,45 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   return FromMatrix(m);
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
-  t = mathf::Clamp01(t);
-  float d = Dot(a, b);
-  if (d < 0) {
-    b = {-b.x, -b.y, -b.z, -b.w};
-    d = -d;
-  }
-  if (d > 0.9995f) {
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                      a.w + (b.w - a.w) * t}
-        .normalized();
-  }
-  float theta = std::acos(d);
-  float sa = std::sin((1 - t) * theta) / std::sin(theta);
-  float sb = std::sin(t * theta) / std::sin(theta);
+Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
+  b = NearerSign(a, b);
+  const float d = Dot(a, b);
+  // Nearly the same rotation: sin(theta) is too small to divide by.
+  if (d > 0.9995f) return LerpComponents(a, b, t);
+  const float theta = std::acos(d);
+  const float sa = std::sin((1 - t) * theta) / std::sin(theta);
+  const float sb = std::sin(t * theta) / std::sin(theta);
   return {a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb};
+}
+
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+  return SlerpUnclamped(a, b, mathf::Clamp01(t));
+}
+
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+  return LerpComponents(a, NearerSign(a, b), mathf::Clamp01(t));
+}
+
+Vector3 Vector3::Slerp(Vector3 a, Vector3 b, float t) {
+  t = mathf::Clamp01(t);
+  const double la = a.magnitude(), lb = b.magnitude();
+  if (la < 1e-6 || lb < 1e-6) return Lerp(a, b, t);
+  const Vector3 da = a / static_cast<float>(la), db = b / static_cast<float>(lb);
+  const double length = la + (lb - la) * t;
+  const float dot = mathf::Clamp(Dot(da, db), -1, 1);
+  const float angle = std::acos(dot) * kRad2Deg;
+  Vector3 direction;
+  if (angle < 1e-3f) {
+    direction = Lerp(da, db, t).normalized();
+  } else {
+    Vector3 axis = Cross(da, db);
+    if (axis.sqrMagnitude() < 1e-12f) {
+      // Opposite directions: any axis across them will do.
+      axis = Cross(da, std::abs(da.x) < 0.9f ? right() : up());
+    }
+    direction = Quaternion::AngleAxis(angle * t, axis.normalized()) * da;
+  }
+  return direction * static_cast<float>(length);
 }
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {

@@ -86,6 +86,9 @@ struct Vector3 {
     float m = v.magnitude();
     return m > maxLength && m > 0 ? v * (maxLength / m) : v;
   }
+  // Blends a towards b as vectors from the origin: the direction turns by the fraction t
+  // (clamped to 0..1) of the angle between them, the length changes linearly.
+  static Vector3 Slerp(Vector3 a, Vector3 b, float t);
   // Unsigned angle between two directions, in degrees.
   static float Angle(Vector3 a, Vector3 b) {
     float d = std::sqrt(a.sqrMagnitude() * b.sqrMagnitude());
@@ -127,7 +130,14 @@ struct Quaternion {
   Vector3 eulerAngles() const;
   static Quaternion AngleAxis(float degrees, Vector3 axis);
   static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+  // The blends go the shorter way round; unit quaternions in give a unit quaternion out.
+  // Spherical blend, t clamped to 0..1.
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+  // Spherical blend that carries on past the ends for t outside 0..1.
+  static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
+  // Normalised linear blend, t clamped to 0..1: cheaper, and close to Slerp for near
+  // rotations.
+  static Quaternion Lerp(Quaternion a, Quaternion b, float t);
   static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
   static float Dot(Quaternion a, Quaternion b) {
     return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;

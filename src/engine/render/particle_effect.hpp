@@ -1,7 +1,7 @@
 #pragma once
-// Bursts and fountains of small quads with colour and size over their life: fireworks,
-// confetti, hit sparks, splashes. Simulated in Update with game time, so the headless
-// renderer runs them exactly as the window does; the renderer only draws them.
+// Bursts and fountains of small quads with colour and size over their life. Simulated in
+// Update with game time, so the headless renderer runs them exactly as the window does;
+// the renderer only draws them. What an effect looks like is the scene's to say.
 #include <cstdint>
 #include <vector>
 
@@ -40,11 +40,6 @@ struct ParticleSettings {
   ParticleLook look = ParticleLook::Glow;
   bool additive = false;  // light adds up (sparks, fireworks)
   uint32_t seed = 1;
-
-  static ParticleSettings Fireworks(Color color);
-  static ParticleSettings Confetti();
-  static ParticleSettings HitSparks();
-  static ParticleSettings Splash(Color color);
 };
 
 struct Particle {

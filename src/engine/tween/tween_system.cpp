@@ -189,23 +189,4 @@ bool TweenCore::TargetAlive() const {
   return true;
 }
 
-Quaternion Interpolate(Quaternion a, Quaternion b, float t) {
-  float d = Quaternion::Dot(a, b);
-  if (d < 0) {
-    b = {-b.x, -b.y, -b.z, -b.w};
-    d = -d;
-  }
-  if (d > 0.9995f) {
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                      a.w + (b.w - a.w) * t}
-        .normalized();
-  }
-  const float theta = std::acos(d);
-  const float sa = std::sin((1 - t) * theta) / std::sin(theta);
-  const float sb = std::sin(t * theta) / std::sin(theta);
-  return Quaternion{a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb,
-                    a.w * sa + b.w * sb}
-      .normalized();
-}
-
 }  // namespace engine::tween

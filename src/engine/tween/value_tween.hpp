@@ -23,8 +23,10 @@ inline Vector3 Interpolate(Vector3 a, Vector3 b, float t) {
 inline Color Interpolate(Color a, Color b, float t) {
   return Color::Lerp(a, b, t);
 }
-// Shortest-way spherical interpolation.
-Quaternion Interpolate(Quaternion a, Quaternion b, float t);
+// Shortest-way spherical interpolation, overshooting with the curve like the others.
+inline Quaternion Interpolate(Quaternion a, Quaternion b, float t) {
+  return Quaternion::SlerpUnclamped(a, b, t);
+}
 
 template <class V>
 concept Tweenable = requires(V a, V b, float t) {

@@ -1,11 +1,10 @@
 #include "game/characters/camera_follow.hpp"
 
-#include <cmath>
-
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/match/game_play_controller.hpp"
+#include "game/match/tags.hpp"
 
 namespace game {
 
@@ -122,34 +121,13 @@ void CameraFollow::CameraFollowPlayer(float deltaOffset) {
   Vector3 at = player->position();
   newPos = at + camOffset * deltaOffset;
   CamEnd = {at.x, newPos.y, newPos.z};
-  _transform->SetPosition(Slerp(_transform->position(), CamEnd, smoothFactor));
-}
-
-Vector3 CameraFollow::Slerp(Vector3 a, Vector3 b, float t) {
-  t = engine::mathf::Clamp01(t);
-  const double la = a.magnitude(), lb = b.magnitude();
-  if (la < 1e-6 || lb < 1e-6) return Vector3::Lerp(a, b, t);
-  const Vector3 da = a / static_cast<float>(la), db = b / static_cast<float>(lb);
-  const double length = la + (lb - la) * t;
-  const float dot = engine::mathf::Clamp(Vector3::Dot(da, db), -1, 1);
-  const float angle = std::acos(dot) * engine::kRad2Deg;
-  Vector3 direction;
-  if (angle < 1e-3f) {
-    direction = Vector3::Lerp(da, db, t).normalized();
-  } else {
-    Vector3 axis = Vector3::Cross(da, db);
-    if (axis.sqrMagnitude() < 1e-12f) {
-      // Opposite directions: any axis across them will do.
-      axis = Vector3::Cross(da, std::abs(da.x) < 0.9f ? Vector3::right() : Vector3::up());
-    }
-    direction = Quaternion::AngleAxis(angle * t, axis.normalized()) * da;
-  }
-  return direction * static_cast<float>(length);
+  _transform->SetPosition(Vector3::Slerp(_transform->position(), CamEnd, smoothFactor));
 }
 
 engine::Transform* CameraFollow::FindPlayer() {
   if (player_.Check(Player)) return Player;
-  if (engine::GameObject* tagged = engine().FindWithTag("Player")) Player = &tagged->transform();
+  if (engine::GameObject* tagged = engine().FindWithTag(tags::kPlayer))
+    Player = &tagged->transform();
   return player_.Check(Player);
 }
 

@@ -46,10 +46,6 @@ class CameraFollow : public engine::Component, public engine::SharedInstance<Cam
   void CameraInShop();
   void CameraFollowPlayer(float deltaOffset);
 
-  // Interpolates a towards b as vectors from the origin: the direction turns by the
-  // fraction t (clamped to 0..1) of the angle between them, the length changes linearly.
-  static engine::Vector3 Slerp(engine::Vector3 a, engine::Vector3 b, float t);
-
  private:
   // A transform field checked against the object it belonged to when last seen: a
   // field whose object died reads null instead of dangling.

@@ -10,6 +10,7 @@
 #include "game/flow/sound_manager.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
+#include "game/match/tags.hpp"
 
 namespace game {
 
@@ -131,13 +132,7 @@ void EnemyAIController::AlignRotationToHips() {
   float k = engine::mathf::Clamp01(t);
   // The angle is the number held in y of the local rotation, as the game has it.
   auto upright = [&root] { return Quaternion::AngleAxis(root.localRotation().y, Vector3::up()); };
-  Quaternion target = upright();
-  Quaternion current = root.rotation();
-  if (Quaternion::Dot(current, target) < 0) target = {-target.x, -target.y, -target.z, -target.w};
-  root.SetRotation(
-      Quaternion{current.x + (target.x - current.x) * k, current.y + (target.y - current.y) * k,
-                 current.z + (target.z - current.z) * k, current.w + (target.w - current.w) * k}
-          .normalized());
+  root.SetRotation(Quaternion::Lerp(root.rotation(), upright(), k));
   Vector3 p = root.position();
   root.SetPosition(Vector3::Lerp(p, {p.x, 0, p.z}, k));
   if (_hipsBone) _hipsBone->SetPositionAndRotation(hipsPosition, hipsRotation);
@@ -170,8 +165,8 @@ void EnemyAIController::Trace(const char* ev) const {
 }
 
 void EnemyAIController::OnTriggerEnter(engine::Collider& info) {
-  if (info.CompareTag("Ground")) isGround = true;
-  if (info.CompareTag("DieCollider") && !isDie) {
+  if (info.CompareTag(tags::kGround)) isGround = true;
+  if (info.CompareTag(tags::kDieCollider) && !isDie) {
     isDie = true;
     OnCollision();
     if (BloodShed) BloodShed->Play();
@@ -179,14 +174,14 @@ void EnemyAIController::OnTriggerEnter(engine::Collider& info) {
                         engine::json::Value::Object({{"who", "enemy"}, {"enemy", SpawnIndex()}}));
     if (auto* controller = GamePlayController::instance) controller->CheckWin();
   }
-  if (info.CompareTag("DieTrigger") && !isLockDie) {
+  if (info.CompareTag(tags::kDieTrigger) && !isLockDie) {
     isLockDie = true;
     OnCollision();
   }
 }
 
 void EnemyAIController::OnTriggerExit(engine::Collider& info) {
-  if (info.CompareTag("Ground")) isGround = false;
+  if (info.CompareTag(tags::kGround)) isGround = false;
 }
 
 void EnemyCollisionDetection::CollisionDetection(engine::Transform& _transform,
@@ -195,11 +190,11 @@ void EnemyCollisionDetection::CollisionDetection(engine::Transform& _transform,
 }
 
 void GroundTrigger::OnTriggerEnter(engine::Collider& other) {
-  if (other.CompareTag("Ground")) isGrounded = true;
+  if (other.CompareTag(tags::kGround)) isGrounded = true;
 }
 
 void GroundTrigger::OnTriggerExit(engine::Collider& other) {
-  if (other.CompareTag("Ground")) isGrounded = false;
+  if (other.CompareTag(tags::kGround)) isGrounded = false;
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "game/match/tags.hpp"
 
 namespace game {
 
@@ -11,7 +12,7 @@ using engine::Quaternion;
 using engine::Vector3;
 
 bool HeadLookAt::FindTarget() {
-  engine::GameObject* player = engine().FindWithTag("Player");
+  engine::GameObject* player = engine().FindWithTag(tags::kPlayer);
   target = player ? &player->transform() : nullptr;
   targetObject_ = player ? player->ref() : engine::Ref<engine::GameObject>();
   return player != nullptr;

@@ -12,6 +12,7 @@
 #include "game/characters/ragdoll_enable.hpp"
 #include "game/flow/sound_manager.hpp"
 #include "game/match/game_play_controller.hpp"
+#include "game/match/tags.hpp"
 
 namespace game {
 namespace {
@@ -49,8 +50,8 @@ PlayerCollision::PlayerCollision() : timeGapShowPraise(engine::Clock::Current().
 void PlayerCollision::OnTriggerEnter(engine::Collider& info) {
   GamePlayController* controller = GamePlayController::instance;
   if (isDead || (controller && controller->isWon)) return;
-  if (info.CompareTag("DieCollider")) Die();
-  if (info.CompareTag("Enemy") && ManagerJoystick::isOnTouch) KnockOver(info);
+  if (info.CompareTag(tags::kDieCollider)) Die();
+  if (info.CompareTag(tags::kEnemy) && ManagerJoystick::isOnTouch) KnockOver(info);
 }
 
 void PlayerCollision::Die() {

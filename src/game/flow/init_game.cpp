@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
-#include "game/ads/admob_controller.hpp"
+#include "game/ads/interstitial.hpp"
 #include "game/state/date_time.hpp"
 #include "game/state/manager_data.hpp"
 
@@ -31,14 +31,7 @@ void InitGame::OnApplicationQuit() {
 }
 
 void InitGame::InterAdsShowStartGame() {
-  AdmobController* ads = AdmobController::instance;
-  if (ManagerData::RemoveAds() != 0 || !ads) {
-    ActionShowInter();
-    return;
-  }
-  ads->actionInter = [this] { ActionShowInter(); };
-  ads->adInterPosition = "LevelCompletePanel";
-  ads->ShowInterstitialAd();
+  ShowInterstitialThen(kInterLevelCompletePanel, [this] { ActionShowInter(); });
 }
 
 void InitGame::ActionShowInter() {

@@ -31,6 +31,11 @@ class SoundManager : public engine::Component, public engine::SharedInstance<Sou
 
   void PlayBGSound(engine::AudioClip sfx);
   void PlaySoundFx(engine::AudioClip sfx);
+  // The clip of a shown countdown value (sfxCountDown3 first, sfxCoundDown1 last), or
+  // null for a value the countdown never shows.
+  const engine::AudioClip* CountdownClip(int value) const;
+  // Plays the clip of a shown countdown value; other values play nothing.
+  void PlayCountdown(int value);
   void PlayVibrate(int64_t milliseconds);
 };
 

@@ -8,6 +8,7 @@
 #include "engine/tween/tweens.hpp"
 #include "game/flow/flow_analytics.hpp"
 #include "game/match/game_play_controller.hpp"
+#include "game/match/tags.hpp"
 
 namespace game {
 namespace {
@@ -64,7 +65,7 @@ void TutorialArrow::DoActionTutorial() {
 }
 
 void TutorialTrigger::OnTriggerEnter(engine::Collider& other) {
-  if (!other.CompareTag("Player") || isDetectionPlayer) return;
+  if (!other.CompareTag(tags::kPlayer) || isDetectionPlayer) return;
   isDetectionPlayer = true;
   if (auto* controller = GamePlayController::instance) controller->FallingTileMap();
   if (Tutorial) Show(Tutorial, false);

@@ -10,6 +10,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/render/handles.hpp"
 #include "game/match/target_ai.hpp"
+#include "game/match/turn_timings.hpp"
 
 namespace engine::ui {
 class Image;
@@ -24,6 +25,9 @@ class TileMap;
 class GamePlayController : public engine::Component,
                            public engine::SharedInstance<GamePlayController> {
  public:
+  // The tutorial's safe tile: index 1 of the 3x3 floor.
+  static constexpr int kTutorialSafeTile = 1;
+
   engine::Transform* PlayerPosInMap3X3 = nullptr;
   engine::Transform* PlayerPosInMap4X4 = nullptr;
   engine::Transform* PlayerPosInShop = nullptr;
@@ -47,7 +51,7 @@ class GamePlayController : public engine::Component,
   bool isWon = false;
   bool isLastLevel = false;
   Billboard* billboard = nullptr;
-  int CountdownTime = 2;
+  int CountdownTime = turn::kCountdownFirst;
   bool isNewTurn = true;
   bool isStart = false;
   int CountTurn = 0;

@@ -65,7 +65,7 @@ void Level::ShowGrid(bool is3X3) {
 }
 
 int Level::GetPlatform(int platform) {
-  return platform >= 1 && platform <= 7 ? platform : 0;
+  return platform >= 1 && platform < kPlatformCount ? platform : 0;
 }
 
 void Level::ConfigPlatform(const std::vector<engine::MeshRenderer*>& ListFlatform) {

@@ -21,6 +21,8 @@ class TileMap;
 class Level : public engine::Component, public engine::SharedInstance<Level> {
  public:
   static constexpr int kEnvironmentCount = 6;
+  // Platform materials: the level data's platform 0..7 picks one.
+  static constexpr int kPlatformCount = 8;
 
   const game::GameConfigData* GameConfigData = nullptr;
   const LevelResource* levelResource = nullptr;

@@ -2,7 +2,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/ui/image.hpp"
-#include "game/ads/admob_controller.hpp"
+#include "game/ads/interstitial.hpp"
 #include "game/characters/camera_follow.hpp"
 #include "game/characters/player_collision.hpp"
 #include "game/characters/player_controller.hpp"
@@ -80,14 +80,7 @@ void GamePlayController::FireWorksBonus() {
 }
 
 void GamePlayController::InterAdsShow() {
-  AdmobController* ads = AdmobController::instance;
-  if (ManagerData::RemoveAds() != 0 || !ads) {
-    ShowLevelFailed();
-    return;
-  }
-  ads->actionInter = [this] { ShowLevelFailed(); };
-  ads->adInterPosition = "LevelCompletePanel";
-  ads->ShowInterstitialAd();
+  ShowInterstitialThen(kInterLevelCompletePanel, [this] { ShowLevelFailed(); });
 }
 
 void GamePlayController::ShowInterWhenDie() {

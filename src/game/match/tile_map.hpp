@@ -6,6 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/handles.hpp"
+#include "game/match/tags.hpp"
 
 namespace engine {
 class BoxCollider;
@@ -28,8 +29,8 @@ class TileMap : public engine::Component {
   engine::BoxCollider* collider = nullptr;
   engine::Vector3 oriPos{};
   engine::Vector3 secondPos{};
-  std::string newTag = "Default";
-  std::string originTag = "Ground";
+  std::string newTag = tags::kDefault;
+  std::string originTag = tags::kGround;
 
   void Awake() override;
   void Fall();

@@ -13,6 +13,7 @@
 #include "game/match/random_draws.hpp"
 #include "game/match/tile_map.hpp"
 #include "game/match/tool_test.hpp"
+#include "game/match/turn_timings.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {
@@ -20,13 +21,8 @@ namespace {
 
 constexpr int kPermutation3X3 = 9;
 constexpr int kPermutation4X4 = 15;  // tile 15 is never painted
-constexpr double kCountdownLead = 0.3;
-constexpr double kCountdownStep = 1.0;
 constexpr float kCountdownScaleFrom = 0.4f;
 constexpr float kCountdownScaleSeconds = 0.8f;
-constexpr double kFallToReset = 3.0;
-constexpr double kResetToCheck = 0.6;
-constexpr double kResetToNextPaint = 3.0;
 
 bool IsSafe3X3(int i, int c) {
   return i == c || (i >= 4 && c >= 5) || (i >= 3 && c == 4);
@@ -62,7 +58,7 @@ void GamePlayController::StartConfigMap() {
     level->SpawnEnemy();
   }
   if (JoyStickPanel) JoyStickPanel->SetActive(true);
-  Invoke("ConfigTileMap", 3.0);
+  Invoke("ConfigTileMap", turn::kFirstPaintAfterTap);
 }
 
 void GamePlayController::ConfigTileMap() {
@@ -161,9 +157,9 @@ void GamePlayController::SetCountdownVisible(bool visible) {
 }
 
 engine::Routine GamePlayController::CountDown() {
-  co_await engine::WaitForSeconds(kCountdownLead);
+  co_await engine::WaitForSeconds(turn::kCountdownLead);
   SetCountdownVisible(true);
-  while (CountdownTime >= 0) {
+  while (CountdownTime >= turn::kCountdownLast) {
     if (CountDownNumber) {
       engine::Transform& t = CountDownNumber->transform();
       t.SetLocalScale(engine::Vector3::one() * kCountdownScaleFrom);
@@ -174,31 +170,17 @@ engine::Routine GamePlayController::CountDown() {
     }
     ConvertSound(CountdownTime);
     engine::Trace::Emit("countdown", engine::json::Value::Object({{"value", CountdownTime}}));
-    co_await engine::WaitForSeconds(kCountdownStep);
+    co_await engine::WaitForSeconds(turn::kCountdownStep);
     --CountdownTime;
   }
-  CountdownTime = 2;
+  CountdownTime = turn::kCountdownFirst;
   SetCountdownVisible(false);
   FallingTileMap();
   isNewTurn = false;
 }
 
 void GamePlayController::ConvertSound(int countDown) {
-  SoundManager* sound = SoundManager::instance;
-  if (!sound) return;
-  switch (countDown) {
-    case 2:
-      sound->PlaySoundFx(sound->sfxCountDown3);
-      break;
-    case 1:
-      sound->PlaySoundFx(sound->sfxCountDown2);
-      break;
-    case 0:
-      sound->PlaySoundFx(sound->sfxCoundDown1);
-      break;
-    default:
-      break;
-  }
+  if (SoundManager* sound = SoundManager::instance) sound->PlayCountdown(countDown);
 }
 
 void GamePlayController::FallingTileMap() {
@@ -214,7 +196,7 @@ void GamePlayController::FallingTileMap() {
   }
   if (CollidderGroundMap) CollidderGroundMap->SetActive(false);
   engine::Trace::Emit("fall", engine::json::Value::Object({{"tiles", TileList(fell)}}));
-  if (ManagerData::Level() != 1) Invoke("ResetNewTurn", kFallToReset);
+  if (ManagerData::Level() != 1) Invoke("ResetNewTurn", turn::kFallToReset);
 }
 
 void GamePlayController::ResetNewTurn() {
@@ -228,8 +210,8 @@ void GamePlayController::ResetNewTurn() {
     tile->id = tile->originId;
   }
   engine::Trace::Emit("reset");
-  Invoke("CheckNewTurn", kResetToCheck);
-  Invoke("ConfigTileMap", kResetToNextPaint);
+  Invoke("CheckNewTurn", turn::kResetToNewTargets);
+  Invoke("ConfigTileMap", turn::kResetToNextPaint);
 }
 
 void GamePlayController::CheckNewTurn() {
@@ -249,7 +231,7 @@ void GamePlayController::StartConfigMapTutorial() {
 
 engine::Routine GamePlayController::waitTutorialStep1Done() {
   if (JoyStickPanel) JoyStickPanel->SetActive(true);
-  co_await engine::WaitForSeconds(1.5);
+  co_await engine::WaitForSeconds(turn::kTutorialPaintAfterTap);
   ConfigTileMap();
   if (ToolTestSpawns()) {
     ToolTest::instance->ConfigEnemy();
@@ -259,26 +241,25 @@ engine::Routine GamePlayController::waitTutorialStep1Done() {
 }
 
 void GamePlayController::ConfigMapTutorial() {
-  constexpr int kSafeTile = 1;
-  if (ListTileMap.size() <= kSafeTile) {
-    engine::Log("ConfigMapTutorial: the floor has no tile ", kSafeTile);
+  if (ListTileMap.size() <= kTutorialSafeTile) {
+    engine::Log("ConfigMapTutorial: the floor has no tile ", kTutorialSafeTile);
     return;
   }
   SetBillboardId();
-  TileMap* safeTile = ListTileMap[kSafeTile];
+  TileMap* safeTile = ListTileMap[kTutorialSafeTile];
   safeTile->id = billboardId();
   if (billboard && billboard->spriteRenderer)
     safeTile->SetPicture(billboard->spriteRenderer->sprite);
   std::vector<std::pair<int, int>> decoys;
   for (int t :
        RandomWithoutRepeat::GenerateRandomNumbers(random(), static_cast<int>(ListTileMap.size()))) {
-    if (t == kSafeTile) continue;
+    if (t == kTutorialSafeTile) continue;
     if (decoys.size() == 2 || _listSprite.empty()) break;
     int k = SetCellID();
     ListTileMap[t]->SetPicture(_listSprite[k]);
     decoys.emplace_back(t, k < BillBoardSpriteIndex ? k : k + 1);
   }
-  TracePaint({kSafeTile}, decoys);
+  TracePaint({kTutorialSafeTile}, decoys);
 }
 
 }  // namespace game
