@@ -53,6 +53,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
   auto& level = engine.CreateObject("Level").AddComponent<game::Level>();
   level.GameConfigData = &assets.levels;
   level.levelResource = &assets.levelResource;
+  level.builtInResource = &assets.builtInLevelResource;
   level.enviromentController = values.enviromentController;
   level.Map3X3 = values.Map3X3;
   level.Map4X4 = values.Map4X4;

@@ -42,6 +42,12 @@ constexpr Vector2 kPanelSize{860, 700};
 constexpr Vector2 kButtonSize{520, 170};
 constexpr float kEffectLifetime = 4;
 constexpr float kReplayReveal = 1;  // seconds before the level-failed panel shows its button
+// Under the title while the settings cannot be saved this run.
+constexpr const char* kUnsavedNotice = "Progress is not saved this time";
+constexpr Vector2 kNoticePosition{0, -265};
+constexpr Vector2 kNoticeSize{1000, 70};
+constexpr float kNoticeFont = 46;
+constexpr Color kNoticeColor = Color::FromBytes(255, 110, 90);
 
 engine::ui::Text& Label(engine::Engine& e, engine::Transform& parent, const std::string& text,
                         Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
@@ -104,6 +110,12 @@ GameObject& MenuContent(engine::Engine& e, engine::Transform& canvas) {
   RectTransform& content = UiFill(e, "ContentTop", canvas);
   // Above the billboard and below the floor, so the arena stays in view.
   Label(e, content.transform(), "tilefall", kTop, {0, -130}, {1000, 200}, 150, kPlayColor);
+  if (!game::ManagerData::SavesProgress()) {
+    Label(e, content.transform(), kUnsavedNotice, kTop, kNoticePosition, kNoticeSize, kNoticeFont,
+          kNoticeColor)
+        .gameObject()
+        .SetName("UnsavedNotice");
+  }
   Label(e, content.transform(), "LEVEL " + std::to_string(game::ManagerData::Level()), kBottom,
         {0, 290}, {1000, 120}, 84);
   return content.gameObject();
