@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "app/runners.hpp"
@@ -39,6 +40,15 @@ class SdlVideo {
   SdlVideo(const SdlVideo&) = delete;
   SdlVideo& operator=(const SdlVideo&) = delete;
   bool ok() const { return ok_; }
+  // Into the run's log: a driver without a display draws a window nobody sees.
+  void ReportDisplay() const {
+    const char* driver = ok_ ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!driver) return;
+    std::string name = driver;
+    if (name == "offscreen" || name == "dummy") {
+      engine::Log("no display: SDL's \"", name, "\" video driver draws a window nobody sees");
+    }
+  }
 
  private:
   bool ok_ = false;
@@ -244,6 +254,7 @@ int RunWindowed(const RunOptions& options) {
   if (!window) return FallBackToHeadless(options);
   auto session = Session::Start(options);
   if (!session) return 1;
+  video.ReportDisplay();
   Runner(*session, *window).Run();
   session->Stop();
   return 0;
