@@ -1,23 +1,135 @@
 #include "app/options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
 #include <iostream>
+#include <limits>
+
+#include "engine/core/clock.hpp"
 
 namespace app {
 namespace {
 
-bool ParseScreenshot(const std::string& text, Screenshot& out) {
+constexpr int kBadValue = 2;
+
+// An option that takes one value: its text is checked and stored after parsing, so a
+// value that does not fit is named with what the option expects.
+struct ValueOption {
+  const char* name;
+  const char* typeName;
+  std::string help;
+  std::string expects;
+  // Stores a value that fits; false for one that does not.
+  std::function<bool(const std::string&)> read;
+  std::vector<std::string> given = {};
+};
+
+template <class Number>
+bool ReadWhole(const std::string& text, Number min, Number max, Number& out) {
+  Number value{};
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || value < min || value > max) return false;
+  out = value;
+  return true;
+}
+
+bool ReadSeconds(const std::string& text, double& out) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || !std::isfinite(value) || value < 0) return false;
+  out = value;
+  return true;
+}
+
+bool ReadChoice(const std::string& text, std::initializer_list<const char*> choices,
+                std::string& out) {
+  for (const char* choice : choices) {
+    if (text == choice) {
+      out = text;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ReadClock(const std::string& text, int64_t& out) {
+  std::optional<int64_t> ticks = engine::Clock::ParseUtc(text);
+  if (ticks) out = *ticks;
+  return ticks.has_value();
+}
+
+bool ReadScreenshot(const std::string& text, Screenshot& out) {
   size_t colon = text.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
-  try {
-    size_t used = 0;
-    out.time = std::stod(text.substr(0, colon), &used);
-    if (used != colon || out.time < 0) return false;
-  } catch (const std::exception&) {
-    return false;
-  }
+  if (!ReadSeconds(text.substr(0, colon), out.time)) return false;
   out.file = text.substr(colon + 1);
   return true;
+}
+
+bool ReadCount(const std::string& text, int& out) {
+  return ReadWhole(text, 1, std::numeric_limits<int>::max(), out);
+}
+
+std::vector<ValueOption> ValueOptions(RunOptions& o) {
+  const std::string kSeed =
+      "a whole number from 1 to " + std::to_string(std::numeric_limits<uint64_t>::max());
+  const std::string kCount =
+      "a whole number from 1 to " + std::to_string(std::numeric_limits<int>::max());
+  const std::string kSeconds = "a number of seconds, 0 or more";
+  std::vector<ValueOption> options;
+  options.push_back({"--seed", "N", "seed every random draw (default: one from the clock)", kSeed,
+                     [&o](const std::string& t) {
+                       return ReadWhole<uint64_t>(t, 1, std::numeric_limits<uint64_t>::max(),
+                                                  o.seed);
+                     }});
+  options.push_back({"--level", "N", "store \"Level\" = N before the first scene", kCount,
+                     [&o](const std::string& t) {
+                       int level = 0;
+                       if (!ReadCount(t, level)) return false;
+                       o.level = level;
+                       return true;
+                     }});
+  options.push_back({"--bot", "NAME", "drive the joystick: none, idle, safe or hunter",
+                     "one of none, idle, safe, hunter", [&o](const std::string& t) {
+                       return ReadChoice(t, {"none", "idle", "safe", "hunter"}, o.bot);
+                     }});
+  options.push_back({"--seconds", "S", "stop after S seconds of game time", kSeconds,
+                     [&o](const std::string& t) { return ReadSeconds(t, o.seconds); }});
+  options.push_back({"--until", "WHEN", "stop at match-end: when the match is won or lost",
+                     "match-end",
+                     [&o](const std::string& t) { return ReadChoice(t, {"match-end"}, o.until); }});
+  options.push_back({"--tap-at", "S",
+                     "press tap-to-play S seconds after the match scene starts (headless "
+                     "default 1)",
+                     kSeconds, [&o](const std::string& t) { return ReadSeconds(t, o.tapAt); }});
+  options.push_back({"--matches", "N", "stop after N finished matches", kCount,
+                     [&o](const std::string& t) { return ReadCount(t, o.matches); }});
+  options.push_back(
+      {"--clock", "T",
+       "headless runs: the local clock starts at T (UTC, default 2026-01-01T00:00:00Z) and "
+       "moves with game time; a window keeps the real clock",
+       "a UTC date-time such as 2026-01-01T00:00:00Z",
+       [&o](const std::string& t) { return ReadClock(t, o.clock); }});
+  return options;
+}
+
+// The message for a value that does not fit, or nothing when every value fits.
+std::optional<std::string> ReadValues(std::vector<ValueOption>& options) {
+  for (ValueOption& option : options) {
+    if (option.given.empty()) continue;
+    if (option.given.size() > 1) return std::string(option.name) + " is given more than once";
+    const std::string& text = option.given.front();
+    if (text.empty() || !option.read(text)) {
+      return std::string(option.name) + " expects " + option.expects + ", got " +
+             (text.empty() ? "nothing" : "\"" + text + "\"");
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -27,36 +139,37 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
   std::vector<std::string> screenshots;
   cli.add_flag("--headless", options.headless,
                "no window, no audio device, frames as fast as possible");
-  cli.add_option("--data-dir", options.dataDir, "stored settings, logs and local service records");
-  cli.add_option("--seed", options.seed, "seed every random draw");
-  cli.add_option("--level", options.level, "store \"Level\" = N before the first scene")
-      ->check(CLI::PositiveNumber);
-  cli.add_option("--bot", options.bot, "drive the joystick")
-      ->check(CLI::IsMember({"none", "idle", "safe", "hunter"}));
-  cli.add_option("--seconds", options.seconds, "stop after S seconds of game time")
-      ->check(CLI::NonNegativeNumber);
-  cli.add_option("--until", options.until, "stop when the match is won or lost")
-      ->check(CLI::IsMember({"match-end"}));
-  cli.add_option("--trace", options.tracePath, "write the trace (JSON Lines)");
-  cli.add_option("--screenshot", screenshots, "save the frame at game time T (T:FILE.png)");
-  cli.add_option("--scene", options.scene, "start in this scene instead of the first one");
-  auto* tapAt = cli.add_option("--tap-at", options.tapAt,
-                               "press tap-to-play S seconds after the match scene starts "
-                               "(headless default 1)")
-                    ->check(CLI::NonNegativeNumber);
-  cli.add_option("--matches", options.matches, "stop after N finished matches")
-      ->check(CLI::PositiveNumber);
+  cli.add_option("--data-dir", options.dataDir, "stored settings, logs and local service records")
+      ->type_name("DIR");
+  std::vector<ValueOption> values = ValueOptions(options);
+  for (ValueOption& v : values) {
+    cli.add_option(v.name, v.given, v.help)
+        ->type_name(v.typeName)
+        ->expected(0, 1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  }
+  cli.add_option("--trace", options.tracePath, "write the trace (JSON Lines)")->type_name("FILE");
+  cli.add_option("--screenshot", screenshots, "save the frame at game time T (T:FILE.png)")
+      ->type_name("T:FILE");
+  cli.add_option("--scene", options.scene, "start in this scene instead of the first one")
+      ->type_name("NAME");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
-  if (options.headless && tapAt->count() == 0) options.tapAt = 1.0;
+  if (auto message = ReadValues(values)) {
+    std::cerr << *message << "\nRun with --help for more information.\n";
+    return kBadValue;
+  }
+  auto tapAt = std::find_if(values.begin(), values.end(),
+                            [](const ValueOption& v) { return v.name == std::string("--tap-at"); });
+  if (options.headless && tapAt->given.empty()) options.tapAt = 1.0;
   for (const std::string& s : screenshots) {
     Screenshot shot;
-    if (!ParseScreenshot(s, shot)) {
+    if (!ReadScreenshot(s, shot)) {
       std::cerr << "--screenshot expects T:FILE.png, got \"" << s << "\"\n";
-      return 2;
+      return kBadValue;
     }
     options.screenshots.push_back(shot);
   }

@@ -12,6 +12,9 @@ namespace app {
 
 using Screenshot = engine::Screenshot;
 
+// Where the local clock of a headless run starts: 2026-01-01T00:00:00Z, in clock ticks.
+inline constexpr int64_t kHeadlessClockStart = 639'028'224'000'000'000;
+
 struct RunOptions {
   bool headless = false;
   std::filesystem::path dataDir;  // empty: the platform's per-user folder
@@ -29,6 +32,9 @@ struct RunOptions {
   // Stop after this many finished matches (0: no limit). With a bot the run goes on
   // until the last match's panel has been left for the next match scene.
   int matches = 0;
+  // The moment a headless run's local clock starts at (clock ticks, UTC); it then moves
+  // with game time. A window keeps the real clock.
+  int64_t clock = kHeadlessClockStart;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (help,

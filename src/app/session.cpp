@@ -50,6 +50,8 @@ bool Session::Open() {
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() | 1);
   }
   engine_ = std::make_unique<engine::Engine>(options_.seed);
+  // Headless runs read a clock that moves with game time; a window keeps the real one.
+  if (options_.headless) engine_->clock().FollowGameTime(engine_->time(), options_.clock);
   engine::Clock::Install(&engine_->clock());
   engine::Trace::SetTimeSource([e = engine_.get()] { return e->frameTime(); });
   if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath)) {
@@ -58,6 +60,12 @@ bool Session::Open() {
   }
   engine::log::OpenFile(options_.dataDir / "tilefall.log");
   engine::Log("tilefall starts: seed ", options_.seed, ", data in ", options_.dataDir.string());
+  if (options_.headless) {
+    engine::Log("the clock starts at ", engine::Clock::FormatUtc(options_.clock),
+                " and moves with game time");
+  } else if (options_.clock != kHeadlessClockStart) {
+    engine::Log("--clock applies to headless runs; the window keeps the real clock");
+  }
   prefs_ = engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(options_.dataDir));
   engine::PlayerPrefs::SetInstance(prefs_.get());
   engine_->AddSystem(std::make_unique<CheckpointAtSceneLoads>(*prefs_));
@@ -80,10 +88,13 @@ bool Session::Open() {
 
 void Session::AfterFrame() {
   WatchMatchEnd();
-  if (!taps_) return;
-  AimTapToPlay();
-  AimPanelButton();
-  taps_->AfterFrame();
+  if (taps_) {
+    AimTapToPlay();
+    AimPanelButton();
+    taps_->AfterFrame();
+  }
+  // The frame's events reach the file now: a killed run loses at most this frame.
+  engine::Trace::Flush();
 }
 
 void Session::WatchMatchEnd() {
@@ -155,6 +166,8 @@ bool Session::Finished() const {
 void Session::Stop() {
   if (stopped_) return;
   stopped_ = true;
+  // A run that could not start has no engine (and no trace or log file) to close.
+  if (!engine_) return;
   engine_->Quit();
   engine::Log("tilefall stops at ", engine_->frameTime(), " s of game time");
   taps_.reset();

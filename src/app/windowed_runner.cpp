@@ -52,6 +52,11 @@ int RunWindowed(const RunOptions& options) {
   if (!window) return FallBackToHeadless(options);
   auto session = Session::Start(options);
   if (!session) return 1;
+  // Into the run's log, which opens with the session.
+  if (!window->OnADisplay()) {
+    engine::Log("no display: SDL's \"", window->videoDriver(),
+                "\" video driver draws a window nobody sees");
+  }
   Run(*session, *window);
   session->Stop();
   return 0;

@@ -5,11 +5,14 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
 #include "game/characters/enemy_ai_controller.hpp"
 #include "game/characters/player_collision.hpp"
 #include "game/characters/player_controller.hpp"
+#include "game/flow/tutorial.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
+#include "game/match/tile_map.hpp"
 
 namespace bots {
 
@@ -39,6 +42,28 @@ bool Knockable(const game::EnemyAIController& enemy) {
          enemy.isActiveAndEnabled();
 }
 
+// The floor tile under the tutorial arrow's tip as the camera sees it: the tip is placed
+// so that from the playing view it points onto the tile's middle.
+std::optional<Vector3> ArrowTile(const engine::Engine& engine,
+                                 const game::GamePlayController& controller) {
+  auto* tutorial = controller.TutorialPanel
+                       ? controller.TutorialPanel->GetComponentInChildren<game::Tutorial>(true)
+                       : nullptr;
+  engine::GameObject* arrow = tutorial ? tutorial->Arrow : nullptr;
+  if (!arrow || !arrow->activeInHierarchy() || controller.ListTileMap.empty()) return std::nullopt;
+  Vector3 tip = arrow->transform().position();
+  std::vector<Vector3> tiles;
+  for (game::TileMap* tile : controller.ListTileMap)
+    tiles.push_back(tile->transform().position());
+  Vector3 seen = tip;
+  float floor = tiles.front().y;
+  if (engine::Camera* camera = engine::Camera::Main(engine)) {
+    Vector3 eye = camera->transform().position();
+    if (eye.y > tip.y) seen = eye + (tip - eye) * ((eye.y - floor) / (eye.y - tip.y));
+  }
+  return *Nearest(tiles, seen);
+}
+
 }  // namespace
 
 MatchView LookAtMatch(const engine::Engine& engine) {
@@ -54,6 +79,7 @@ MatchView LookAtMatch(const engine::Engine& engine) {
     view.safeTiles.push_back(tile->position());
   view.floorWhole =
       !controller->CollidderGroundMap || controller->CollidderGroundMap->activeInHierarchy();
+  view.arrowTile = ArrowTile(engine, *controller);
   if (game::Level* level = game::Level::instance) {
     for (game::EnemyAIController* enemy : level->ListEnemyAIController) {
       if (!Knockable(*enemy)) continue;
@@ -93,6 +119,7 @@ const Vector3* SafeBot::NearestSafeTile(const MatchView& view) {
 
 std::optional<Vector2> SafeBot::Decide(const MatchView& view) {
   const Vector3* tile = NearestSafeTile(view);
+  if (!tile && view.arrowTile) tile = &*view.arrowTile;
   if (!tile) return std::nullopt;
   return Towards(view.player, *tile);
 }

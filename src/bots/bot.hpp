@@ -3,7 +3,8 @@
 // (the floor, the pictures, where everyone stands) and moves the joystick through
 // pointer events; what it does reaches the game one frame later, as a finger's would.
 //   idle    never touches the joystick
-//   safe    runs to the nearest safe tile after each painting and stands still there
+//   safe    runs to the nearest safe tile after each painting and stands still there;
+//           in the tutorial, to the tile the arrow points at
 //   hunter  does what safe does and, while a safe tile is secured or none is painted,
 //           runs into the nearest opponent
 #include <memory>
@@ -30,6 +31,8 @@ struct MatchView {
   std::vector<engine::Vector3> safeTiles;  // this turn's safe tiles, painting order
   bool floorWhole = true;                  // the floor's common ground is in place
   std::vector<engine::Vector3> opponents;  // upright opponents that can be knocked over
+  // While the tutorial's arrow is shown: the floor tile it points at.
+  std::optional<engine::Vector3> arrowTile;
   double now = 0;
 };
 

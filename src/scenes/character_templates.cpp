@@ -195,6 +195,25 @@ std::string EnemyTemplatePath(TypePlayer rarity, int id) {
   return "Enemies/" + std::string(game::NameOf(rarity)) + std::to_string(id);
 }
 
+namespace {
+
+// The entries whose character exists (loading a missing one logs it), with their templates.
+game::LevelResource OpponentTemplates(engine::Engine& engine,
+                                      const std::vector<game::OpponentEntry>& entries) {
+  game::LevelResource resource;
+  for (const game::OpponentEntry& o : entries) {
+    game::EnemyInfor info;
+    info.PrefabEnemy = engine.resources().Load(EnemyTemplatePath(o.typeEnemy, o.id));
+    info.typeEnemy = o.typeEnemy;
+    info.id = o.id;
+    info.levelCheck = o.levelCheck;
+    if (info.PrefabEnemy) resource.ListEnemy.push_back(info);
+  }
+  return resource;
+}
+
+}  // namespace
+
 void RegisterCharacterTemplates(engine::Engine& engine, GameAssets& assets) {
   for (TypePlayer rarity : kRarities) {
     for (int id = 1; id <= art::kSkinsPerRarity; ++id) {
@@ -208,15 +227,10 @@ void RegisterCharacterTemplates(engine::Engine& engine, GameAssets& assets) {
                                   });
     }
   }
-  assets.levelResource.ListEnemy.clear();
-  for (const game::OpponentEntry& o : assets.opponents) {
-    game::EnemyInfor info;
-    info.PrefabEnemy = engine.resources().Load(EnemyTemplatePath(o.typeEnemy, o.id));
-    info.typeEnemy = o.typeEnemy;
-    info.id = o.id;
-    info.levelCheck = o.levelCheck;
-    if (info.PrefabEnemy) assets.levelResource.ListEnemy.push_back(info);
-  }
+  assets.levelResource = OpponentTemplates(engine, assets.opponents);
+  std::vector<game::OpponentEntry> builtIn;
+  game::LevelCatalog::ParseOpponents(game::LevelCatalog::BuiltInOpponents(), builtIn);
+  assets.builtInLevelResource = OpponentTemplates(engine, builtIn);
 }
 
 }  // namespace scenes

@@ -20,6 +20,8 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   game::GameConfigData levels;
   std::vector<game::OpponentEntry> opponents;
   game::LevelResource levelResource;
+  // The templates of the built-in opponent list, for levels the loaded one cannot serve.
+  game::LevelResource builtInLevelResource;
   engine::Prefab fireWorkWin;
   engine::Prefab fireWorkBonus;
 

@@ -54,6 +54,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
   level.GameConfigData = &assets.levels;
   level.levelResource = &assets.levelResource;
   ApplyArenaDimensions(values, level, controller);
+  level.builtInResource = &assets.builtInLevelResource;
   BuildMenuUi(engine, assets, controller);
   BuildTutorialArrow(engine, assets, values, controller);
   BuildSettingsMenu(engine, assets);

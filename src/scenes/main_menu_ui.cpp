@@ -46,6 +46,12 @@ constexpr Vector2 kButtonSize{520, 170};
 constexpr float kEffectLifetime = 4;
 constexpr Color kFireworksColor = Color::FromBytes(255, 90, 160);
 constexpr float kReplayReveal = 1;  // seconds before the level-failed panel shows its button
+// Under the title while the settings cannot be saved this run.
+constexpr const char* kUnsavedNotice = "Progress is not saved this time";
+constexpr Vector2 kNoticePosition{0, -265};
+constexpr Vector2 kNoticeSize{1000, 70};
+constexpr float kNoticeFont = 46;
+constexpr Color kNoticeColor = Color::FromBytes(255, 110, 90);
 
 // The controller's countdown pictures: entry n is shown for the countdown value n, and the
 // art's countdown[n] shows the number n + 1. Without uploaded art the list stays empty.
@@ -119,6 +125,12 @@ GameObject& MenuContent(engine::Engine& e, engine::Transform& canvas) {
   RectTransform& content = UiFill(e, "ContentTop", canvas);
   // Above the billboard and below the floor, so the arena stays in view.
   Label(e, content.transform(), "tilefall", kTop, {0, -130}, {1000, 200}, 150, kPlayColor);
+  if (!game::ManagerData::SavesProgress()) {
+    Label(e, content.transform(), kUnsavedNotice, kTop, kNoticePosition, kNoticeSize, kNoticeFont,
+          kNoticeColor)
+        .gameObject()
+        .SetName("UnsavedNotice");
+  }
   Label(e, content.transform(), "LEVEL " + std::to_string(game::ManagerData::Level()), kBottom,
         {0, 290}, {1000, 120}, 84);
   return content.gameObject();

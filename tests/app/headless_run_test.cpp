@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_run.hpp"
 #include "app/options.hpp"
 #include "engine/json/value.hpp"
 #include "engine/prefs/player_prefs.hpp"
@@ -42,18 +43,8 @@ GameRun RunGame(const std::string& args, const fs::path& dir, bool headless = tr
   return run;
 }
 
-class HeadlessRunTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("tilefall_app_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
-};
+// A folder per test and process, so runs of this suite from other builds keep apart.
+class HeadlessRunTest : public app_test::RunFixture {};
 
 TEST_F(HeadlessRunTest, FiveSecondsExitCleanlyWithAValidTrace) {
   GameRun run = RunGame("--seconds 5 --seed 3", dir);

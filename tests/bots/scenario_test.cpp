@@ -147,4 +147,17 @@ TEST(SafeBot, StandsOnASafeTileAtEveryFall) {
   }
 }
 
+// The tutorial paints no safe tile of the turn kind: the arrow shows the way, and the
+// safe bot walks to the arrow's tile, which drops the floor and wins the level.
+TEST(SafeBot, FinishesTheTutorialOnTheArrowsTile) {
+  for (int seed = 1; seed <= 3; ++seed) {
+    Match m("safe", 1, seed);
+    ASSERT_EQ(m.exitCode, 0);
+    ASSERT_EQ(m.Count("fall"), 1) << "seed " << seed << ": the player never reached the arrow";
+    EXPECT_FALSE(Fell(m.Of("fall")[0], 1)) << "the tutorial's safe tile stays";
+    EXPECT_EQ(m.Count("lose"), 0) << "seed " << seed;
+    EXPECT_EQ(m.Count("win"), 1) << "seed " << seed;
+  }
+}
+
 }  // namespace

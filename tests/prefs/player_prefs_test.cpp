@@ -109,6 +109,22 @@ TEST_P(PrefsTypeMismatch, ReadsTheDefault) {
   }
 }
 
+// A value of another type is someone else's data or damage: said once per key.
+TEST_P(PrefsTypeMismatch, IsLoggedOnceNamingTheKey) {
+  auto prefs = PlayerPrefs::Open(PlayerPrefs::kMemory);
+  GetParam().stored == Kind::Int     ? prefs->SetInt("Level", 7)
+  : GetParam().stored == Kind::Float ? prefs->SetFloat("Level", 7.0f)
+                                     : prefs->SetString("Level", "7");
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) {
+    GetParam().read == Kind::Int     ? (void)prefs->GetInt("Level", -1)
+    : GetParam().read == Kind::Float ? (void)prefs->GetFloat("Level", -1.0f)
+                                     : (void)prefs->GetString("Level", "default");
+  }
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("\"Level\""), std::string::npos) << log.lines[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrefsTypeMismatch,
     testing::Values(Mismatch{Kind::Int, Kind::Float}, Mismatch{Kind::Int, Kind::String},

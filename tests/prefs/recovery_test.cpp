@@ -1,7 +1,11 @@
 // The store under bad conditions: damaged files, a killed writer, a long run without
 // checkpoints.
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,6 +108,121 @@ TEST(PrefsDamagedFileAgain, TakesTheNextFreeSuffix) {
   }
   EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-1"));
   EXPECT_TRUE(std::filesystem::exists(file.string() + ".corrupt-2"));
+}
+
+// Root may read and write any file; while this lives the process lacks that power, as
+// an ordinary user does. Without root it changes nothing.
+class WithoutFileOverride {
+ public:
+  WithoutFileOverride() {
+    if (geteuid() != 0) return;
+    syscall(SYS_capget, &header_, saved_);
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    syscall(SYS_capset, &header_, lowered);
+  }
+  ~WithoutFileOverride() {
+    if (geteuid() == 0) syscall(SYS_capset, &header_, saved_);
+  }
+  WithoutFileOverride(const WithoutFileOverride&) = delete;
+  WithoutFileOverride& operator=(const WithoutFileOverride&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+};
+
+// While this lives no file can grow past `bytes`, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    signal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t signal_ = SIG_DFL;
+};
+
+struct Trouble {
+  const char* name;
+  // Makes the healthy file at the path unusable for as long as the result lives.
+  std::function<std::shared_ptr<void>(const std::filesystem::path&)> apply;
+};
+
+class PrefsFileInTrouble : public testing::TestWithParam<Trouble> {
+ protected:
+  std::filesystem::path file() const { return PlayerPrefs::FileIn(dir.path()); }
+  TempDir dir;
+};
+
+// Trouble that is not damage (no permission, no room) leaves the file as it is: the
+// run plays on with settings in memory, says so once, and the next run finds them all.
+TEST_P(PrefsFileInTrouble, KeepsTheFileAndPlaysOnInMemory) {
+  WriteHealthyStore(file());
+  const std::string healthy = ReadBytes(file());
+  {
+    std::shared_ptr<void> trouble = GetParam().apply(file());
+    LogCapture log;
+    auto prefs = PlayerPrefs::Open(file());
+    EXPECT_FALSE(prefs->onDisk());
+    EXPECT_TRUE(prefs->SetInt("Level", 3));
+    EXPECT_EQ(prefs->GetInt("Level", 1), 3);
+    int said = 0;
+    for (const std::string& line : log.lines)
+      said += line.find("kept in memory") != line.npos;
+    EXPECT_EQ(said, 1);
+  }
+  std::filesystem::permissions(
+      file(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_FALSE(std::filesystem::exists(file().string() + ".corrupt-1"));
+  EXPECT_TRUE(ReadBytes(file()) == healthy) << "the settings file was changed";
+  auto prefs = PlayerPrefs::Open(file());
+  EXPECT_TRUE(prefs->onDisk());
+  EXPECT_EQ(prefs->Keys().size(), 200u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrefsFileInTrouble,
+                         testing::Values(Trouble{"Unreadable",
+                                                 [](const auto& file) -> std::shared_ptr<void> {
+                                                   std::filesystem::permissions(
+                                                       file, std::filesystem::perms::none);
+                                                   return std::make_shared<WithoutFileOverride>();
+                                                 }},
+                                         Trouble{"ReadOnly",
+                                                 [](const auto& file) -> std::shared_ptr<void> {
+                                                   std::filesystem::permissions(
+                                                       file, std::filesystem::perms::owner_read);
+                                                   return std::make_shared<WithoutFileOverride>();
+                                                 }},
+                                         Trouble{"DiskFull",
+                                                 [](const auto&) -> std::shared_ptr<void> {
+                                                   return std::make_shared<FileSizeLimit>(1024);
+                                                 }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefsEmptyFile, IsUsedAsAFreshStoreWithALogLine) {
+  TempDir dir;
+  std::filesystem::path file = PlayerPrefs::FileIn(dir.path());
+  std::ofstream(file).close();
+  LogCapture log;
+  auto prefs = PlayerPrefs::Open(file);
+  ASSERT_TRUE(prefs->onDisk());
+  EXPECT_TRUE(prefs->SetInt("Level", 2));
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("is empty"), std::string::npos) << log.lines[0];
+  prefs.reset();
+  EXPECT_EQ(PlayerPrefs::Open(file)->GetInt("Level", 1), 2);
 }
 
 // The child writes settings of all three types and reports each returned write over

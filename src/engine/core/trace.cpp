@@ -16,6 +16,7 @@ struct TraceState {
   std::function<double()> timeSource;
   std::function<void(const json::Value&)> listener;
   double lastT = 0;
+  bool unflushed = false;
 };
 
 TraceState& State() {
@@ -48,6 +49,13 @@ bool Trace::IsOpen() {
   return State().file != nullptr;
 }
 
+void Trace::Flush() {
+  TraceState& s = State();
+  if (!s.file || !s.unflushed) return;
+  std::fflush(s.file.get());
+  s.unflushed = false;
+}
+
 void Trace::SetTimeSource(std::function<double()> source) {
   // A new clock starts a new timeline.
   State().timeSource = std::move(source);
@@ -69,6 +77,7 @@ void Trace::Emit(std::string_view ev, const json::Value& fields) {
     std::string text = line.Dump();
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), s.file.get());
+    s.unflushed = true;
   }
 }
 

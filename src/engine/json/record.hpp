@@ -65,8 +65,9 @@ bool ReadInteger(const Value& value, Int& out) {
     number = value.AsInt();
   } else if (value.kind() == Value::Kind::Float) {
     double d = value.AsFloat();
-    if (d != static_cast<double>(static_cast<int64_t>(d))) return false;
-    number = static_cast<int64_t>(d);
+    std::optional<int64_t> truncated = TruncateToInt64(d);
+    if (!truncated || d != static_cast<double>(*truncated)) return false;
+    number = *truncated;
   } else {
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine::json {
@@ -37,6 +38,36 @@ Ordered ToNlohmann(const Value& v) {
   return nullptr;
 }
 
+// Above int64's range a whole number keeps its size as a double, so range checks see it.
+Value FromUnsigned(uint64_t u) {
+  constexpr auto kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+  return u <= kMax ? Value(static_cast<int64_t>(u)) : Value(static_cast<double>(u));
+}
+
+// Whether no array or object in text opens deeper than limit; brackets inside strings
+// do not count. Checked before parsing, so no deeper value is ever built.
+bool WithinDepth(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 Value FromNlohmann(const Ordered& j) {
   switch (j.type()) {
     case Ordered::value_t::boolean:
@@ -44,7 +75,7 @@ Value FromNlohmann(const Ordered& j) {
     case Ordered::value_t::number_integer:
       return Value(j.get<int64_t>());
     case Ordered::value_t::number_unsigned:
-      return Value(static_cast<int64_t>(j.get<uint64_t>()));
+      return FromUnsigned(j.get<uint64_t>());
     case Ordered::value_t::number_float:
       return Value(j.get<double>());
     case Ordered::value_t::string:
@@ -77,6 +108,13 @@ const std::vector<Value::Member>& EmptyMembers() {
 }
 
 }  // namespace
+
+std::optional<int64_t> TruncateToInt64(double d) {
+  // -2^63 and 2^63 are exact doubles; NaN fails both tests.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (!(d >= -kLimit && d < kLimit)) return std::nullopt;
+  return static_cast<int64_t>(d);
+}
 
 Value::Value(float f) {
   char buffer[32];
@@ -139,7 +177,7 @@ bool Value::AsBool(bool fallback) const {
 
 int64_t Value::AsInt(int64_t fallback) const {
   if (auto* i = std::get_if<int64_t>(&data_)) return *i;
-  if (auto* d = std::get_if<double>(&data_)) return static_cast<int64_t>(*d);
+  if (auto* d = std::get_if<double>(&data_)) return TruncateToInt64(*d).value_or(fallback);
   return fallback;
 }
 
@@ -159,6 +197,10 @@ std::string Value::Dump() const {
 }
 
 std::optional<Value> Value::Parse(std::string_view text, std::string* error) {
+  if (!WithinDepth(text, kMaxDepth)) {
+    if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    return std::nullopt;
+  }
   Ordered parsed = Ordered::parse(text.begin(), text.end(), nullptr, false);
   if (parsed.is_discarded()) {
     if (error) *error = "not valid JSON";

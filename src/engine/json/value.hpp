@@ -12,8 +12,15 @@
 
 namespace engine::json {
 
+// A double truncated toward zero, when the result lies within int64's range.
+std::optional<int64_t> TruncateToInt64(double d);
+
 class Value {
  public:
+  // Arrays and objects nested deeper than this are refused by Parse: converting and
+  // freeing such a value would take the stack down.
+  static constexpr int kMaxDepth = 100;
+
   enum class Kind { Null, Bool, Int, Float, String, Array, Object };
   using Member = std::pair<std::string, Value>;
 
@@ -58,7 +65,8 @@ class Value {
   const std::vector<Value>& items() const;
   size_t size() const;
 
-  // Readers return the fallback when the value has another kind.
+  // Readers return the fallback when the value has another kind; AsInt also for a
+  // number outside int64's range.
   bool AsBool(bool fallback = false) const;
   int64_t AsInt(int64_t fallback = 0) const;
   double AsFloat(double fallback = 0) const;
@@ -66,7 +74,8 @@ class Value {
 
   // Compact text: no spaces, members in order.
   std::string Dump() const;
-  // Parses text; on failure returns nothing and, if asked, a one-line reason.
+  // Parses text; on failure (not JSON, or nested deeper than kMaxDepth) returns nothing
+  // and, if asked, a one-line reason. Whole numbers above int64's range read as Float.
   static std::optional<Value> Parse(std::string_view text, std::string* error = nullptr);
 
   bool operator==(const Value& other) const = default;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -20,6 +21,32 @@ constexpr int kBusyTimeoutMs = 50;
 
 bool IsInUse(int rc) {
   return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+// Only what SQLite calls damage moves a file aside; no permission or no room does not.
+bool IsDamaged(int rc) {
+  return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
+}
+
+const char* TypeName(int type) {
+  switch (type) {
+    case SQLITE_INTEGER:
+      return "an integer";
+    case SQLITE_FLOAT:
+      return "a float";
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_BLOB:
+      return "bytes";
+    default:
+      return "nothing";
+  }
+}
+
+bool IsEmptyFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 &&
+         !ec;
 }
 
 std::string ErrorText(sqlite3* db, int rc) {
@@ -73,16 +100,6 @@ int BindKey(sqlite3_stmt* stmt, std::string_view key) {
   return sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
-// Steps the lookup of key; true when a row holds a value of the SQLite type wanted.
-bool FindValue(sqlite3* db, sqlite3_stmt* select, std::string_view key, int type) {
-  if (!select) return false;
-  int rc = BindKey(select, key);
-  if (rc == SQLITE_OK) rc = sqlite3_step(select);
-  if (rc == SQLITE_ROW) return sqlite3_column_type(select, 0) == type;
-  if (rc != SQLITE_DONE) Log("prefs: cannot read \"", key, "\": ", ErrorText(db, rc));
-  return false;
-}
-
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
   return std::filesystem::path(file.string() + suffix);
 }
@@ -127,20 +144,26 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::Open(const std::filesystem::path& file
     Log("prefs: cannot create folder ", file.parent_path().string(), ": ", ec.message(),
         "; settings are kept in memory for this run");
     prefs->ConnectInMemory(sync);
+    prefs->fellBack_ = true;
     return prefs;
   }
+  if (IsEmptyFile(file)) Log("prefs: ", file.string(), " is empty; starting with fresh settings");
   std::string error;
   int rc = prefs->Connect(file, sync, error);
-  if (rc != SQLITE_OK && IsInUse(rc)) {
-    Log("prefs: ", file.string(), " is in use (", error,
-        "); settings are kept in memory for this run");
-  } else if (rc != SQLITE_OK) {
-    Log("prefs: ", file.string(), " cannot be used: ", error);
+  if (rc != SQLITE_OK && IsDamaged(rc)) {
+    Log("prefs: ", file.string(), " is damaged: ", error);
     prefs->Disconnect();
     if (MoveAside(file)) rc = prefs->Connect(file, sync, error);
     if (rc != SQLITE_OK) Log("prefs: no usable settings file; settings are kept in memory");
+  } else if (rc != SQLITE_OK) {
+    const char* why = IsInUse(rc) ? " is in use (" : " cannot be used (";
+    Log("prefs: ", file.string(), why, error,
+        "); the file is left as it is and settings are kept in memory for this run");
   }
-  if (rc != SQLITE_OK) prefs->ConnectInMemory(sync);
+  if (rc != SQLITE_OK) {
+    prefs->ConnectInMemory(sync);
+    prefs->fellBack_ = true;
+  }
   return prefs;
 }
 
@@ -161,6 +184,11 @@ int PlayerPrefs::Connect(const std::filesystem::path& file, Sync sync, std::stri
   }
   sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
   sqlite3* db = db_.get();
+  // SQLite opens a file it may not write read-only; no write would ever be kept.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    error = "the file cannot be written";
+    return SQLITE_READONLY;
+  }
   std::string check;
   rc = Exec(db, "PRAGMA quick_check", &check, error);
   if (rc == SQLITE_OK && check != "ok") {
@@ -215,25 +243,57 @@ void PlayerPrefs::ConnectInMemory(Sync sync) {
   }
 }
 
+bool PlayerPrefs::Find(std::string_view key, int type, const std::string& fallback) const {
+  sqlite3_stmt* select = select_.get();
+  if (!select) return false;
+  int rc = BindKey(select, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(select);
+  if (rc == SQLITE_ROW) {
+    int held = sqlite3_column_type(select, 0);
+    if (held == type) return true;
+    ReportOnce("prefs: \"" + std::string(key) + "\" holds " + TypeName(held) + ", not " +
+               TypeName(type) + "; reading " + fallback);
+    return false;
+  }
+  if (rc != SQLITE_DONE) Log("prefs: cannot read \"", key, "\": ", ErrorText(db_.get(), rc));
+  return false;
+}
+
+void PlayerPrefs::ReportOnce(std::string line) const {
+  if (reported_.insert(line).second) Log(line);
+}
+
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) const {
   ResetOnExit reset(select_.get());
-  if (!FindValue(db_.get(), select_.get(), key, SQLITE_INTEGER)) return defaultValue;
+  if (!Find(key, SQLITE_INTEGER, std::to_string(defaultValue))) return defaultValue;
   sqlite3_int64 value = sqlite3_column_int64(select_.get(), 0);
   if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+    ReportOnce("prefs: \"" + std::string(key) + "\" holds " + std::to_string(value) +
+               ", beyond the range of an int; reading " + std::to_string(defaultValue));
     return defaultValue;
   }
   return static_cast<int>(value);
 }
 
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue, int min, int max) const {
+  int value = GetInt(key, defaultValue);
+  if (value >= min && value <= max) return value;
+  int held = std::clamp(value, min, max);
+  ReportOnce("prefs: \"" + std::string(key) + "\" holds " + std::to_string(value) + ", outside " +
+             std::to_string(min) + ".." + std::to_string(max) + "; reading " +
+             std::to_string(held));
+  return held;
+}
+
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) const {
   ResetOnExit reset(select_.get());
-  if (!FindValue(db_.get(), select_.get(), key, SQLITE_FLOAT)) return defaultValue;
+  if (!Find(key, SQLITE_FLOAT, json::Value(defaultValue).Dump())) return defaultValue;
   return static_cast<float>(sqlite3_column_double(select_.get(), 0));
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) const {
   ResetOnExit reset(select_.get());
-  if (!FindValue(db_.get(), select_.get(), key, SQLITE_TEXT)) return std::string(defaultValue);
+  if (!Find(key, SQLITE_TEXT, json::Value(defaultValue).Dump())) return std::string(defaultValue);
   const unsigned char* text = sqlite3_column_text(select_.get(), 0);
   int bytes = sqlite3_column_bytes(select_.get(), 0);
   return text ? std::string(reinterpret_cast<const char*>(text), bytes) : std::string();
@@ -328,6 +388,11 @@ void DropWrite(std::string_view key) {
 int GetInt(std::string_view key, int defaultValue) {
   PlayerPrefs* store = PlayerPrefs::instance();
   return store ? store->GetInt(key, defaultValue) : defaultValue;
+}
+
+int GetInt(std::string_view key, int defaultValue, int min, int max) {
+  PlayerPrefs* store = PlayerPrefs::instance();
+  return store ? store->GetInt(key, defaultValue, min, max) : std::clamp(defaultValue, min, max);
 }
 
 float GetFloat(std::string_view key, float defaultValue) {

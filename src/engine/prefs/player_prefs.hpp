@@ -5,6 +5,7 @@
 // trace event "pref" {key, value}.
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -23,16 +24,21 @@ class PlayerPrefs {
   static constexpr const char* kMemory = ":memory:";
   static std::filesystem::path FileIn(const std::filesystem::path& dataDir);
 
-  // Opens or creates the store; never fails. A missing folder is created. A file that
-  // cannot be opened or is damaged is renamed to "<file>.corrupt-<n>" and a fresh one
-  // is used. When no file can be used the settings live in memory for this run.
+  // Opens or creates the store; never fails. A missing folder is created. A file SQLite
+  // finds damaged is renamed to "<file>.corrupt-<n>" and a fresh one is used. Any other
+  // trouble (no permission, a full disk, another process holding it) leaves the file as
+  // it is. When no file can be used the settings live in memory for this run, with one
+  // log line, and fellBackToMemory() tells the game to say so on screen.
   static std::unique_ptr<PlayerPrefs> Open(const std::filesystem::path& file,
                                            Sync sync = Sync::Normal);
   ~PlayerPrefs();
   PlayerPrefs(const PlayerPrefs&) = delete;
   PlayerPrefs& operator=(const PlayerPrefs&) = delete;
 
+  // A value of another type than the one read gives one log line per key and value.
   int GetInt(std::string_view key, int defaultValue = 0) const;
+  // As GetInt, with the value held to [min, max] (one log line when it lies outside).
+  int GetInt(std::string_view key, int defaultValue, int min, int max) const;
   float GetFloat(std::string_view key, float defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
@@ -51,6 +57,8 @@ class PlayerPrefs {
   // The file in use, or kMemory when the settings are not on disk.
   const std::filesystem::path& path() const { return path_; }
   bool onDisk() const { return path_ != kMemory; }
+  // True when a settings file was wanted but could not be used: nothing is saved.
+  bool fellBackToMemory() const { return fellBack_; }
 
   // The store game code reads through; set by whoever opens it, cleared when it dies.
   static PlayerPrefs* instance();
@@ -65,18 +73,25 @@ class PlayerPrefs {
   void Disconnect();
   void ConnectInMemory(Sync sync);
   bool Store(std::string_view key, const Stored& value);
+  // Steps the lookup of key; true when its row holds a value of the SQLite type wanted.
+  // Reports a value of another type once; `fallback` names what is read instead.
+  bool Find(std::string_view key, int type, const std::string& fallback) const;
+  void ReportOnce(std::string line) const;
 
   sqlite::Db db_;
   sqlite::Stmt select_;
   sqlite::Stmt upsert_;
   sqlite::Stmt keys_;
   std::filesystem::path path_ = kMemory;
+  bool fellBack_ = false;
+  mutable std::set<std::string, std::less<>> reported_;
 };
 
 // The shared store's settings. While none is installed reads return the default and
 // writes are dropped, with one log line.
 namespace prefs {
 int GetInt(std::string_view key, int defaultValue);
+int GetInt(std::string_view key, int defaultValue, int min, int max);
 float GetFloat(std::string_view key, float defaultValue);
 std::string GetString(std::string_view key, std::string_view defaultValue);
 void SetInt(std::string_view key, int value);

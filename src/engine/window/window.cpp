@@ -103,6 +103,16 @@ void Window::Swap() {
   SDL_GL_SwapWindow(parts_->window.get());
 }
 
+const char* Window::videoDriver() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver ? driver : "";
+}
+
+bool Window::OnADisplay() const {
+  std::string_view driver = videoDriver();
+  return driver != "offscreen" && driver != "dummy";
+}
+
 SDL_Window* Window::handle() const {
   return parts_->window.get();
 }

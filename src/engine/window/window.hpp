@@ -25,6 +25,10 @@ class Window {
   // Shows the finished frame.
   void Swap();
 
+  // SDL's video driver; "offscreen" and "dummy" draw a window nobody sees.
+  const char* videoDriver() const;
+  bool OnADisplay() const;
+
   // What the developer overlay draws through.
   SDL_Window* handle() const;
   void* glContext() const;

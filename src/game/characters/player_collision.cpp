@@ -19,6 +19,15 @@ namespace {
 
 using TextType = PraiseEffectText::TextType;
 
+// Told apart from other streams split off the same source.
+constexpr uint64_t kEffectsStream = 0x70726169736521ull;
+
+// A stream of its own, seeded from a copy of `source`: the source itself does not move.
+engine::Random SplitStream(const engine::Random& source, uint64_t salt) {
+  engine::Random copy = source;
+  return engine::Random(copy.NextU64() ^ salt);
+}
+
 // The camera's turn to the fall, where the camera offers it.
 template <class C>
 void CameraToFall(C* camera, engine::Transform* target) {
@@ -47,6 +56,11 @@ std::string_view PraiseEffectText::NameOf(TextType type) {
 
 PlayerCollision::PlayerCollision() : timeGapShowPraise(engine::Clock::Current().UtcTicks()) {}
 
+void PlayerCollision::Awake() {
+  SetInstance(this);
+  effects_ = SplitStream(random(), kEffectsStream);
+}
+
 void PlayerCollision::OnTriggerEnter(engine::Collider& info) {
   GamePlayController* controller = GamePlayController::instance;
   if (isDead || (controller && controller->isWon)) return;
@@ -66,7 +80,7 @@ void PlayerCollision::Die() {
 }
 
 void PlayerCollision::KnockOver(engine::Collider& info) {
-  ConvertSound(random().Range(1, kImpactSounds + 1));
+  ConvertSound(effects_.Range(1, kImpactSounds + 1));
   auto* detection = info.GetComponent<EnemyCollisionDetection>();
   if (detection && detection->enemyAIController) {
     detection->enemyAIController->CollisionPlayer(transform(), ImpactEnemy);
@@ -88,7 +102,7 @@ void PlayerCollision::GetPraise() {
 }
 
 TextType PlayerCollision::RandomPraise() {
-  praiseText = static_cast<TextType>(random().Range(0, PraiseEffectText::kTextTypeCount));
+  praiseText = static_cast<TextType>(effects_.Range(0, PraiseEffectText::kTextTypeCount));
   return praiseText;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/random.hpp"
 #include "game/characters/praise_text.hpp"
 
 namespace engine {
@@ -32,10 +33,11 @@ class PlayerCollision : public engine::Component, public engine::SharedInstance<
   PraiseEffectText::TextType praiseText = PraiseEffectText::TextType::Perfect;
   engine::Transform* EmojiKick = nullptr;
   bool isDead = false;
-  // Local wall-clock moment (clock ticks) of the last praise.
+  // Local clock moment (clock ticks) of the last praise. Headless runs read a clock
+  // that moves with game time, so the gate opens at the same moment on every run.
   int64_t timeGapShowPraise = 0;
 
-  void Awake() override { SetInstance(this); }
+  void Awake() override;
   void OnTriggerEnter(engine::Collider& info) override;
 
   bool isCanShowPraise() const;
@@ -47,6 +49,10 @@ class PlayerCollision : public engine::Component, public engine::SharedInstance<
  private:
   void Die();
   void KnockOver(engine::Collider& info);
+
+  // The impact sound and the praise draw from here: a stream split off the run's source
+  // at Awake, so whether a praise shows never moves the game's own draws.
+  engine::Random effects_;
 };
 
 }  // namespace game

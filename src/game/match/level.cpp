@@ -1,5 +1,7 @@
 #include "game/match/level.hpp"
 
+#include <algorithm>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
@@ -25,12 +27,10 @@ void Level::ConfigLevelData() {
     return;
   }
   const auto& levels = GameConfigData->LevelData;
-  int n = ManagerData::Level();
-  if (n < 1 || n > static_cast<int>(levels.size())) {
-    int clamped = n < 1 ? 1 : static_cast<int>(levels.size());
-    engine::Log("Level: stored level ", n, " is outside the list of ", levels.size(),
-                " levels; playing level ", clamped);
-    n = clamped;
+  int n = LevelNumber();
+  if (n != ManagerData::Level()) {
+    engine::Log("Level: stored level ", ManagerData::Level(), " is outside the list of ",
+                levels.size(), " levels; playing level ", n);
   }
   LevelData = levels[n - 1];
   ConfigEnviroment();
@@ -64,6 +64,12 @@ void Level::ShowGrid(bool is3X3) {
   controller->ListTileMap = is3X3 ? ListTileMap3X3 : ListTileMap4X4;
 }
 
+int Level::LevelNumber() const {
+  int stored = ManagerData::Level();
+  if (!GameConfigData || GameConfigData->LevelData.empty()) return stored;
+  return std::min(stored, static_cast<int>(GameConfigData->LevelData.size()));
+}
+
 int Level::GetPlatform(int platform) {
   return platform >= 1 && platform < kPlatformCount ? platform : 0;
 }
@@ -90,7 +96,7 @@ void Level::ConfigEnviroment() {
     ManagerData::NextEnvironment(DrawNextEnvironment(current));
     return;
   }
-  if (ManagerData::Level() % 4 == 1) {
+  if (LevelNumber() % 4 == 1) {
     current = next;
     ManagerData::CurrentEnvironment(current);
     if (enviromentController) enviromentController->GetCurrentEnviroment(current);
@@ -104,19 +110,41 @@ bool Level::IsDifferenctPlayer(const LevelResource& resource, int index) const {
   const EnemyInfor& t = resource.ListEnemy[index];
   int playerId = ManagerData::CurrentPlayer();
   if (t.id == playerId && NameOf(t.typeEnemy) == ManagerData::GetPlayerType(playerId)) return false;
-  return ManagerData::Level() >= t.levelCheck;
+  return LevelNumber() >= t.levelCheck;
+}
+
+std::vector<const engine::Prefab*> Level::Templates(const LevelResource* resource,
+                                                    bool rules) const {
+  std::vector<const engine::Prefab*> out;
+  if (!resource) return out;
+  for (size_t i = 0; i < resource->ListEnemy.size(); ++i) {
+    const EnemyInfor& t = resource->ListEnemy[i];
+    if (t.PrefabEnemy && (!rules || IsDifferenctPlayer(*resource, static_cast<int>(i)))) {
+      out.push_back(t.PrefabEnemy);
+    }
+  }
+  return out;
+}
+
+// The eligible templates of the loaded list; else, so the match can be won, those of the
+// built-in list; else any template with a character.
+std::vector<const engine::Prefab*> Level::SpawnTemplates() const {
+  std::vector<const engine::Prefab*> eligible = Templates(levelResource, true);
+  if (!eligible.empty()) return eligible;
+  engine::Log("SpawnEnemy: the opponent list has no eligible template at level ", LevelNumber(),
+              "; using the built-in opponent list for this level");
+  eligible = Templates(builtInResource, true);
+  if (!eligible.empty()) return eligible;
+  engine::Log("SpawnEnemy: no built-in template is eligible at level ", LevelNumber(),
+              " either; using any template");
+  eligible = Templates(builtInResource, false);
+  return eligible.empty() ? Templates(levelResource, false) : eligible;
 }
 
 void Level::SpawnEnemy() {
   GamePlayController* controller = GamePlayController::instance;
-  if (!controller || !levelResource) return;
-  std::vector<const engine::Prefab*> eligible;
-  for (size_t i = 0; i < levelResource->ListEnemy.size(); ++i) {
-    const EnemyInfor& t = levelResource->ListEnemy[i];
-    if (t.PrefabEnemy && IsDifferenctPlayer(*levelResource, static_cast<int>(i))) {
-      eligible.push_back(t.PrefabEnemy);
-    }
-  }
+  if (!controller || (!levelResource && !builtInResource)) return;
+  std::vector<const engine::Prefab*> eligible = SpawnTemplates();
   int amount = LevelData.amountEnemy;
   int points = controller->ListWayPoints ? static_cast<int>(controller->ListWayPoints->size()) : 0;
   if (amount > points) {
@@ -125,7 +153,7 @@ void Level::SpawnEnemy() {
     amount = points;
   }
   if (eligible.empty()) {
-    engine::Log("SpawnEnemy: no opponent template is eligible at level ", ManagerData::Level());
+    engine::Log("SpawnEnemy: no opponent template at all; the level has no opponents");
     amount = 0;
   }
   controller->AmountEnemy = amount;

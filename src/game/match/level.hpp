@@ -26,6 +26,8 @@ class Level : public engine::Component, public engine::SharedInstance<Level> {
 
   const game::GameConfigData* GameConfigData = nullptr;
   const LevelResource* levelResource = nullptr;
+  // The templates built into the game, for a level the loaded list leaves without one.
+  const LevelResource* builtInResource = nullptr;
   EviromentController* enviromentController = nullptr;
   game::LevelData LevelData;
   engine::GameObject* Map3X3 = nullptr;
@@ -49,8 +51,14 @@ class Level : public engine::Component, public engine::SharedInstance<Level> {
   void SetEnemy(engine::GameObject* enemy, int temp);
   bool IsDifferenctPlayer(const LevelResource& resource, int index) const;
   void ConfigNewTurnTarget();
+  // The stored level held to the level list: what every rule of the match plays.
+  int LevelNumber() const;
 
  private:
+  // The templates of `resource` that have a character and, if `rules`, pass
+  // IsDifferenctPlayer.
+  std::vector<const engine::Prefab*> Templates(const LevelResource* resource, bool rules) const;
+  std::vector<const engine::Prefab*> SpawnTemplates() const;
   void ShowGrid(bool is3X3);
   int DrawNextEnvironment(int current);
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The level list and the opponent templates, read from assets/ at start. A file that
-// is missing or malformed gets a log line and the copy built into the program.
+// is missing, too large or malformed gets a log line and the copy built into the program.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,6 +21,10 @@ struct OpponentEntry {
 
 class LevelCatalog {
  public:
+  // A data file larger than this is not read, and a list longer than this is refused.
+  static constexpr size_t kMaxFileBytes = 1 << 20;
+  static constexpr size_t kMaxLevels = 10'000;
+
   // The folder of the data files: $TILEFALL_ASSETS, else the one the build knows.
   static std::filesystem::path AssetDir();
 
@@ -28,8 +32,11 @@ class LevelCatalog {
   static std::vector<OpponentEntry> LoadOpponents(const std::filesystem::path& file);
 
   // Parses level-list text; false, with a log line naming the fault, when the text is
-  // not a usable list (empty, weights not summing to 100, last record not last).
+  // not a usable list (empty, too long, weights outside 0..100 or not summing to 100, no
+  // opponents, last record not last).
   static bool ParseLevels(std::string_view text, std::vector<LevelData>& out);
+  // Parses opponent-list text; false, with a log line, for an unknown rarity or an id
+  // that is not a whole number from 1. A levelCheck below 1 is read as 1, with a line.
   static bool ParseOpponents(std::string_view text, std::vector<OpponentEntry>& out);
 
   static std::string_view BuiltInLevels();

@@ -25,7 +25,7 @@ DateTime DateTime::Now() {
 }
 
 int64_t DateTime::LocalTicks() const {
-  return utcTicks + engine::Clock::LocalOffsetTicks(utcTicks);
+  return utcTicks + engine::Clock::Current().LocalOffset(utcTicks);
 }
 
 std::string DateTime::ToText() const {

@@ -16,7 +16,8 @@ struct DateTime {
 
   // The current moment of the engine's clock.
   static DateTime Now();
-  // The same moment on the local wall clock, in ticks since 0001-01-01 00:00.
+  // The same moment on the local wall clock, in ticks since 0001-01-01 00:00 (the clock's
+  // time zone: none in a headless run).
   int64_t LocalTicks() const;
 
   // The stored text, e.g. "-8584035796854775808" for 2026-12-23 12:00:00 UTC.

@@ -1,5 +1,6 @@
 #include "game/state/manager_data.hpp"
 
+#include <limits>
 #include <optional>
 
 #include "engine/core/log.hpp"
@@ -42,7 +43,8 @@ std::optional<std::string> StatusKey(ManagerData::TypePlayer typePlayer, int idP
 }  // namespace
 
 int ManagerData::Level() {
-  return prefs::GetInt(Key::Level, 1);
+  // Levels count from 1: a stored value below that, or of another type, plays level 1.
+  return prefs::GetInt(Key::Level, 1, 1, std::numeric_limits<int>::max());
 }
 void ManagerData::Level(int value) {
   prefs::SetInt(Key::Level, value);
@@ -242,6 +244,11 @@ int ManagerData::TotalVideoView() {
 }
 void ManagerData::TotalVideoView(int value) {
   prefs::SetInt(Key::TotalVideoView, value);
+}
+
+bool ManagerData::SavesProgress() {
+  engine::PlayerPrefs* store = engine::PlayerPrefs::instance();
+  return !store || !store->fellBackToMemory();
 }
 
 void ManagerData::SetPlayerType(TypePlayer typePlayer) {

@@ -1,7 +1,8 @@
 #pragma once
 // Typed access to every stored setting the game keeps, each read with its fixed
 // default, and the per-skin keys. All members are static; it holds no state. Each
-// setting has a getter and a setter of the same name: Level() and Level(5).
+// setting has a getter and a setter of the same name: Level() and Level(5). Level()
+// is the one read of the stored level: never below 1.
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,9 @@ class ManagerData : public engine::Component {
   static void TotalInterView(int value);
   static int TotalVideoView();
   static void TotalVideoView(int value);
+
+  // False while the settings file could not be used and nothing is saved this run.
+  static bool SavesProgress();
 
   // Writes the rarity's name under "TypePlayer" + the id "PlayerID" holds now, so
   // callers set CurrentPlayer first.

@@ -1,0 +1,86 @@
+// Every option that takes a value says what it expects when the value does not fit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.hpp"
+
+namespace {
+
+struct Parsed {
+  std::optional<int> stop;
+  std::string errors;
+  app::RunOptions options;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "tilefall");
+  std::vector<char*> argv;
+  for (auto& s : args)
+    argv.push_back(s.data());
+  Parsed out;
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  out.stop = app::ParseOptions(static_cast<int>(argv.size()), argv.data(), out.options);
+  out.errors = testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+  return out;
+}
+
+TEST(OptionMessages, AValueThatDoesNotFitIsNamedWithWhatTheOptionExpects) {
+  const std::string seed = "--seed expects a whole number from 1 to 18446744073709551615";
+  const std::string whole = " expects a whole number from 1 to 2147483647";
+  const std::string seconds = " expects a number of seconds, 0 or more";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--seed", "abc"}, seed + ", got \"abc\""},
+      {{"--seed", "0"}, seed + ", got \"0\""},
+      {{"--seed", "-1"}, seed + ", got \"-1\""},
+      {{"--seed", "18446744073709551616"}, seed + ", got \"18446744073709551616\""},
+      {{"--seed", "12x"}, seed + ", got \"12x\""},
+      {{"--level", "abc"}, "--level" + whole + ", got \"abc\""},
+      {{"--level", "0"}, "--level" + whole + ", got \"0\""},
+      {{"--level", "2147483648"}, "--level" + whole + ", got \"2147483648\""},
+      {{"--level", "1e3"}, "--level" + whole + ", got \"1e3\""},
+      {{"--matches", "1.5"}, "--matches" + whole + ", got \"1.5\""},
+      {{"--seconds", "x"}, "--seconds" + seconds + ", got \"x\""},
+      {{"--seconds", "-1"}, "--seconds" + seconds + ", got \"-1\""},
+      {{"--seconds", "nan"}, "--seconds" + seconds + ", got \"nan\""},
+      {{"--seconds", "inf"}, "--seconds" + seconds + ", got \"inf\""},
+      {{"--tap-at", "soon"}, "--tap-at" + seconds + ", got \"soon\""},
+      {{"--bot", "wizard"}, "--bot expects one of none, idle, safe, hunter, got \"wizard\""},
+      {{"--until", "later"}, "--until expects match-end, got \"later\""},
+      {{"--clock", "tomorrow"},
+       "--clock expects a UTC date-time such as 2026-01-01T00:00:00Z, got \"tomorrow\""},
+      {{"--clock", "2026-02-30T00:00:00Z"},
+       "--clock expects a UTC date-time such as 2026-01-01T00:00:00Z, got "
+       "\"2026-02-30T00:00:00Z\""},
+      {{"--screenshot", "a.png"}, "--screenshot expects T:FILE.png, got \"a.png\""},
+      {{"--seed"}, seed + ", got nothing"},
+      {{"--seed", "1", "--seed", "2"}, "--seed is given more than once"},
+  };
+  for (const Case& c : cases) {
+    Parsed parsed = Parse(c.args);
+    std::string first = parsed.errors.substr(0, parsed.errors.find('\n'));
+    EXPECT_EQ(first, c.message) << c.args[0];
+    EXPECT_EQ(parsed.stop, 2) << c.args[0];
+  }
+}
+
+TEST(OptionMessages, ValuesAtTheEdgesOfTheirRangesAreTaken) {
+  Parsed parsed =
+      Parse({"--seed", "18446744073709551615", "--level", "2147483647", "--matches", "1",
+             "--seconds", "0", "--tap-at", "0.5", "--clock", "2031-07-15T08:30:00Z"});
+  ASSERT_FALSE(parsed.stop) << parsed.errors;
+  EXPECT_EQ(parsed.options.seed, 18446744073709551615u);
+  EXPECT_EQ(parsed.options.level, 2147483647);
+  EXPECT_EQ(parsed.options.matches, 1);
+  EXPECT_EQ(parsed.options.seconds, 0);
+  EXPECT_EQ(parsed.options.tapAt, 0.5);
+}
+
+}  // namespace
