@@ -13,6 +13,7 @@ int RunHeadless(const RunOptions& options) {
   if (!session) return 1;
   constexpr double kFrame = 1.0 / 60.0;
   while (!session->Finished()) {
+    session->engine().clock().Advance(kFrame);
     session->engine().RunFrame(kFrame);
     session->AfterFrame();
   }

@@ -51,6 +51,9 @@ bool Session::Open() {
   }
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Clock::Install(&engine_->clock());
+  // A headless run's wall clock moves with its frames (see the runner), so its trace and
+  // the times it stores come out the same for the same seed.
+  if (options_.headless) engine_->clock().Freeze(engine_->clock().UtcTicks());
   engine::Trace::SetTimeSource([e = engine_.get()] { return e->frameTime(); });
   if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath)) {
     std::cerr << "cannot write the trace file " << options_.tracePath << "\n";
@@ -61,6 +64,8 @@ bool Session::Open() {
   prefs_ = engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(options_.dataDir));
   engine::PlayerPrefs::SetInstance(prefs_.get());
   engine_->AddSystem(std::make_unique<CheckpointAtSceneLoads>(*prefs_));
+  analytics_ = platform::LocalAnalytics::OpenIn(options_.dataDir);
+  platform::Analytics::SetProvider(analytics_.get());
   if (options_.level) game::ManagerData::Level(*options_.level);
 
   InstallSystems(*engine_, options_);
@@ -159,6 +164,9 @@ void Session::Stop() {
   engine::Log("tilefall stops at ", engine_->frameTime(), " s of game time");
   taps_.reset();
   engine_.reset();
+  // Every queued analytics event is committed before the trace closes.
+  platform::Analytics::SetProvider(nullptr);
+  analytics_.reset();
   if (prefs_) prefs_->Checkpoint();
   engine::PlayerPrefs::SetInstance(nullptr);
   prefs_.reset();

@@ -19,14 +19,6 @@ namespace {
 
 using TextType = PraiseEffectText::TextType;
 
-// The camera's turn to the fall, where the camera offers it.
-template <class C>
-void CameraToFall(C* camera, engine::Transform* target) {
-  if constexpr (requires { camera->CameraPlayerDie(target); }) {
-    if (camera) camera->CameraPlayerDie(target);
-  }
-}
-
 }  // namespace
 
 std::string_view PraiseEffectText::NameOf(TextType type) {
@@ -61,7 +53,7 @@ void PlayerCollision::Die() {
   if (ragdollEnable) ragdollEnable->EnableRagdoll();
   if (BloodShed) BloodShed->Play();
   if (auto* sound = SoundManager::instance) sound->PlaySoundFx(sound->sfxLose);
-  CameraToFall(CameraFollow::instance, TargetCamera);
+  if (auto* camera = CameraFollow::instance) camera->CameraPlayerDie(TargetCamera);
   if (auto* controller = GamePlayController::instance) controller->InterAdsShow();
 }
 
