@@ -18,6 +18,9 @@
 namespace app {
 namespace {
 
+// 2026-01-01 00:00 UTC.
+constexpr int64_t kHeadlessStartTicks = 639'028'224'000'000'000;
+
 // Settings reach the main database file between scenes, never inside a frame.
 class CheckpointAtSceneLoads : public engine::EngineSystem {
  public:
@@ -51,9 +54,9 @@ bool Session::Open() {
   }
   engine_ = std::make_unique<engine::Engine>(options_.seed);
   engine::Clock::Install(&engine_->clock());
-  // A headless run's wall clock moves with its frames (see the runner), so its trace and
-  // the times it stores come out the same for the same seed.
-  if (options_.headless) engine_->clock().Freeze(engine_->clock().UtcTicks());
+  // A headless run's wall clock starts at a fixed moment and moves with its frames (see
+  // the runner), so its trace and the times it stores come out the same for the same seed.
+  if (options_.headless) engine_->clock().Freeze(kHeadlessStartTicks);
   engine::Trace::SetTimeSource([e = engine_.get()] { return e->frameTime(); });
   if (!options_.tracePath.empty() && !engine::Trace::Open(options_.tracePath)) {
     std::cerr << "cannot write the trace file " << options_.tracePath << "\n";
