@@ -291,10 +291,11 @@ TEST_F(AnalyticsFixture, WithoutANetworkInterfaceTheInternetStatusIsFase) {
 TEST_F(AnalyticsFixture, ASecondControllerRemovesItselfWithALogLine) {
   auto& first = MakeController(true);
   engine.RunFrame(1.0 / 60);
-  auto& second = engine.CreateObject("Another").AddComponent<AnalyticsController>();
+  auto second = engine.CreateObject("Another").AddComponent<AnalyticsController>().ref();
   engine.RunFrame(1.0 / 60);
   EXPECT_EQ(AnalyticsController::instance, &first);
-  EXPECT_TRUE(second.isDestroyed() || engine.Find("Another") == nullptr);
+  EXPECT_EQ(second.Get(), nullptr);
+  EXPECT_EQ(engine.Find("Another"), nullptr);
   ASSERT_EQ(logLines.size(), 1u);
   EXPECT_NE(logLines[0].find("AnalyticsController"), std::string::npos);
 }
