@@ -69,6 +69,8 @@ bool Session::Open() {
   prefs_ = engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(options_.dataDir));
   engine::PlayerPrefs::SetInstance(prefs_.get());
   engine_->AddSystem(std::make_unique<CheckpointAtSceneLoads>(*prefs_));
+  analytics_ = platform::LocalAnalytics::OpenIn(options_.dataDir);
+  platform::Analytics::SetProvider(analytics_.get());
   if (options_.level) game::ManagerData::Level(*options_.level);
 
   InstallSystems(*engine_, options_);
@@ -172,6 +174,9 @@ void Session::Stop() {
   engine::Log("tilefall stops at ", engine_->frameTime(), " s of game time");
   taps_.reset();
   engine_.reset();
+  // Every queued analytics event is committed before the trace closes.
+  platform::Analytics::SetProvider(nullptr);
+  analytics_.reset();
   if (prefs_) prefs_->Checkpoint();
   engine::PlayerPrefs::SetInstance(nullptr);
   prefs_.reset();

@@ -7,6 +7,7 @@
 #include "app/pointer_taps.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/player_prefs.hpp"
+#include "platform/analytics.hpp"
 
 namespace app {
 
@@ -35,6 +36,7 @@ class Session {
 
   RunOptions options_;
   std::unique_ptr<engine::PlayerPrefs> prefs_;
+  std::unique_ptr<platform::LocalAnalytics> analytics_;
   std::unique_ptr<engine::Engine> engine_;
   bool stopped_ = false;
   bool matchEnded_ = false;

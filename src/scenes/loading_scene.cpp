@@ -3,6 +3,7 @@
 #include "engine/ui/canvas.hpp"
 #include "game/flow/init_game.hpp"
 #include "game/flow/loading_scene.hpp"
+#include "game/services/analytics_controller.hpp"
 #include "scenes/game_assets.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/scene_parts.hpp"
@@ -46,6 +47,13 @@ void BuildLoadingScene(engine::Engine& engine) {
   GameAssets& assets = GameAssets::Get(engine);
   if (!game::InitGame::instance) {
     engine.CreateObject("InitGame").AddComponent<game::InitGame>();
+  }
+  if (!game::AnalyticsController::instance) {
+    auto& analytics =
+        engine.CreateObject("AnalyticsController").AddComponent<game::AnalyticsController>();
+    // The service is ready at once: switched on the way the services' start-up does it.
+    analytics.isCanLogEvent = true;
+    analytics.LogEvent();
   }
   engine::GameObject& canvasObject = engine.CreateObject("Canvas");
   canvasObject.AddComponent<engine::ui::Canvas>();

@@ -49,28 +49,8 @@ bool IsEmptyFile(const std::filesystem::path& file) {
          !ec;
 }
 
-std::string ErrorText(sqlite3* db, int rc) {
-  return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-}
-
-// Runs one statement to its end; firstColumn receives the first row's first column.
-int Exec(sqlite3* db, const char* sql, std::string* firstColumn, std::string& error) {
-  sqlite3_stmt* raw = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-  sqlite::Stmt stmt(raw);
-  bool first = true;
-  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-    rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_ROW && first && firstColumn) {
-      const unsigned char* text = sqlite3_column_text(stmt.get(), 0);
-      *firstColumn = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    if (rc == SQLITE_ROW) first = false;
-  }
-  if (rc == SQLITE_DONE) return SQLITE_OK;
-  error = std::string(sql) + ": " + ErrorText(db, rc);
-  return rc;
-}
+using sqlite::ErrorText;
+using sqlite::Exec;
 
 int Prepare(sqlite3* db, const char* sql, sqlite::Stmt& out, std::string& error) {
   sqlite3_stmt* raw = nullptr;

@@ -28,14 +28,6 @@ engine::Random SplitStream(const engine::Random& source, uint64_t salt) {
   return engine::Random(copy.NextU64() ^ salt);
 }
 
-// The camera's turn to the fall, where the camera offers it.
-template <class C>
-void CameraToFall(C* camera, engine::Transform* target) {
-  if constexpr (requires { camera->CameraPlayerDie(target); }) {
-    if (camera) camera->CameraPlayerDie(target);
-  }
-}
-
 }  // namespace
 
 std::string_view PraiseEffectText::NameOf(TextType type) {
@@ -75,7 +67,7 @@ void PlayerCollision::Die() {
   if (ragdollEnable) ragdollEnable->EnableRagdoll();
   if (BloodShed) BloodShed->Play();
   if (auto* sound = SoundManager::instance) sound->PlaySoundFx(sound->sfxLose);
-  CameraToFall(CameraFollow::instance, TargetCamera);
+  if (auto* camera = CameraFollow::instance) camera->CameraPlayerDie(TargetCamera);
   if (auto* controller = GamePlayController::instance) controller->InterAdsShow();
 }
 

@@ -5,9 +5,9 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/image.hpp"
-#include "game/flow/flow_analytics.hpp"
 #include "game/flow/settings_menu.hpp"
 #include "game/flow/sound_manager.hpp"
+#include "game/services/analytics_controller.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {
@@ -49,7 +49,8 @@ void ButtonMusic::Awake() {
 
 void ButtonMusic::ActionMusic() {
   isMuisicOn = !isMuisicOn;
-  flow_analytics::SettingMusic(flow_analytics::Analytics(), Reported(isMuisicOn));
+  if (auto* analytics = AnalyticsController::instance)
+    analytics->SettingMusic(Reported(isMuisicOn));
   Click();
   SetActive();
 }
@@ -80,7 +81,7 @@ void ButtonSound::Awake() {
 
 void ButtonSound::ActionSound() {
   isSoudOn = !isSoudOn;
-  flow_analytics::SettingSound(flow_analytics::Analytics(), Reported(isSoudOn));
+  if (auto* analytics = AnalyticsController::instance) analytics->SettingSound(Reported(isSoudOn));
   Click();
   SetActive();
 }
@@ -104,7 +105,8 @@ void ButtonVibration::Awake() {
 
 void ButtonVibration::ActionVibrate() {
   isVibrateOn = !isVibrateOn;
-  flow_analytics::SettingVibrate(flow_analytics::Analytics(), Reported(isVibrateOn));
+  if (auto* analytics = AnalyticsController::instance)
+    analytics->SettingVibrate(Reported(isVibrateOn));
   Click();
   SetActive();
 }

@@ -6,9 +6,9 @@
 #include "engine/core/trace.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/tween/tweens.hpp"
-#include "game/flow/flow_analytics.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/tags.hpp"
+#include "game/services/analytics_controller.hpp"
 
 namespace game {
 namespace {
@@ -33,9 +33,10 @@ void Tutorial::OnDisable() {
 }
 
 void Tutorial::TutorialBegin() {
-  auto* analytics = flow_analytics::Analytics();
-  flow_analytics::TutorialBegin(analytics);
-  flow_analytics::TutorialStep(analytics, 1);
+  if (auto* analytics = AnalyticsController::instance) {
+    analytics->TutorialBegin();
+    analytics->TutorialStep(1);
+  }
   Show(TutorialStep1, true);
   StartCoroutine(waitTutorialStep());
 }
@@ -45,9 +46,10 @@ engine::Routine Tutorial::waitTutorialStep() {
   Show(TutorialStep1, false);
   Show(TutorialStep2, true);
   if (engine::GameObject* arrow = arrow_.Get()) Show(arrow, true);
-  auto* analytics = flow_analytics::Analytics();
-  flow_analytics::TutorialStep(analytics, 2);
-  flow_analytics::TutorialComplete(analytics);
+  if (auto* analytics = AnalyticsController::instance) {
+    analytics->TutorialStep(2);
+    analytics->TutorialComplete();
+  }
 }
 
 void TutorialArrow::Start() {
