@@ -2,6 +2,7 @@
 // the frame-rate counter and the fades of the end panels.
 #include <string>
 
+#include "art/ui_sprites.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/image.hpp"
@@ -30,7 +31,9 @@ constexpr Vector2 kTopLeft{0, 1};
 constexpr Vector2 kPraiseLine{0, 420};  // above the characters, below the billboard
 constexpr Vector2 kPraiseSize{780, 230};
 constexpr Vector2 kEmojiSize{150, 150};
-constexpr Vector2 kPopupSize{900, 120};
+constexpr Vector2 kPopupSize{700, 130};
+constexpr Color kPopupBacking = Color::FromBytes(30, 22, 60, 215);
+constexpr float kPanelBorder = art::kPanelBorder;
 constexpr float kPopupFontSize = 70;
 constexpr Color kPopupColor = Color::FromBytes(255, 226, 70);
 constexpr Color kOutline = Color::FromBytes(40, 30, 80);
@@ -69,10 +72,17 @@ void BuildPraise(engine::Engine& e, const GameAssets& assets, engine::Transform&
     *slots[i] = words[i];
 }
 
-engine::Prefab PopupTemplate() {
-  return {"Popup", [](engine::Engine& e) -> GameObject& {
+// The text on a dark rounded backing, readable over sand and snow alike.
+engine::Prefab PopupTemplate(engine::Sprite panel) {
+  return {"Popup", [panel](engine::Engine& e) -> GameObject& {
             RectTransform& rect = engine::ui::CreateUiObject(e, "Popup", nullptr);
             rect.SetSize(kPopupSize);
+            auto& backing = rect.gameObject().AddComponent<engine::ui::Image>();
+            backing.sprite = panel;
+            backing.type = engine::ui::ImageType::Sliced;
+            backing.border = {kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder};
+            backing.color = kPopupBacking;
+            backing.raycastTarget = false;
             RectTransform& label = UiFill(e, "Text", rect.transform());
             OutlinedText(label.gameObject(), "", kPopupFontSize, kPopupColor);
             return rect.gameObject();
@@ -131,7 +141,8 @@ void BuildEffectsUi(engine::Engine& e, const GameAssets& assets, engine::Transfo
   for (const auto& [name, sprite] : assets.art.emoji)
     emoji.ListEmoji.push_back(sprite);
   RectTransform& popups = UiFill(e, "PopupEffect", canvas);
-  popups.gameObject().AddComponent<game::PopupEffect>().popupEffect = PopupTemplate();
+  popups.gameObject().AddComponent<game::PopupEffect>().popupEffect =
+      PopupTemplate(assets.art.panel);
   AddPanelFades(e, controller.LevelComplete);
   AddPanelFades(e, controller.LevelFailed);
   BuildFrameRate(e, canvas);
