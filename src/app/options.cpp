@@ -139,6 +139,7 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
   std::vector<std::string> screenshots;
   cli.add_flag("--headless", options.headless,
                "no window, no audio device, frames as fast as possible");
+  cli.add_flag("--fps", options.fps, "show the measured frame rate in a corner of the screen");
   cli.add_option("--data-dir", options.dataDir, "stored settings, logs and local service records")
       ->type_name("DIR");
   std::vector<ValueOption> values = ValueOptions(options);

@@ -13,6 +13,7 @@
 #include "game/flow/tap_buttons.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/state/manager_data.hpp"
+#include "scenes/effects_overlay.hpp"
 #include "scenes/scenes.hpp"
 
 namespace app {
@@ -79,6 +80,7 @@ bool Session::Open() {
   taps_ = std::make_unique<PointerTaps>(*engine_);
   taps_->Seed(options_.seed);
   scenes::RegisterScenes(*engine_);
+  scenes::EffectsOverlay::Install(*engine_, options_.fps);
   std::string first = options_.scene.empty() ? scenes::FirstSceneName() : options_.scene;
   if (!engine_->scenes().Has(first)) {
     engine::Log("no scene named \"", first, "\"; starting in \"", scenes::FirstSceneName(), "\"");

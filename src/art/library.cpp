@@ -16,11 +16,13 @@ Library GenerateLibrary() {
       all.push_back(std::move(music));
     return all;
   });
+  auto praise = std::async(std::launch::async, [] { return GeneratePraiseWords(); });
   lib.pictures = GeneratePictures();
   lib.countdown = GenerateCountdown();
   lib.platforms = GeneratePlatformMaterials();
   lib.sceneries = GenerateSceneries();
   lib.ui = GenerateUiSprites();
+  lib.praise = praise.get();
   lib.skins = skins.get();
   lib.sounds = sounds.get();
   return lib;

@@ -6,6 +6,7 @@
 
 #include "art/materials.hpp"
 #include "art/pictures.hpp"
+#include "art/praise_words.hpp"
 #include "art/scenery.hpp"
 #include "art/skins.hpp"
 #include "art/sound.hpp"
@@ -20,6 +21,7 @@ struct Library {
   std::vector<Scenery> sceneries;           // kSceneryCount
   std::vector<Skin> skins;                  // rarity by rarity, ids from 1
   UiSprites ui;
+  std::vector<NamedImage> praise;          // "Perfect", "Great", "Excellent", "Cool", "Good"
   std::vector<engine::NamedSound> sounds;  // effects, then music
 
   // Lookups log a line and return nullptr for names or ids that do not exist.

@@ -136,6 +136,8 @@ UploadedArt UploadArt(Renderer& r, const art::Library& lib) {
   out.coin = Picture(r, "Ui/Coin", ui.coin);
   for (const art::NamedImage& e : ui.emoji)
     out.emoji.push_back({e.name, Picture(r, "Emoji/" + e.name, e.image)});
+  for (const art::NamedImage& p : lib.praise)
+    out.praise.push_back(Picture(r, "Praise/" + p.name, p.image));
   for (const art::NamedImage& i : ui.icons)
     out.icons.push_back({i.name, Picture(r, "Icons/" + i.name, i.image)});
   return out;

@@ -59,6 +59,7 @@ struct UploadedArt {
   BasicMeshes meshes;
   engine::Sprite joystickBase, joystickKnob, particle, shadow, panel, coin;
   std::vector<std::pair<std::string, engine::Sprite>> emoji, icons;
+  std::vector<engine::Sprite> praise;  // same order as the library
 
   // Null, with a log line, for a skin the library does not have.
   const SkinArt* FindSkin(art::Rarity rarity, int id) const;

@@ -31,6 +31,10 @@ void ApplyArenaDimensions(const ArenaRefs& arena, game::Level& level,
 // Canvas: menu content and tap-to-play, countdown number, joystick panel, tutorial
 // panel, level-complete and level-failed panels.
 void BuildMenuUi(engine::Engine& e, const GameAssets& assets, game::GamePlayController& controller);
+// Feedback effects on the canvas: praise sweep, popup, emojis, the frame-rate counter,
+// and the fades of the end panels (built before this).
+void BuildEffectsUi(engine::Engine& e, const GameAssets& assets, engine::Transform& canvas,
+                    game::GamePlayController& controller);
 // The effect templates copied at a win.
 void SetEffectTemplates(GameAssets& assets, game::GamePlayController& controller);
 

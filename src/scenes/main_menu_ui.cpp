@@ -186,6 +186,7 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   controller.LevelFailed = &EndPanel(e, canvas, assets, "LevelFailed", "YOU FELL!", "TRY AGAIN",
                                      kFailColor, kReplayReveal);
   TapToPlay(e, canvas, content);
+  BuildEffectsUi(e, assets, canvas, controller);
 }
 
 void SetEffectTemplates(GameAssets& assets, game::GamePlayController& controller) {

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/particle_effect.hpp"
+#include "game/effects/emoji_effect.hpp"
 #include "game/flow/sound_manager.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
@@ -114,6 +115,7 @@ void EnemyAIController::CollisionPlayer(engine::Transform& player,
   if (rigidBody) rigidBody->AddForceAtPosition(impulse, hips, engine::ForceMode::Impulse);
   knocked_ = true;
   Trace("knock");
+  if (auto* emoji = EmojiEffect::instance) emoji->SpawnEmoji();
   if (ImpactEnemy) ImpactEnemy->Play();
   if (auto* sound = SoundManager::instance) sound->PlayVibrate(kVibrateMs);
 }

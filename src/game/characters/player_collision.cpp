@@ -10,6 +10,7 @@
 #include "game/characters/enemy_ai_controller.hpp"
 #include "game/characters/manager_joystick.hpp"
 #include "game/characters/ragdoll_enable.hpp"
+#include "game/effects/praise_effect.hpp"
 #include "game/flow/sound_manager.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/tags.hpp"
@@ -29,22 +30,6 @@ engine::Random SplitStream(const engine::Random& source, uint64_t salt) {
 }
 
 }  // namespace
-
-std::string_view PraiseEffectText::NameOf(TextType type) {
-  switch (type) {
-    case TextType::Perfect:
-      return "Perfect";
-    case TextType::Great:
-      return "Great";
-    case TextType::Excellent:
-      return "Excellent";
-    case TextType::Cool:
-      return "Cool";
-    case TextType::Good:
-      return "Good";
-  }
-  return "Perfect";
-}
 
 PlayerCollision::PlayerCollision() : timeGapShowPraise(engine::Clock::Current().UtcTicks()) {}
 
@@ -91,6 +76,7 @@ void PlayerCollision::GetPraise() {
   RandomPraise();
   engine::Trace::Emit("praise", engine::json::Value::Object(
                                     {{"text", std::string(PraiseEffectText::NameOf(praiseText))}}));
+  if (auto* praise = PraiseEffect::instance) praise->PraiseEffectShow(praiseText);
 }
 
 TextType PlayerCollision::RandomPraise() {

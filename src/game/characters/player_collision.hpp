@@ -7,7 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
-#include "game/characters/praise_text.hpp"
+#include "game/effects/praise_effect_text.hpp"
 
 namespace engine {
 class BoxCollider;

@@ -1,0 +1,151 @@
+// The feedback effects of "MainMenu": the praise sweep, the popup, the emoji container,
+// the frame-rate counter and the fades of the end panels.
+#include <string>
+
+#include "art/ui_sprites.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/ui/canvas_group.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/text.hpp"
+#include "game/effects/emoji.hpp"
+#include "game/effects/emoji_effect.hpp"
+#include "game/effects/fade_effect.hpp"
+#include "game/effects/popup_effect.hpp"
+#include "game/effects/praise_effect.hpp"
+#include "game/effects/test_fps.hpp"
+#include "scenes/effects_overlay.hpp"
+#include "scenes/main_menu_parts.hpp"
+#include "scenes/scene_parts.hpp"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::ui::RectTransform;
+
+// ---- scene values (reference units of the 1080 x 1920 canvas) ------------------
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTopLeft{0, 1};
+constexpr Vector2 kPraiseLine{0, 420};  // above the characters, below the billboard
+constexpr Vector2 kPraiseSize{780, 230};
+constexpr Vector2 kEmojiSize{150, 150};
+constexpr Vector2 kPopupSize{700, 130};
+constexpr Color kPopupBacking = Color::FromBytes(30, 22, 60, 215);
+constexpr float kPanelBorder = art::kPanelBorder;
+constexpr float kPopupFontSize = 70;
+constexpr Color kPopupColor = Color::FromBytes(255, 226, 70);
+constexpr Color kOutline = Color::FromBytes(40, 30, 80);
+constexpr Vector2 kFpsPosition{150, -60};
+constexpr Vector2 kFpsSize{260, 70};
+constexpr float kFpsFontSize = 44;
+constexpr Color kFpsColor = Color::FromBytes(120, 255, 140);
+constexpr Color kPanelDim = Color::FromBytes(10, 10, 30);
+constexpr float kPanelDimOpacity = 0.55f;  // the dim behind an end panel, faded in
+constexpr float kPanelOpacity = 1;         // the panel itself, faded in from 0.7
+
+engine::ui::Text& OutlinedText(GameObject& o, const std::string& text, float fontSize,
+                               Color color) {
+  auto& label = o.AddComponent<engine::ui::Text>();
+  label.text = text;
+  label.fontSize = fontSize;
+  label.color = color;
+  label.outlineWidth = fontSize * 0.08f;
+  label.outlineColor = kOutline;
+  label.raycastTarget = false;
+  return label;
+}
+
+void BuildPraise(engine::Engine& e, const GameAssets& assets, engine::Transform& canvas) {
+  RectTransform& dodge = UiRect(e, "RectDodge", canvas, kCentre, kPraiseLine, kPraiseSize);
+  RectTransform& picture = UiRect(e, "imgTextEffect", dodge.transform(), kCentre, {}, kPraiseSize);
+  auto& image = picture.gameObject().AddComponent<engine::ui::Image>();
+  image.raycastTarget = false;
+  auto& praise = e.CreateObject("PraiseEffect").AddComponent<game::PraiseEffect>();
+  praise.RectDodge = &dodge;
+  praise.imgTextEffect = &image;
+  const auto& words = assets.art.praise;
+  engine::Sprite* slots[] = {&praise.spPerfect, &praise.spGreat, &praise.spExcellent,
+                             &praise.spCool, &praise.spGood};
+  for (size_t i = 0; i < words.size() && i < std::size(slots); ++i)
+    *slots[i] = words[i];
+}
+
+// The text on a dark rounded backing, readable over sand and snow alike.
+engine::Prefab PopupTemplate(engine::Sprite panel) {
+  return {"Popup", [panel](engine::Engine& e) -> GameObject& {
+            RectTransform& rect = engine::ui::CreateUiObject(e, "Popup", nullptr);
+            rect.SetSize(kPopupSize);
+            auto& backing = rect.gameObject().AddComponent<engine::ui::Image>();
+            backing.sprite = panel;
+            backing.type = engine::ui::ImageType::Sliced;
+            backing.border = {kPanelBorder, kPanelBorder, kPanelBorder, kPanelBorder};
+            backing.color = kPopupBacking;
+            backing.raycastTarget = false;
+            RectTransform& label = UiFill(e, "Text", rect.transform());
+            OutlinedText(label.gameObject(), "", kPopupFontSize, kPopupColor);
+            return rect.gameObject();
+          }};
+}
+
+engine::Prefab EmojiTemplate() {
+  return {"Emoji", [](engine::Engine& e) -> GameObject& {
+            RectTransform& rect = engine::ui::CreateUiObject(e, "Emoji", nullptr);
+            rect.SetSize(kEmojiSize);
+            rect.gameObject().AddComponent<engine::ui::Image>().raycastTarget = false;
+            rect.gameObject().AddComponent<game::Emoji>();
+            return rect.gameObject();
+          }};
+}
+
+void BuildFrameRate(engine::Engine& e, engine::Transform& canvas) {
+  RectTransform& rect = UiRect(e, "TestFPS", canvas, kTopLeft, kFpsPosition, kFpsSize);
+  auto& fps = rect.gameObject().AddComponent<game::TestFPS>();
+  fps.FpsText = &OutlinedText(rect.gameObject(), "", kFpsFontSize, kFpsColor);
+  EffectsOverlay* overlay = EffectsOverlay::instance;
+  if (overlay) {
+    overlay->Attach(rect.gameObject());
+  } else {
+    rect.gameObject().SetActive(false);
+  }
+}
+
+// The panel's dim fades in behind it, and the panel itself from 0.7 to full.
+void AddPanelFades(engine::Engine& e, GameObject* panel) {
+  if (!panel) return;
+  if (auto* dim = panel->GetComponent<engine::ui::Image>()) dim->color = Color::clear();
+  RectTransform& backdrop = UiFill(e, "Fade", panel->transform());
+  backdrop.transform().SetAsFirstSibling();
+  backdrop.gameObject().AddComponent<engine::ui::Image>().color = kPanelDim;
+  auto& fadeOut = panel->AddComponent<game::FadeEffect>();
+  fadeOut.fadePanel = &backdrop.gameObject().AddComponent<engine::ui::CanvasGroup>();
+  fadeOut.fadeOutAmount = kPanelDimOpacity;
+  fadeOut.isFadeIn = false;
+  if (engine::Transform* box = panel->transform().Find("Panel")) {
+    auto& fadeIn = box->gameObject().AddComponent<game::FadeEffect>();
+    fadeIn.fadePanel = &box->gameObject().AddComponent<engine::ui::CanvasGroup>();
+    fadeIn.fadeInAmount = kPanelOpacity;
+    fadeIn.isFadeIn = true;
+  }
+}
+
+}  // namespace
+
+void BuildEffectsUi(engine::Engine& e, const GameAssets& assets, engine::Transform& canvas,
+                    game::GamePlayController& controller) {
+  BuildPraise(e, assets, canvas);
+  RectTransform& emojis = UiFill(e, "EmojiEffect", canvas);
+  auto& emoji = emojis.gameObject().AddComponent<game::EmojiEffect>();
+  emoji.PrefabEmoji = EmojiTemplate();
+  for (const auto& [name, sprite] : assets.art.emoji)
+    emoji.ListEmoji.push_back(sprite);
+  RectTransform& popups = UiFill(e, "PopupEffect", canvas);
+  popups.gameObject().AddComponent<game::PopupEffect>().popupEffect =
+      PopupTemplate(assets.art.panel);
+  AddPanelFades(e, controller.LevelComplete);
+  AddPanelFades(e, controller.LevelFailed);
+  BuildFrameRate(e, canvas);
+}
+
+}  // namespace scenes
