@@ -212,6 +212,7 @@ void PlayerPrefs::Disconnect() {
   upsert_.reset();
   keys_.reset();
   db_.reset();
+  rows_.clear();
   path_ = kMemory;
 }
 
@@ -223,20 +224,51 @@ void PlayerPrefs::ConnectInMemory(Sync sync) {
   }
 }
 
-bool PlayerPrefs::Find(std::string_view key, int type, const std::string& fallback) const {
+const PlayerPrefs::Row* PlayerPrefs::Lookup(std::string_view key) const {
+  if (auto it = rows_.find(key); it != rows_.end()) return &it->second;
   sqlite3_stmt* select = select_.get();
-  if (!select) return false;
+  if (!select) return nullptr;
+  ResetOnExit reset(select);
   int rc = BindKey(select, key);
   if (rc == SQLITE_OK) rc = sqlite3_step(select);
-  if (rc == SQLITE_ROW) {
-    int held = sqlite3_column_type(select, 0);
-    if (held == type) return true;
-    ReportOnce("prefs: \"" + std::string(key) + "\" holds " + TypeName(held) + ", not " +
-               TypeName(type) + "; reading " + fallback);
-    return false;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    Log("prefs: cannot read \"", key, "\": ", ErrorText(db_.get(), rc));
+    return nullptr;
   }
-  if (rc != SQLITE_DONE) Log("prefs: cannot read \"", key, "\": ", ErrorText(db_.get(), rc));
-  return false;
+  Row row;
+  row.type = rc == SQLITE_ROW ? sqlite3_column_type(select, 0) : SQLITE_NULL;
+  if (row.type == SQLITE_INTEGER) row.integer = sqlite3_column_int64(select, 0);
+  if (row.type == SQLITE_FLOAT) row.real = sqlite3_column_double(select, 0);
+  if (row.type == SQLITE_TEXT) {
+    const unsigned char* text = sqlite3_column_text(select, 0);
+    int bytes = sqlite3_column_bytes(select, 0);
+    if (text) row.text.assign(reinterpret_cast<const char*>(text), bytes);
+  }
+  return &rows_.emplace(std::string(key), std::move(row)).first->second;
+}
+
+void PlayerPrefs::Remember(std::string_view key, const Stored& value) {
+  Row row;
+  std::visit(
+      [&row](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, int>) row = {SQLITE_INTEGER, v, 0, {}};
+        if constexpr (std::is_same_v<V, float>) row = {SQLITE_FLOAT, 0, v, {}};
+        if constexpr (std::is_same_v<V, std::string_view>)
+          row = {SQLITE_TEXT, 0, 0, std::string(v)};
+      },
+      value);
+  rows_.insert_or_assign(std::string(key), std::move(row));
+}
+
+const PlayerPrefs::Row* PlayerPrefs::Find(std::string_view key, int type,
+                                          const std::string& fallback) const {
+  const Row* row = Lookup(key);
+  if (!row || row->type == SQLITE_NULL) return nullptr;
+  if (row->type == type) return row;
+  ReportOnce("prefs: \"" + std::string(key) + "\" holds " + TypeName(row->type) + ", not " +
+             TypeName(type) + "; reading " + fallback);
+  return nullptr;
 }
 
 void PlayerPrefs::ReportOnce(std::string line) const {
@@ -244,15 +276,15 @@ void PlayerPrefs::ReportOnce(std::string line) const {
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) const {
-  ResetOnExit reset(select_.get());
-  if (!Find(key, SQLITE_INTEGER, std::to_string(defaultValue))) return defaultValue;
-  sqlite3_int64 value = sqlite3_column_int64(select_.get(), 0);
-  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-    ReportOnce("prefs: \"" + std::string(key) + "\" holds " + std::to_string(value) +
+  const Row* row = Find(key, SQLITE_INTEGER, std::to_string(defaultValue));
+  if (!row) return defaultValue;
+  if (row->integer < std::numeric_limits<int>::min() ||
+      row->integer > std::numeric_limits<int>::max()) {
+    ReportOnce("prefs: \"" + std::string(key) + "\" holds " + std::to_string(row->integer) +
                ", beyond the range of an int; reading " + std::to_string(defaultValue));
     return defaultValue;
   }
-  return static_cast<int>(value);
+  return static_cast<int>(row->integer);
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue, int min, int max) const {
@@ -266,17 +298,13 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue, int min, int max
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) const {
-  ResetOnExit reset(select_.get());
-  if (!Find(key, SQLITE_FLOAT, json::Value(defaultValue).Dump())) return defaultValue;
-  return static_cast<float>(sqlite3_column_double(select_.get(), 0));
+  const Row* row = Find(key, SQLITE_FLOAT, json::Value(defaultValue).Dump());
+  return row ? static_cast<float>(row->real) : defaultValue;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) const {
-  ResetOnExit reset(select_.get());
-  if (!Find(key, SQLITE_TEXT, json::Value(defaultValue).Dump())) return std::string(defaultValue);
-  const unsigned char* text = sqlite3_column_text(select_.get(), 0);
-  int bytes = sqlite3_column_bytes(select_.get(), 0);
-  return text ? std::string(reinterpret_cast<const char*>(text), bytes) : std::string();
+  const Row* row = Find(key, SQLITE_TEXT, json::Value(defaultValue).Dump());
+  return row ? row->text : std::string(defaultValue);
 }
 
 bool PlayerPrefs::SetInt(std::string_view key, int value) {
@@ -318,8 +346,10 @@ bool PlayerPrefs::Store(std::string_view key, const Stored& value) {
   if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE) {
     Log("prefs: cannot store \"", key, "\": ", ErrorText(db_.get(), rc));
+    if (auto it = rows_.find(key); it != rows_.end()) rows_.erase(it);  // read it again
     return false;
   }
+  Remember(key, value);
   json::Value traced = std::visit([](const auto& v) { return json::Value(v); }, value);
   Trace::Emit("pref", json::Value::Object({{"key", key}, {"value", std::move(traced)}}));
   return true;

@@ -1,9 +1,11 @@
 #pragma once
 // The stored settings: integers, floats and strings by key, in one SQLite file in the
-// data folder. Every Set is committed when it returns. A read of an absent key, or of
-// a key stored with another type, returns the caller's default. Every write emits the
+// data folder. Every Set is committed when it returns. Each key is read from the file once
+// and then from a copy the writes keep up to date (one process owns the file). A read of an absent
+// key, or of a key stored with another type, returns the caller's default. Every write emits the
 // trace event "pref" {key, value}.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -66,6 +68,13 @@ class PlayerPrefs {
 
  private:
   using Stored = std::variant<int, float, std::string_view>;
+  // One key's row as SQLite holds it; type is SQLITE_NULL for an absent key.
+  struct Row {
+    int type = 0;
+    int64_t integer = 0;
+    double real = 0;
+    std::string text;
+  };
 
   PlayerPrefs() = default;
   // 0 (SQLITE_OK) when the file is open and ready, else the SQLite result code.
@@ -73,9 +82,12 @@ class PlayerPrefs {
   void Disconnect();
   void ConnectInMemory(Sync sync);
   bool Store(std::string_view key, const Stored& value);
-  // Steps the lookup of key; true when its row holds a value of the SQLite type wanted.
-  // Reports a value of another type once; `fallback` names what is read instead.
-  bool Find(std::string_view key, int type, const std::string& fallback) const;
+  // The key's row when it holds a value of the SQLite type wanted, else null. Reports a
+  // value of another type once; `fallback` names what is read instead.
+  const Row* Find(std::string_view key, int type, const std::string& fallback) const;
+  // Reads go to the file once per key; writes keep the copy up to date.
+  const Row* Lookup(std::string_view key) const;
+  void Remember(std::string_view key, const Stored& value);
   void ReportOnce(std::string line) const;
 
   sqlite::Db db_;
@@ -85,6 +97,7 @@ class PlayerPrefs {
   std::filesystem::path path_ = kMemory;
   bool fellBack_ = false;
   mutable std::set<std::string, std::less<>> reported_;
+  mutable std::map<std::string, Row, std::less<>> rows_;
 };
 
 // The shared store's settings. While none is installed reads return the default and
