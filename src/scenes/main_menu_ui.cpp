@@ -89,9 +89,10 @@ engine::ui::Image& Picture(engine::Engine& e, engine::Transform& parent, const c
 }
 
 engine::ui::Button& AddButton(engine::Engine& e, engine::Transform& parent,
-                              const GameAssets& assets, const char* name, const std::string& text,
-                              Vector2 position, Color color) {
-  auto& image = Picture(e, parent, name, assets.art.panel, kCentre, position, kButtonSize, color);
+                              const GameAssets& assets, const std::string& name,
+                              const std::string& text, Vector2 position, Color color) {
+  auto& image =
+      Picture(e, parent, name.c_str(), assets.art.panel, kCentre, position, kButtonSize, color);
   auto& button = image.gameObject().AddComponent<engine::ui::Button>();
   Label(e, image.transform(), text, kCentre, {0, 0}, kButtonSize, 72);
   return button;
@@ -106,9 +107,9 @@ GameObject& EndPanel(engine::Engine& e, engine::Transform& canvas, const GameAss
   auto& panel = Picture(e, root.transform(), "Panel", assets.art.panel, kCentre, {0, 80},
                         kPanelSize, kPanelColor);
   Label(e, panel.transform(), title, kTop, {0, -150}, {800, 160}, 96);
-  GameObject& buttonObject =
-      AddButton(e, panel.transform(), assets, "Button", button, {0, -160}, buttonColor)
-          .gameObject();
+  GameObject& buttonObject = AddButton(e, panel.transform(), assets, std::string("Button") + name,
+                                       button, {0, -160}, buttonColor)
+                                 .gameObject();
   buttonObject.AddComponent<game::ButtonTapToReplay>();
   if (revealAfter > 0) {
     // The button pops in a moment after the panel.

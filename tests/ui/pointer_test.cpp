@@ -1,5 +1,7 @@
 // Pointer events from Input to the UI: the topmost target gets the press, drags and the
 // release follow the press, non-interactable controls and groups.
+#include "engine/core/trace.hpp"
+#include "engine/json/value.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/screen_space.hpp"
 #include "engine/ui/text.hpp"
@@ -156,6 +158,12 @@ TEST_F(Pointer, HitsOnAChildReachTheControlAboveIt) {
 }
 
 TEST_F(Pointer, NonInteractableButtonIgnoresTapsButStillBlocks) {
+  std::vector<std::string> presses;
+  engine::Trace::SetListener([&](const engine::json::Value& e) {
+    const engine::json::Value* ev = e.Find("ev");
+    const engine::json::Value* button = e.Find("button");
+    if (ev && button && ev->AsString() == "press") presses.push_back(button->AsString());
+  });
   int behind = 0, clicks = 0;
   MakeButton("Behind", {0, 0}, {300, 300}, &behind);
   engine::ui::Button& button = MakeButton("Off", {0, 0}, {300, 300}, &clicks);
@@ -174,6 +182,9 @@ TEST_F(Pointer, NonInteractableButtonIgnoresTapsButStillBlocks) {
   Up(Screen({0, 0}));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(button.visualScale(), 1);
+  // Only the press that ran its handlers is in the trace, under the button's name.
+  EXPECT_EQ(presses, std::vector<std::string>{"Off"});
+  engine::Trace::SetListener(nullptr);
 }
 
 TEST_F(Pointer, TransparentGroups) {
