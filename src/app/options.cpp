@@ -32,7 +32,7 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
   cli.add_option("--level", options.level, "store \"Level\" = N before the first scene")
       ->check(CLI::PositiveNumber);
   cli.add_option("--bot", options.bot, "drive the joystick")
-      ->check(CLI::IsMember({"none", "idle", "safe", "hunter"}));
+      ->check(CLI::IsMember({"none", "idle", "safe", "hunter", "casual"}));
   cli.add_option("--seconds", options.seconds, "stop after S seconds of game time")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--until", options.until, "stop when the match is won or lost")
