@@ -148,16 +148,35 @@ std::optional<Vector2> CasualBot::Wobbly(std::optional<Vector2> aim, double now)
   return Rotated(*aim, wobbleRadians_) * push_;
 }
 
+Vector2 CasualBot::AroundObstacles(Vector2 aim, Vector3 goal, const MatchView& view) {
+  auto aside = [&] { return Rotated(aim, sidestepSign_ * std::numbers::pi_v<float> / 2); };
+  if (view.now < sidestepUntil_) return aside();
+  float distance = FlatDistance(view.player, goal);
+  bool sameGoal = progressSince_ >= 0 && FlatDistance(goal, progressGoal_) < kSameSpot;
+  if (sameGoal && view.now - progressSince_ < kStuckSeconds) return aim;
+  bool stuck = sameGoal && progressDistance_ - distance < kStuckDistance;
+  progressGoal_ = goal;
+  progressDistance_ = distance;
+  progressSince_ = view.now;
+  if (!stuck) return aim;
+  sidestepSign_ = random_.value() < 0.5f ? -1.0f : 1.0f;
+  sidestepUntil_ = view.now + kSidestepSeconds;
+  progressSince_ = -1;  // the next look starts after the sidestep
+  return aside();
+}
+
 std::optional<Vector2> CasualBot::Decide(const MatchView& view) {
   FollowTurn(view);
   std::optional<Vector3> goal = Goal(view);
-  if (!goal) return std::nullopt;
-  std::optional<Vector2> aim = Towards(view.player, *goal);
-  if (!aim) return std::nullopt;
+  std::optional<Vector2> aim = goal ? Towards(view.player, *goal) : std::nullopt;
+  if (!aim) {
+    progressSince_ = -1;  // standing still on purpose is no lack of progress
+    return std::nullopt;
+  }
   if (const Vector3* opponent = InTheWay(view.opponents, view.player, *goal)) {
     aim = Into(view.player, *opponent);
   }
-  return Wobbly(aim, view.now);
+  return Wobbly(AroundObstacles(*aim, *goal, view), view.now);
 }
 
 }  // namespace bots

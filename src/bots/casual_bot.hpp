@@ -48,6 +48,11 @@ class CasualBot : public Bot {
   static constexpr float kPushMin = 0.75f;
   // An opponent closer than this to the path ahead is in the way.
   static constexpr float kInTheWayRadius = 0.9f;
+  // Held against something (a body lying there, an opponent it cannot push): after
+  // kStuckSeconds with less than kStuckDistance gained on its goal it steps aside.
+  static constexpr double kStuckSeconds = 0.5;
+  static constexpr float kStuckDistance = 0.2f;
+  static constexpr double kSidestepSeconds = 0.5;
 
  private:
   struct Plan {
@@ -59,6 +64,7 @@ class CasualBot : public Bot {
   void FollowTurn(const MatchView& view);
   std::optional<engine::Vector3> Goal(const MatchView& view);
   std::optional<engine::Vector2> Wobbly(std::optional<engine::Vector2> aim, double now);
+  engine::Vector2 AroundObstacles(engine::Vector2 aim, engine::Vector3 goal, const MatchView& view);
   double DrawReaction();
   double Draw(double min, double max);
 
@@ -69,6 +75,13 @@ class CasualBot : public Bot {
   float wobbleRadians_ = 0;
   float push_ = 1;
   double wobbleUntil_ = -1;
+  // Progress while steering: the goal and how far it was at the last look, and a
+  // sidestep under way.
+  engine::Vector3 progressGoal_;
+  float progressDistance_ = 0;
+  double progressSince_ = -1;
+  double sidestepUntil_ = -1;
+  float sidestepSign_ = 1;
 };
 
 // The opponent standing within kInTheWayRadius of the straight path from `from` to

@@ -31,16 +31,18 @@ Vector2 Flat(Vector3 v) {
 }
 
 // A turn seen from the middle of the floor: one safe tile to the right, painted at
-// `paintedAt`; the player stays put, so only the clock moves the bot's mind.
+// `paintedAt`. The player walks where the stick points unless something blocks it.
 struct Turn {
   double paintedAt = 0;
   std::vector<Vector3> opponents;
   CasualSight sight;
+  bool blocked = false;
 
-  MatchView At(double now) const {
+  MatchView At(double now, Vector3 player) const {
     MatchView v;
     v.playing = true;
     v.now = now;
+    v.player = player;
     if (now >= paintedAt) v.safeTiles = {kTile};
     v.opponents = opponents;
     return v;
@@ -59,25 +61,38 @@ Turn WithDecoyAt(double t) {
   return turn;
 }
 
+constexpr float kWalkSpeed = 4;
+
 struct Frame {
-  double t;
+  double t;  // since the painting
+  Vector3 player;
   Vector2 input;
 };
 
-// The inputs of one turn from the painting for `seconds`, then a frame with nothing
-// painted so the next call starts a new turn.
+// The inputs of one turn from the painting for `seconds`, starting in the middle, then
+// a frame with nothing painted so the next call starts a new turn.
 std::vector<Frame> Play(CasualBot& bot, const Turn& turn, double seconds) {
   std::vector<Frame> out;
+  Vector3 player{};
   bot.See(turn.sight);
   for (double t = turn.paintedAt; t < turn.paintedAt + seconds; t += kFrame) {
-    if (auto s = bot.Decide(turn.At(t))) out.push_back({t - turn.paintedAt, *s});
+    std::optional<Vector2> s = bot.Decide(turn.At(t, player));
+    if (!s) continue;
+    out.push_back({t - turn.paintedAt, player, *s});
+    if (!turn.blocked) player += Vector3{s->x, 0, s->y} * (kWalkSpeed * kFrame);
   }
-  MatchView between = turn.At(turn.paintedAt + seconds);
+  MatchView between = turn.At(turn.paintedAt + seconds, player);
   between.safeTiles.clear();
   bot.See({});
   bot.Decide(between);
   return out;
 }
+
+Vector2 Dir(Vector3 from, Vector3 to) {
+  return Flat(to - from);
+}
+
+constexpr float kWobble = CasualBot::kWobbleDegrees + 0.1f;
 
 class Casual : public ::testing::Test {
  protected:
@@ -106,23 +121,24 @@ TEST_F(Casual, SometimesHeadsForADecoyFirstAndTurnsToTheSafeTileOnceItNotices) {
   int detours = 0;
   const int turns = 400;
   for (int i = 0; i < turns; ++i) {
-    Turn turn = WithDecoyAt(i * 5.0);
-    auto frames = Play(bot, turn, 3.0);
+    Turn turn = WithDecoyAt(i * 8.0);
+    auto frames = Play(bot, turn, 6.0);
     ASSERT_FALSE(frames.empty());
-    bool detour = DegreesBetween(frames.front().input, Flat(kDecoy)) <= CasualBot::kWobbleDegrees;
+    bool detour = DegreesBetween(frames.front().input, Flat(kDecoy)) <= kWobble;
     detours += detour;
     if (!detour) {
-      EXPECT_LE(DegreesBetween(frames.front().input, Flat(kTile)),
-                CasualBot::kWobbleDegrees + 0.1f);
+      EXPECT_LE(DegreesBetween(frames.front().input, Flat(kTile)), kWobble);
       continue;
     }
     double noticedBy = frames.front().t + CasualBot::kDecoyLookMax + kFrame;
     for (const Frame& f : frames) {
       if (f.t >= noticedBy) {
-        EXPECT_LE(DegreesBetween(f.input, Flat(kTile)), CasualBot::kWobbleDegrees + 0.1f)
+        EXPECT_LE(DegreesBetween(f.input, Dir(f.player, kTile)), kWobble)
             << "painting " << i << " at " << f.t << " s: still on the decoy";
       }
     }
+    EXPECT_LT(Vector2::Distance(Flat(frames.back().player), Flat(kTile)), 0.5f)
+        << "painting " << i << ": never got to the tile";
   }
   float share = static_cast<float>(detours) / turns;
   EXPECT_NEAR(share, CasualBot::kDecoyChance, 0.08f);
@@ -143,8 +159,8 @@ class KnocksOnlyInTheWay : public ::testing::TestWithParam<WayCase> {
   engine::Engine engine;
 };
 
-// The tile is 3 units to the right; the opponent's place decides whether the steer
-// stays on the tile or turns into the opponent.
+// The tile is 3 units to the right; the opponent's place decides whether the first steer
+// goes for the tile or into the opponent.
 TEST_P(KnocksOnlyInTheWay, AimsAtTheOpponentOnlyWhenItStandsOnThePath) {
   const WayCase& c = GetParam();
   for (uint64_t seed = 1; seed <= 20; ++seed) {
@@ -154,10 +170,7 @@ TEST_P(KnocksOnlyInTheWay, AimsAtTheOpponentOnlyWhenItStandsOnThePath) {
     auto frames = Play(bot, turn, 3.0);
     ASSERT_FALSE(frames.empty());
     Vector2 aim = c.knocks ? Flat(c.opponent) : Flat(kTile);
-    for (const Frame& f : frames) {
-      ASSERT_LE(DegreesBetween(f.input, aim), CasualBot::kWobbleDegrees + 0.1f)
-          << "seed " << seed << " at " << f.t << " s";
-    }
+    EXPECT_LE(DegreesBetween(frames.front().input, aim), kWobble) << "seed " << seed;
     EXPECT_EQ(bots::InTheWay(turn.opponents, {0, 0, 0}, kTile) != nullptr, c.knocks);
   }
 }
@@ -173,10 +186,12 @@ TEST_F(Casual, WobblesAroundTheAimButNeverPushesPastFull) {
   std::set<int> angles;
   for (int i = 0; i < 20; ++i) {
     for (const Frame& f : Play(bot, PaintedAt(i * 5.0), 3.0)) {
-      float off = DegreesBetween(f.input, Flat(kTile));
-      ASSERT_LE(off, CasualBot::kWobbleDegrees + 0.1f);
+      float off = DegreesBetween(f.input, Dir(f.player, kTile));
+      ASSERT_LE(off, kWobble);
       ASSERT_LE(f.input.magnitude(), 1.0f + 1e-5f);
-      ASSERT_GE(f.input.magnitude(), CasualBot::kPushMin - 1e-5f);
+      if (Vector2::Distance(Flat(f.player), Flat(kTile)) > bots::Bot::kEaseRadius) {
+        ASSERT_GE(f.input.magnitude(), CasualBot::kPushMin - 1e-5f);
+      }
       angles.insert(static_cast<int>(off));
     }
   }
@@ -196,13 +211,36 @@ TEST_F(Casual, FollowsTheTutorialArrowAndStandsStillWithNothingToGoFor) {
   CasualSight sight;
   sight.arrowSpot = arrow;
   bot.See(sight);
-  std::optional<Vector2> last;
-  for (double t = 3; t < 3 + CasualBot::kReactionMax + 0.1; t += kFrame) {
+  std::optional<Vector2> first;
+  for (double t = 3; t < 3 + CasualBot::kReactionMax + 0.1 && !first; t += kFrame) {
     v.now = t;
-    last = bot.Decide(v);
+    first = bot.Decide(v);
   }
-  ASSERT_TRUE(last) << "the arrow shows where to go";
-  EXPECT_LE(DegreesBetween(*last, Flat(arrow)), CasualBot::kWobbleDegrees + 0.1f);
+  ASSERT_TRUE(first) << "the arrow shows where to go";
+  EXPECT_LE(DegreesBetween(*first, Flat(arrow)), kWobble);
+}
+
+// Held in place (a body lying in the way), it steps aside and then aims again.
+TEST_F(Casual, StepsAsideWhenItMakesNoHeadway) {
+  for (uint64_t seed = 1; seed <= 10; ++seed) {
+    CasualBot bot(engine, seed);
+    Turn turn = PaintedAt(0);
+    turn.blocked = true;
+    auto frames = Play(bot, turn, 4.0);
+    ASSERT_FALSE(frames.empty());
+    double start = frames.front().t;
+    bool aside = false, againAtTheTile = false;
+    for (const Frame& f : frames) {
+      float off = DegreesBetween(f.input, Flat(kTile));
+      if (f.t < start + CasualBot::kStuckSeconds - kFrame) {
+        ASSERT_LE(off, kWobble) << "seed " << seed << ": aside before being stuck";
+      }
+      aside |= std::abs(off - 90) <= kWobble;
+      againAtTheTile |= aside && off <= kWobble;
+    }
+    EXPECT_TRUE(aside) << "seed " << seed;
+    EXPECT_TRUE(againAtTheTile) << "seed " << seed;
+  }
 }
 
 // Its draws come from its own stream: the game's generator is where it was, the same
