@@ -22,6 +22,8 @@ namespace {
 constexpr uint64_t kStreamSalt = 0xC0FFEE5EEDull;
 // A painted tile this close to a safe spot is that spot, not a decoy.
 constexpr float kSameSpot = 0.5f;
+// Looks further apart than this belong to different matches.
+constexpr double kSameMatchGap = 0.5;
 // Close enough to a decoy to see it is the wrong picture.
 constexpr float kDecoyNoticeRadius = 0.6f;
 
@@ -148,6 +150,18 @@ std::optional<Vector2> CasualBot::Wobbly(std::optional<Vector2> aim, double now)
   return Rotated(*aim, wobbleRadians_) * push_;
 }
 
+const Vector3* CasualBot::Bored(const MatchView& view) {
+  if (painted_ || idleSince_ < 0 || view.now - lastLook_ > kSameMatchGap) idleSince_ = view.now;
+  lastLook_ = view.now;
+  if (view.now - idleSince_ < kBoredSeconds) return nullptr;
+  const Vector3* nearest = nullptr;
+  for (const Vector3& o : view.opponents) {
+    if (!nearest || FlatDistance(o, view.player) < FlatDistance(*nearest, view.player))
+      nearest = &o;
+  }
+  return nearest;
+}
+
 Vector2 CasualBot::AroundObstacles(Vector2 aim, Vector3 goal, const MatchView& view) {
   auto aside = [&] { return Rotated(aim, sidestepSign_ * std::numbers::pi_v<float> / 2); };
   if (view.now < sidestepUntil_) return aside();
@@ -167,6 +181,7 @@ Vector2 CasualBot::AroundObstacles(Vector2 aim, Vector3 goal, const MatchView& v
 
 std::optional<Vector2> CasualBot::Decide(const MatchView& view) {
   FollowTurn(view);
+  if (const Vector3* prey = Bored(view)) return Wobbly(Into(view.player, *prey), view.now);
   std::optional<Vector3> goal = Goal(view);
   std::optional<Vector2> aim = goal ? Towards(view.player, *goal) : std::nullopt;
   if (!aim) {

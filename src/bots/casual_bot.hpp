@@ -1,8 +1,10 @@
 #pragma once
 // A player new to the game. After each painting it takes a moment to react, now and
 // then sets off for a decoy tile before it sees its mistake, steers with a wobbling
-// finger and knocks an opponent over only when one stands in its way. It never hunts.
-// Its draws come from its own random stream, so the game's draws stay as they are.
+// finger and knocks an opponent over only when one stands in its way. It does not hunt;
+// only when nothing has happened for a long while (the last opponent sharing the
+// tutorial's one tile) does it go and push the nearest one. Its draws come from its own
+// random stream, so the game's draws stay as they are.
 #include <optional>
 #include <vector>
 
@@ -53,6 +55,8 @@ class CasualBot : public Bot {
   static constexpr double kStuckSeconds = 0.5;
   static constexpr float kStuckDistance = 0.2f;
   static constexpr double kSidestepSeconds = 0.5;
+  // With nothing painted for this long it goes for the nearest opponent.
+  static constexpr double kBoredSeconds = 6;
 
  private:
   struct Plan {
@@ -63,6 +67,7 @@ class CasualBot : public Bot {
 
   void FollowTurn(const MatchView& view);
   std::optional<engine::Vector3> Goal(const MatchView& view);
+  const engine::Vector3* Bored(const MatchView& view);
   std::optional<engine::Vector2> Wobbly(std::optional<engine::Vector2> aim, double now);
   engine::Vector2 AroundObstacles(engine::Vector2 aim, engine::Vector3 goal, const MatchView& view);
   double DrawReaction();
@@ -71,6 +76,8 @@ class CasualBot : public Bot {
   engine::Random random_;
   CasualSight sight_;
   bool painted_ = false;
+  double idleSince_ = -1;
+  double lastLook_ = -1;  // a gap means a new match: the wait starts again
   Plan plan_;
   float wobbleRadians_ = 0;
   float push_ = 1;

@@ -220,6 +220,30 @@ TEST_F(Casual, FollowsTheTutorialArrowAndStandsStillWithNothingToGoFor) {
   EXPECT_LE(DegreesBetween(*first, Flat(arrow)), kWobble);
 }
 
+// The last opponent shares the one tile left: with nothing painted for a long while it
+// goes and pushes the nearest opponent, and a painting sets it back to the tiles.
+TEST_F(Casual, PushesTheNearestOpponentOnlyAfterALongWaitForNothing) {
+  CasualBot bot(engine, 9);
+  MatchView v;
+  v.playing = true;
+  v.opponents = {{4, 0, 4}, {0, 0, 1.5f}};
+  double firstPush = -1;
+  for (double t = 0; t < CasualBot::kBoredSeconds + 1 && firstPush < 0; t += kFrame) {
+    v.now = t;
+    if (auto s = bot.Decide(v)) {
+      firstPush = t;
+      EXPECT_LE(DegreesBetween(*s, Flat(v.opponents[1])), kWobble) << "the nearer one";
+    }
+  }
+  EXPECT_NEAR(firstPush, CasualBot::kBoredSeconds, 2 * kFrame);
+  v.safeTiles = {kTile};
+  v.now += kFrame;
+  EXPECT_FALSE(bot.Decide(v)) << "a painting: back to reacting to it";
+  v.safeTiles.clear();
+  v.now += 20;
+  EXPECT_FALSE(bot.Decide(v)) << "the next match starts with a fresh wait";
+}
+
 // Held in place (a body lying in the way), it steps aside and then aims again.
 TEST_F(Casual, StepsAsideWhenItMakesNoHeadway) {
   for (uint64_t seed = 1; seed <= 10; ++seed) {
