@@ -94,9 +94,9 @@ std::vector<ValueOption> ValueOptions(RunOptions& o) {
                        o.level = level;
                        return true;
                      }});
-  options.push_back({"--bot", "NAME", "drive the joystick: none, idle, safe or hunter",
-                     "one of none, idle, safe, hunter", [&o](const std::string& t) {
-                       return ReadChoice(t, {"none", "idle", "safe", "hunter"}, o.bot);
+  options.push_back({"--bot", "NAME", "drive the joystick: none, idle, safe, hunter or casual",
+                     "one of none, idle, safe, hunter, casual", [&o](const std::string& t) {
+                       return ReadChoice(t, {"none", "idle", "safe", "hunter", "casual"}, o.bot);
                      }});
   options.push_back({"--seconds", "S", "stop after S seconds of game time", kSeconds,
                      [&o](const std::string& t) { return ReadSeconds(t, o.seconds); }});

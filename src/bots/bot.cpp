@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "bots/casual_bot.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -159,6 +160,7 @@ std::unique_ptr<Bot> MakeBot(std::string_view name, engine::Engine& engine) {
   if (name == "idle") return std::make_unique<IdleBot>(engine);
   if (name == "safe") return std::make_unique<SafeBot>(engine);
   if (name == "hunter") return std::make_unique<HunterBot>(engine);
+  if (name == "casual") return std::make_unique<CasualBot>(engine);
   if (name != "none" && !name.empty()) engine::Log("--bot: no bot named \"", name, "\"");
   return nullptr;
 }

@@ -160,4 +160,27 @@ TEST(SafeBot, FinishesTheTutorialOnTheArrowsTile) {
   }
 }
 
+// A newcomer follows the tutorial's arrow to the end, and on a later level it wins
+// most matches while pushing clearly fewer opponents than the hunter does.
+TEST(CasualBot, FinishesTheTutorialAndWinsMostEarlyMatchesKnockingOnlyInPassing) {
+  for (int seed = 1; seed <= 3; ++seed) {
+    Match m("casual", 1, seed);
+    ASSERT_EQ(m.exitCode, 0);
+    EXPECT_EQ(m.Count("win"), 1) << "seed " << seed << ": the tutorial never ended";
+  }
+  int wins = 0, ends = 0, knocks = 0, hunterKnocks = 0;
+  const int seeds = 10;
+  for (int seed = 1; seed <= seeds; ++seed) {
+    Match casual("casual", 4, seed);
+    ASSERT_EQ(casual.exitCode, 0);
+    ends += casual.Count("win") + casual.Count("lose");
+    wins += casual.Count("win");
+    knocks += casual.Count("knock");
+    hunterKnocks += Match("hunter", 4, seed).Count("knock");
+  }
+  EXPECT_EQ(ends, seeds) << "every match ends once";
+  EXPECT_GE(wins, seeds / 2);
+  EXPECT_LT(knocks * 4, hunterKnocks * 3);
+}
+
 }  // namespace

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tools/trace_rules.hpp"
+
+namespace {
+
+// A clean two-match run: a win at level 3 moves the store to 4, then a loss there.
+constexpr const char* kCleanRun = R"({"t":0.0,"ev":"pref","key":"Level","value":3}
+{"t":0.0,"ev":"scene","name":"MainMenu"}
+{"t":1.0,"ev":"tap"}
+{"t":2.0,"ev":"paint","turn":1,"grid":"3x3","picture":1,"safe":[1,8],"decoy":[]}
+{"t":5.3,"ev":"fall","tiles":[0,2,3,4,5,6,7]}
+{"t":5.5,"ev":"knock","enemy":0}
+{"t":6.0,"ev":"death","who":"enemy","enemy":0}
+{"t":7.0,"ev":"death","who":"enemy","enemy":1}
+{"t":7.0,"ev":"pref","key":"Level","value":4}
+{"t":7.0,"ev":"win","level":3}
+{"t":9.0,"ev":"scene","name":"MainMenu"}
+{"t":10.0,"ev":"tap"}
+{"t":12.5,"ev":"death","who":"player"}
+{"t":13.5,"ev":"lose","level":4}
+)";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+check::Report Check(const std::string& text, check::RuleOptions options = {}) {
+  std::istringstream in(text);
+  return check::CheckTrace(check::ReadTrace(in, options.killed), options);
+}
+
+TEST(TraceRules, ACleanRunPassesAndSumsUpEachMatch) {
+  check::Report r = Check(kCleanRun);
+  EXPECT_TRUE(r.findings.empty()) << r.findings.front();
+  ASSERT_EQ(r.matches.size(), 2u);
+  EXPECT_EQ(r.matches[0].level, 3);
+  EXPECT_EQ(r.matches[0].result, "win");
+  EXPECT_DOUBLE_EQ(r.matches[0].alive, 6.0);
+  EXPECT_EQ(r.matches[0].knocks, 1);
+  EXPECT_EQ(r.matches[1].level, 4);
+  EXPECT_EQ(r.matches[1].result, "lose");
+  EXPECT_DOUBLE_EQ(r.matches[1].alive, 2.5) << "alive until the death, not the panel";
+  EXPECT_EQ(r.storedLevel, 4);
+}
+
+struct Fault {
+  const char* name;
+  std::string from, to;  // one change to the clean run
+  const char* finding;
+};
+
+void PrintTo(const Fault& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class TraceFaults : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(TraceFaults, EachBrokenRuleIsReported) {
+  check::Report r = Check(Replace(kCleanRun, GetParam().from, GetParam().to));
+  ASSERT_FALSE(r.findings.empty());
+  bool named = false;
+  for (const std::string& f : r.findings)
+    named |= f.find(GetParam().finding) != std::string::npos;
+  EXPECT_TRUE(named) << "first finding: " << r.findings.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, TraceFaults,
+    ::testing::Values(
+        Fault{"TimeGoesBack", R"({"t":6.0,"ev":"death")", R"({"t":5.0,"ev":"death")",
+              "time goes back"},
+        Fault{"TwoEnds", R"({"t":12.5,"ev":"death","who":"player"})",
+              R"({"t":12.5,"ev":"win","level":4})", "already ended"},
+        Fault{"EndBeforeTap", R"({"t":10.0,"ev":"tap"})", R"({"t":10.0,"ev":"knock","enemy":0})",
+              "before tap to play"},
+        Fault{"NewSceneWithoutAnEnd", R"({"t":7.0,"ev":"win","level":3})",
+              R"({"t":7.0,"ev":"knock","enemy":1})", "without a win or a loss"},
+        Fault{"OpponentDiesTwice", R"("enemy":1})", R"("enemy":0})", "dies a second time"},
+        Fault{"PlayerDiesTwice", R"({"t":13.5,"ev":"lose")",
+              "{\"t\":13.0,\"ev\":\"death\",\"who\":\"player\"}\n{\"t\":13.5,\"ev\":\"lose\"",
+              "player dies a second time"},
+        Fault{"LevelWrittenWithoutAWin", R"({"t":12.5,"ev":"death","who":"player"})",
+              R"({"t":12.5,"ev":"pref","key":"Level","value":5})", "written without a win"},
+        Fault{"WinWritesAnotherLevel", R"("key":"Level","value":4})", R"("key":"Level","value":5})",
+              "written at a win of level 3"},
+        Fault{"WinWritesNothing", R"({"t":7.0,"ev":"pref","key":"Level","value":4})",
+              R"({"t":7.0,"ev":"knock","enemy":1})", "without the next level"},
+        Fault{"EndReportsAnotherLevel", R"("ev":"lose","level":4)", R"("ev":"lose","level":3)",
+              "while 4 is stored"},
+        Fault{"SafeTileFalls", R"("tiles":[0,2,3)", R"("tiles":[0,1,2,3)", "safe tile 1 falls"},
+        Fault{"CutLine", R"({"t":9.0,"ev":"scene","name":"MainMenu"})", R"({"t":9.0,"ev":"sce)",
+              "not an event"}));
+
+TEST(TraceRules, ARunStoppedMidMatchLeavesItUnfinishedWithoutAFinding) {
+  std::string cut(kCleanRun);
+  cut = cut.substr(0, cut.find(R"({"t":12.5)"));
+  check::Report r = Check(cut);
+  EXPECT_TRUE(r.findings.empty());
+  ASSERT_EQ(r.matches.size(), 2u);
+  EXPECT_EQ(r.matches[1].result, "none");
+}
+
+// A killed run may stop mid-line and between the "Level" write and its win.
+TEST(TraceRules, AKilledRunMayEndMidLineOrMidFrame) {
+  std::string cut(kCleanRun);
+  cut = cut.substr(0, cut.find(R"({"t":7.0,"ev":"win")")) + R"({"t":7.0,"ev":"wi)";
+  EXPECT_FALSE(Check(cut).findings.empty()) << "a finished run is never cut";
+  check::RuleOptions killed;
+  killed.killed = true;
+  check::Report r = Check(cut, killed);
+  EXPECT_TRUE(r.findings.empty()) << r.findings.front();
+}
+
+TEST(TraceRules, AWinAtTheLastLevelWritesNoNextLevel) {
+  std::string last = Replace(kCleanRun,
+                             R"({"t":7.0,"ev":"pref","key":"Level","value":4})"
+                             "\n",
+                             "");
+  check::RuleOptions options;
+  options.lastLevel = 3;
+  EXPECT_TRUE(Check(Replace(last, R"("level":4)", R"("level":3)"), options).findings.empty());
+}
+
+}  // namespace
