@@ -17,6 +17,7 @@ std::unique_ptr<LocalAttribution> LocalAttribution::OpenIn(const std::filesystem
 
 void LocalAttribution::LogAdRevenue(const AdRevenueRecord& record) {
   ++records_;
+  last_ = record;
   if (!log_) return;
   std::vector<engine::records::Param> params = {
       {"network", record.monetizationNetwork},

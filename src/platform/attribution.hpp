@@ -41,12 +41,14 @@ class LocalAttribution : public AttributionProvider {
   void LogAdRevenue(const AdRevenueRecord& record) override;
   bool started() const { return started_; }
   int records() const { return records_; }
+  const AdRevenueRecord& lastRecord() const { return last_; }
   engine::records::EventLog* log() { return log_.get(); }
 
  private:
   std::unique_ptr<engine::records::EventLog> log_;
   bool started_ = false;
   int records_ = 0;
+  AdRevenueRecord last_;
 };
 
 class Attribution {
