@@ -70,8 +70,9 @@ LocalAdService::~LocalAdService() {
   worker_.join();
 }
 
+// The service starts at once: its first notification comes with the next frame.
 void LocalAdService::Initialize(std::function<void()> onComplete) {
-  Schedule(settings_.latency, std::move(onComplete));
+  Schedule(0, std::move(onComplete));
 }
 
 std::unique_ptr<BannerView> LocalAdService::CreateBanner(const std::string& unitId, AdSize,
