@@ -71,6 +71,48 @@ bool ReadScreenshot(const std::string& text, Screenshot& out) {
   return true;
 }
 
+bool ReadAds(const std::string& text, RunOptions& o) {
+  if (text == "off") {
+    o.adsOff = true;
+    return true;
+  }
+  platform::LocalAdSettings settings;
+  if (auto error = platform::ParseLocalAdSettings(text, settings)) {
+    std::cerr << "--ads: " << *error << "\n";
+    return false;
+  }
+  o.ads = settings;
+  return true;
+}
+
+// "banner=ID,interstitial=ID,rewarded=ID,app_open=ID", any of them.
+bool ReadAdUnits(const std::string& text, game::AdUnitIds& out) {
+  game::AdUnitIds ids = out;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    size_t comma = rest.find(',');
+    std::string_view item = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+    size_t eq = item.find('=');
+    if (eq == std::string_view::npos || eq + 1 == item.size()) return false;
+    std::string_view key = item.substr(0, eq);
+    std::string id(item.substr(eq + 1));
+    if (key == "banner") {
+      ids.banner = id;
+    } else if (key == "interstitial") {
+      ids.interstitial = id;
+    } else if (key == "rewarded") {
+      ids.rewarded = id;
+    } else if (key == "app_open") {
+      ids.appOpen = id;
+    } else {
+      return false;
+    }
+  }
+  out = ids;
+  return true;
+}
+
 bool ReadCount(const std::string& text, int& out) {
   return ReadWhole(text, 1, std::numeric_limits<int>::max(), out);
 }
@@ -115,6 +157,16 @@ std::vector<ValueOption> ValueOptions(RunOptions& o) {
        "moves with game time; a window keeps the real clock",
        "a UTC date-time such as 2026-01-01T00:00:00Z",
        [&o](const std::string& t) { return ReadClock(t, o.clock); }});
+  options.push_back(
+      {"--ads", "LIST",
+       "the local ad service: fill=CHANCE,latency=S,fail=CHANCE,close=CHANCE,paid=MICROS, any "
+       "of them, or off (a window has ads by default, a headless run only with --ads)",
+       "KEY=NUMBER pairs of fill, latency, fail, close, paid, or off",
+       [&o](const std::string& t) { return ReadAds(t, o); }});
+  options.push_back({"--ad-units", "LIST",
+                     "ad unit ids: banner=ID,interstitial=ID,rewarded=ID,app_open=ID",
+                     "NAME=ID pairs of banner, interstitial, rewarded, app_open",
+                     [&o](const std::string& t) { return ReadAdUnits(t, o.adUnits); }});
   return options;
 }
 

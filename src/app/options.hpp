@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/window/screenshots.hpp"
+#include "game/ads/admob_controller.hpp"
+#include "platform/local_ads.hpp"
 
 namespace app {
 
@@ -36,6 +38,11 @@ struct RunOptions {
   // The moment a headless run's local clock starts at (clock ticks, UTC); it then moves
   // with game time. A window keeps the real clock.
   int64_t clock = kHeadlessClockStart;
+  // The local ad service (--ads). A window has it unless --ads is "off"; a headless run
+  // only with --ads.
+  std::optional<platform::LocalAdSettings> ads;
+  bool adsOff = false;
+  game::AdUnitIds adUnits;
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (help,

@@ -34,7 +34,7 @@ void PointerTaps::AfterFrame() {
     phase_ = Phase::Idle;
     return;
   }
-  const double now = engine_.frameTime();
+  const double now = engine_.time().unscaledTime;
   if (!button->IsInteractable()) {
     readySince_ = -1;
     return;

@@ -13,11 +13,15 @@
 #include "game/flow/tap_buttons.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/state/manager_data.hpp"
+#include "scenes/ad_screen.hpp"
 #include "scenes/effects_overlay.hpp"
 #include "scenes/scenes.hpp"
 
 namespace app {
 namespace {
+
+// Mixed into the seed for the ad service's own stream.
+constexpr uint64_t kAdStream = 0x6164730000000000ull;
 
 // Settings reach the main database file between scenes, never inside a frame.
 class CheckpointAtSceneLoads : public engine::EngineSystem {
@@ -73,6 +77,7 @@ bool Session::Open() {
   analytics_ = platform::LocalAnalytics::OpenIn(options_.dataDir);
   platform::Analytics::SetProvider(analytics_.get());
   if (options_.level) game::ManagerData::Level(*options_.level);
+  StartAds();
 
   InstallSystems(*engine_, options_);
   // After Input: a bot's pointer events reach the game at the next frame, as a finger's.
@@ -81,6 +86,7 @@ bool Session::Open() {
   taps_->Seed(options_.seed);
   scenes::RegisterScenes(*engine_);
   scenes::EffectsOverlay::Install(*engine_, options_.fps);
+  if (ads_) scenes::AdScreen::Install(*engine_, *ads_);
   std::string first = options_.scene.empty() ? scenes::FirstSceneName() : options_.scene;
   if (!engine_->scenes().Has(first)) {
     engine::Log("no scene named \"", first, "\"; starting in \"", scenes::FirstSceneName(), "\"");
@@ -90,11 +96,29 @@ bool Session::Open() {
   return true;
 }
 
+// The local ad and attribution services. Their draws come from a stream of their own.
+void Session::StartAds() {
+  attribution_ = platform::LocalAttribution::OpenIn(options_.dataDir);
+  platform::Attribution::SetProvider(attribution_.get());
+  game::AdmobController::unitIds = options_.adUnits;
+  bool on = options_.ads.has_value() || (!options_.headless && !options_.adsOff);
+  if (!on || options_.adsOff) return;
+  platform::LocalAdSettings settings = options_.ads.value_or(platform::LocalAdSettings{});
+  settings.seed = options_.seed ^ kAdStream;
+  // Headless without a bot nobody presses close: the ads end by themselves.
+  settings.autoClose = options_.headless && options_.bot == "none";
+  ads_ = std::make_unique<platform::LocalAdService>(settings);
+  platform::Ads::SetService(ads_.get());
+  engine::Log("ads: fill ", settings.fill, ", latency ", settings.latency, " s, fail ",
+              settings.fail, ", close ", settings.close, ", paid ", settings.paid);
+}
+
 void Session::AfterFrame() {
   WatchMatchEnd();
   if (taps_) {
     AimTapToPlay();
     AimPanelButton();
+    AimAdClose();
     taps_->AfterFrame();
   }
   // The frame's events reach the file now: a killed run loses at most this frame.
@@ -157,6 +181,25 @@ void Session::AimPanelButton() {
   taps_->Aim(*button, taps_->HumanPause());
 }
 
+// A bot closes a full-screen ad once its close button shows, after a pause.
+void Session::AimAdClose() {
+  scenes::AdScreen* screen = scenes::AdScreen::instance;
+  if (!screen || !BotPressesPanels()) return;
+  engine::ui::Button* close = screen->visibleCloseButton();
+  if (!close) {
+    // The ad took the finger's aim: the scene's own button is aimed again.
+    if (aimedAdClose_) {
+      tapButton_ = {};
+      aimedPanel_ = {};
+    }
+    aimedAdClose_ = false;
+    return;
+  }
+  if (aimedAdClose_) return;
+  aimedAdClose_ = true;
+  taps_->Aim(*close, taps_->HumanPause());
+}
+
 bool Session::Finished() const {
   if (engine_->quitRequested()) return true;
   if (options_.until == "match-end" && matchEnded_) return true;
@@ -179,6 +222,10 @@ void Session::Stop() {
   // Every queued analytics event is committed before the trace closes.
   platform::Analytics::SetProvider(nullptr);
   analytics_.reset();
+  platform::Ads::SetService(nullptr);
+  ads_.reset();
+  platform::Attribution::SetProvider(nullptr);
+  attribution_.reset();
   if (prefs_) prefs_->Checkpoint();
   engine::PlayerPrefs::SetInstance(nullptr);
   prefs_.reset();

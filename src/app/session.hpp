@@ -8,6 +8,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "platform/analytics.hpp"
+#include "platform/attribution.hpp"
+#include "platform/local_ads.hpp"
 
 namespace app {
 
@@ -27,6 +29,8 @@ class Session {
   void Stop();
 
  private:
+  void StartAds();
+  void AimAdClose();
   explicit Session(const RunOptions& options) : options_(options) {}
   bool Open();
   void WatchMatchEnd();
@@ -37,11 +41,14 @@ class Session {
   RunOptions options_;
   std::unique_ptr<engine::PlayerPrefs> prefs_;
   std::unique_ptr<platform::LocalAnalytics> analytics_;
+  std::unique_ptr<platform::LocalAttribution> attribution_;
+  std::unique_ptr<platform::LocalAdService> ads_;
   std::unique_ptr<engine::Engine> engine_;
   bool stopped_ = false;
   bool matchEnded_ = false;
   // Automatic presses: tap to play, and a bot's press on an end panel's button.
   std::unique_ptr<PointerTaps> taps_;
+  bool aimedAdClose_ = false;
   engine::Ref<engine::Component> tapButton_;
   engine::Ref<engine::GameObject> aimedPanel_;
   // Matches whose end panel opened, and whether the scene after the last one is up.

@@ -1,6 +1,7 @@
 #include "scenes/loading_scene.hpp"
 
 #include "engine/ui/canvas.hpp"
+#include "game/ads/admob_controller.hpp"
 #include "game/flow/init_game.hpp"
 #include "game/flow/loading_scene.hpp"
 #include "game/services/analytics_controller.hpp"
@@ -47,6 +48,9 @@ void BuildLoadingScene(engine::Engine& engine) {
   GameAssets& assets = GameAssets::Get(engine);
   if (!game::InitGame::instance) {
     engine.CreateObject("InitGame").AddComponent<game::InitGame>();
+  }
+  if (!game::AdmobController::instance) {
+    engine.CreateObject("AdmobController").AddComponent<game::AdmobController>();
   }
   if (!game::AnalyticsController::instance) {
     auto& analytics =

@@ -155,14 +155,15 @@ TEST_F(StartUpTest, FirstMatchSceneAsksNoStartInterstitialAndTheNextOnesDo) {
     Run(0.1);
     EXPECT_FALSE(game::InitGame::instance->isNewSession);
     EXPECT_EQ(LogLines(kLine), 0);
-    EXPECT_EQ(ads.adInterPosition, "");
+    // The first gameplay scene labels every format "Main Menu"; no start interstitial.
+    EXPECT_EQ(ads.adInterPosition, "Main Menu");
     for (int scene = 2; scene <= 3; ++scene) {
       engine().scenes().LoadSceneAsync("MainMenu");
       RunToMatchScene();
       Run(0.1);
       EXPECT_EQ(LogLines(kLine), scene - 1);
       // Asked through the ad controller unless ads are removed.
-      EXPECT_EQ(ads.adInterPosition, removeAds ? "" : "LevelCompletePanel");
+      EXPECT_EQ(ads.adInterPosition, removeAds ? "Main Menu" : "LevelCompletePanel");
     }
     session.reset();
   }

@@ -1,0 +1,101 @@
+#pragma once
+// A headless engine with stored settings in memory, the local clock following game time
+// from a known moment, the local ad service installed, an analytics controller switched on
+// and the ad controller as a run makes it. Collects "ad" trace events and analytics names.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/prefs/player_prefs.hpp"
+#include "game/ads/admob_controller.hpp"
+#include "game/services/analytics_controller.hpp"
+#include "game/state/manager_data.hpp"
+#include "platform/attribution.hpp"
+#include "platform/local_ads.hpp"
+#include "support/engine_with_systems.hpp"
+
+namespace ads_test {
+
+inline constexpr int64_t kStart = 639'079'344'000'000'000;  // 2026-03-01 12:00 UTC
+inline constexpr double kFrame = 1.0 / 60;
+
+struct AdEvent {
+  std::string what, format;
+};
+
+class AdFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::log::SetStderr(false);
+    prefs = engine::PlayerPrefs::Open(engine::PlayerPrefs::kMemory);
+    engine::PlayerPrefs::SetInstance(prefs.get());
+    engine.clock().FollowGameTime(engine.time(), kStart);
+    engine::Clock::Install(&engine.clock());
+    platform::Attribution::SetProvider(&attribution);
+    engine::Trace::SetListener([this](const engine::json::Value& e) {
+      std::string ev = e.Find("ev")->AsString();
+      if (ev == "analytics") analytics.push_back(e.Find("name")->AsString());
+      if (ev == "ad") ads.push_back({e.Find("what")->AsString(), e.Find("format")->AsString()});
+    });
+  }
+  void TearDown() override {
+    if (holder) engine.Destroy(*holder);
+    holder = nullptr;
+    engine.RunFrame(kFrame);
+    platform::Ads::SetService(nullptr);
+    service.reset();
+    engine::Trace::SetListener(nullptr);
+    platform::Attribution::SetProvider(nullptr);
+    engine::Clock::Install(nullptr);
+    engine::PlayerPrefs::SetInstance(nullptr);
+    engine::log::SetStderr(true);
+  }
+
+  // The service with these settings, the controller initialised and, unless told
+  // otherwise, the first gameplay scene's loads done and their notifications in.
+  game::AdmobController& Start(platform::LocalAdSettings settings = {}, bool gameplay = true) {
+    service = std::make_unique<platform::LocalAdService>(settings);
+    platform::Ads::SetService(service.get());
+    holder = &engine.CreateObject("Ads");
+    auto& a = holder->AddComponent<game::AnalyticsController>();
+    a.InitAnalytic();
+    ads_ = &holder->AddComponent<game::AdmobController>();
+    Run(settings.latency + 0.1);
+    if (gameplay) {
+      ads_->CheckInterStartShow();
+      ads_->LoadFirstTimeInGamePlay();
+      Run(settings.latency + 0.1);
+    }
+    return *ads_;
+  }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i)
+      engine.RunFrame(kFrame);
+  }
+  int64_t Now() const { return engine::Clock::Current().UtcTicks(); }
+  int Count(const std::string& what, const std::string& format) const {
+    int n = 0;
+    for (const AdEvent& e : ads)
+      n += e.what == what && e.format == format;
+    return n;
+  }
+  int Sent(const std::string& name) const {
+    return static_cast<int>(std::count(analytics.begin(), analytics.end(), name));
+  }
+
+  test_support::EngineWithSystems engine;
+  std::unique_ptr<engine::PlayerPrefs> prefs;
+  platform::LocalAttribution attribution;
+  std::unique_ptr<platform::LocalAdService> service;
+  engine::GameObject* holder = nullptr;
+  game::AdmobController* ads_ = nullptr;
+  std::vector<std::string> analytics;
+  std::vector<AdEvent> ads;
+};
+
+}  // namespace ads_test

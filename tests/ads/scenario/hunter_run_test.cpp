@@ -1,0 +1,91 @@
+// Whole headless runs of six matches from level 1 with the hunter bot: with every ad
+// filled, interstitials show only from level 2 on, never closer than the gap on the local
+// clock, and every match reaches its panel; with no fill the game plays as without ads.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/json/value.hpp"
+#include "prefs/temp_dir.hpp"
+
+namespace {
+
+std::vector<engine::json::Value> RunGame(const std::filesystem::path& dir, const std::string& ads) {
+  std::filesystem::path trace = dir / "trace.jsonl";
+  std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + TILEFALL_BINARY +
+                    " --headless --bot hunter --matches 6 --level 1 --seed 11 --data-dir " +
+                    (dir / "data").string() + " --trace " + trace.string() + ads +
+                    " > /dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  std::vector<engine::json::Value> events;
+  std::ifstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    if (auto v = engine::json::Value::Parse(line)) events.push_back(*v);
+  }
+  return events;
+}
+
+std::string Field(const engine::json::Value& e, const char* name) {
+  const auto* f = e.Find(name);
+  return f && f->kind() == engine::json::Value::Kind::String ? f->AsString() : "";
+}
+
+// The scene, panel and press events: the game as the player sees it.
+std::vector<std::string> Play(const std::vector<engine::json::Value>& events) {
+  std::vector<std::string> play;
+  for (const auto& e : events) {
+    std::string ev = Field(e, "ev");
+    if (ev == "scene" || ev == "panel" || ev == "press") {
+      play.push_back(ev + " " + Field(e, "name") + Field(e, "button"));
+    }
+  }
+  return play;
+}
+
+TEST(HunterRun, FullFillShowsPacedInterstitialsFromLevelTwo) {
+  TempDir dir;
+  auto events = RunGame(dir.path(), " --ads fill=1");
+  int level = 1, panels = 0, shows = 0;
+  std::vector<double> closes;
+  double shownAt = -1;
+  for (const auto& e : events) {
+    std::string ev = Field(e, "ev");
+    if (ev == "pref" && Field(e, "key") == "Level")
+      level = static_cast<int>(e.Find("value")->AsInt());
+    if (ev == "panel" &&
+        (Field(e, "name") == "LevelComplete" || Field(e, "name") == "LevelFailed") &&
+        e.Find("shown")->AsBool()) {
+      ++panels;
+    }
+    if (ev == "ad" && Field(e, "format") == "interstitial" && Field(e, "what") == "show") {
+      ++shows;
+      EXPECT_GE(level, 2) << "shown at level " << level;
+      double t = e.Find("t")->AsFloat();
+      // Game time stands still under an ad, so the gap between two shows is at least the
+      // pacing gap less the length of the ad in between.
+      if (shownAt >= 0) {
+        EXPECT_GE(t - shownAt, 10.0 - 6.0) << "show at " << t;
+      }
+      shownAt = t;
+    }
+    if (ev == "ad" && Field(e, "format") == "interstitial" && Field(e, "what") == "closed") {
+      closes.push_back(shownAt);
+    }
+  }
+  EXPECT_EQ(panels, 6);
+  EXPECT_GE(shows, 2);
+  EXPECT_EQ(static_cast<int>(closes.size()), shows) << "every shown interstitial closes";
+}
+
+TEST(HunterRun, NoFillPlaysAsWithoutAds) {
+  TempDir withAds, without;
+  auto a = Play(RunGame(withAds.path(), " --ads fill=0"));
+  auto b = Play(RunGame(without.path(), ""));
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b);
+}
+
+}  // namespace
