@@ -29,7 +29,8 @@ int Report(const std::string& what, const std::vector<std::string>& findings) {
   return findings.empty() ? 0 : 1;
 }
 
-// The level a run leaves in its settings file is the one its trace ends with.
+// The level a run leaves in its settings file is the one its trace ends with; a file
+// without the key gives the game's default, level 1.
 void StoredLevelMatches(const std::string& prefs, check::Report& report) {
   std::string error;
   std::optional<check::PrefsFile> stored = check::ReadPrefsFile(prefs, error);
@@ -38,7 +39,7 @@ void StoredLevelMatches(const std::string& prefs, check::Report& report) {
     return;
   }
   auto level = stored->values.find("Level");
-  std::string held = level == stored->values.end() ? "(none)" : level->second.Dump();
+  std::string held = level == stored->values.end() ? "1" : level->second.Dump();
   if (held != std::to_string(report.storedLevel)) {
     report.findings.push_back("the settings file holds Level " + held + "; the trace leaves " +
                               std::to_string(report.storedLevel));

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by scripts/soak, fuzz, kill-test and determinism: the job count, the builds
 # they run and the checker. Source it from the repository root.
 SUITE_ROOT=$PWD
