@@ -94,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
                            [](const auto& file) {
                              WriteHealthyStore(file);
                              WriteBytes(file, Garbage(400), 100);
+                           }},
+                    // Passes SQLite's quick check; lookups by key would miss its rows.
+                    Damage{"RowsOutOfKeyOrder",
+                           [](const auto& file) {
+                             WriteBytes(file, ReadBytes(std::filesystem::path(TILEFALL_PREFS_DATA) /
+                                                        "rows_out_of_key_order.db"));
                            }}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -169,8 +169,9 @@ int PlayerPrefs::Connect(const std::filesystem::path& file, Sync sync, std::stri
     error = "the file cannot be written";
     return SQLITE_READONLY;
   }
+  // The full check: a quick one passes rows out of key order, which lookups then miss.
   std::string check;
-  rc = Exec(db, "PRAGMA quick_check", &check, error);
+  rc = Exec(db, "PRAGMA integrity_check", &check, error);
   if (rc == SQLITE_OK && check != "ok") {
     error = "integrity check: " + check;
     return SQLITE_CORRUPT;
