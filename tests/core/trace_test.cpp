@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -10,7 +11,8 @@
 namespace {
 
 TEST(TraceTest, LinesCarryTimeThenEventThenFieldsAndTimeNeverGoesBack) {
-  auto file = std::filesystem::temp_directory_path() / "tilefall_trace_test.jsonl";
+  auto file = std::filesystem::temp_directory_path() /
+              ("tilefall_trace_test-" + std::to_string(getpid()) + ".jsonl");
   double now = 1.23456;
   engine::Trace::SetTimeSource([&] { return now; });
   ASSERT_TRUE(engine::Trace::Open(file));

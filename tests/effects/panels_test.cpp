@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -130,7 +131,8 @@ class MatchScene : public ::testing::Test {
     }
     return nullptr;
   }
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "tilefall_effects_scene";
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("tilefall_effects_scene-" + std::to_string(getpid()));
   std::unique_ptr<app::Session> session;
 };
 

@@ -3,6 +3,7 @@
 // tile, the floor dropping, the opponents falling, the win, the panel and its button,
 // and "MainMenu" again with level 2 stored. A second run on the same folder plays level 2.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,7 +69,7 @@ void ExpectInOrder(const std::vector<Value>& events, const std::vector<Step>& st
 class ScenarioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "tilefall_flow_scenario";
+    dir = fs::temp_directory_path() / ("tilefall_flow_scenario-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

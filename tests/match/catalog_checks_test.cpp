@@ -1,6 +1,7 @@
 // Level and opponent lists that parse as JSON but do not fit the game: each fault gets
 // a line naming it, and the list is either refused or mended as the line says.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -71,7 +72,8 @@ TEST(OpponentListChecks, EntriesOutsideTheirRangesAreRefusedOrMendedWithALine) {
 }
 
 TEST(LevelListChecks, AFileTooLargeToBeALevelListIsNotReadAtAll) {
-  auto file = std::filesystem::temp_directory_path() / "tilefall_oversized_levels.json";
+  auto file = std::filesystem::temp_directory_path() /
+              ("tilefall_oversized_levels-" + std::to_string(getpid()) + ".json");
   {
     std::ofstream out(file);
     out << R"({"LevelData":[)";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -100,7 +101,8 @@ class CatalogFileTest : public ::testing::Test {
     return file;
   }
   void TearDown() override { std::filesystem::remove(file); }
-  std::filesystem::path file = std::filesystem::temp_directory_path() / "tilefall_levels_test.json";
+  std::filesystem::path file = std::filesystem::temp_directory_path() /
+                               ("tilefall_levels_test-" + std::to_string(getpid()) + ".json");
 };
 
 TEST_F(CatalogFileTest, MissingOrBrokenFilesFallBackToTheBuiltInCopy) {

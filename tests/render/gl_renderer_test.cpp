@@ -2,6 +2,7 @@
 // no display needed). Skipped where no GL 3.3 context can be made.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -259,8 +260,9 @@ TEST_F(GlTest, ScreenshotsAreReadablePngFiles) {
   render_test::LogWatch log;
   renderer->settings().skyHorizon = Color(0, 1, 0);
   Frame();
-  std::string file =
-      (std::filesystem::temp_directory_path() / "tilefall_gl_test/shot.png").string();
+  std::string file = (std::filesystem::temp_directory_path() /
+                      ("tilefall_gl_test-" + std::to_string(getpid())) / "shot.png")
+                         .string();
   ASSERT_TRUE(engine::SavePng(image, file));
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(file.c_str(), &w, &h, &n, 4);

@@ -1,6 +1,7 @@
 // The default save folder: the platform's per-user folder, else one in the working
 // directory.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,7 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DataFolder, PerUserFolderOrTheWorkingDirectory) {
-  fs::path home = fs::temp_directory_path() / "tilefall_data_folder_home";
+  fs::path home =
+      fs::temp_directory_path() / ("tilefall_data_folder_home-" + std::to_string(getpid()));
   fs::remove_all(home);
   fs::create_directories(home);
   const std::string xdg = home / "xdg";

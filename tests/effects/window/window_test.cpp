@@ -2,6 +2,7 @@
 // developer overlay's button over the main menu. Saves popup_ads_not_ready.png.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +36,7 @@ class EffectsWindow : public ::testing::Test {
     context = SDL_GL_CreateContext(window);
     ASSERT_NE(context, nullptr) << SDL_GetError();
     SDL_GL_MakeCurrent(window, context);
-    dir = fs::temp_directory_path() / "tilefall_effects_window";
+    dir = fs::temp_directory_path() / ("tilefall_effects_window-" + std::to_string(getpid()));
     fs::remove_all(dir);
   }
   void TearDown() override {

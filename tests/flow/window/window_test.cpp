@@ -3,6 +3,7 @@
 // the arrow over the safe tile. Saves menu_settings.png and tutorial_arrow.png.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,7 @@ class FlowWindow : public ::testing::Test {
     context = SDL_GL_CreateContext(window);
     ASSERT_NE(context, nullptr) << SDL_GetError();
     SDL_GL_MakeCurrent(window, context);
-    dir = fs::temp_directory_path() / "tilefall_flow_window";
+    dir = fs::temp_directory_path() / ("tilefall_flow_window-" + std::to_string(getpid()));
     fs::remove_all(dir);
   }
   void TearDown() override {
