@@ -91,7 +91,7 @@ const Vector3* InTheWay(const std::vector<Vector3>& opponents, Vector3 from, Vec
 }
 
 CasualBot::CasualBot(engine::Engine& engine)
-    : CasualBot(engine, engine::Random(engine.random()).NextU64() ^ kStreamSalt) {}
+    : Bot(engine), random_(engine.random().Split(kStreamSalt)) {}
 
 CasualBot::CasualBot(engine::Engine& engine, uint64_t seed) : Bot(engine), random_(seed) {}
 

@@ -22,6 +22,13 @@ class Random {
 
   uint64_t NextU64();
 
+  // A stream of its own for draws that must not change the game's: seeded from a copy of
+  // this source and `salt`, so this source does not move.
+  Random Split(uint64_t salt) const {
+    Random copy = *this;
+    return Random(copy.NextU64() ^ salt);
+  }
+
  private:
   // Uniform whole number from [0, bound).
   uint64_t Below(uint64_t bound);

@@ -23,19 +23,13 @@ using TextType = PraiseEffectText::TextType;
 // Told apart from other streams split off the same source.
 constexpr uint64_t kEffectsStream = 0x70726169736521ull;
 
-// A stream of its own, seeded from a copy of `source`: the source itself does not move.
-engine::Random SplitStream(const engine::Random& source, uint64_t salt) {
-  engine::Random copy = source;
-  return engine::Random(copy.NextU64() ^ salt);
-}
-
 }  // namespace
 
 PlayerCollision::PlayerCollision() : timeGapShowPraise(engine::Clock::Current().UtcTicks()) {}
 
 void PlayerCollision::Awake() {
   SetInstance(this);
-  effects_ = SplitStream(random(), kEffectsStream);
+  effects_ = random().Split(kEffectsStream);
 }
 
 void PlayerCollision::OnTriggerEnter(engine::Collider& info) {

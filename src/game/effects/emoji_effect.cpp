@@ -7,7 +7,6 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/screen_space.hpp"
 #include "game/characters/player_collision.hpp"
-#include "game/effects/effect_stream.hpp"
 #include "game/effects/emoji.hpp"
 
 namespace game {
@@ -19,7 +18,7 @@ constexpr uint64_t kEmojiStream = 0x454d4f4a49ull;
 
 void EmojiEffect::Awake() {
   SetInstance(this);
-  stream_ = EffectStream(random(), kEmojiStream);
+  stream_ = random().Split(kEmojiStream);
 }
 
 engine::GameObject* EmojiEffect::SpawnEmoji() {

@@ -4,7 +4,6 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/effects/effect_stream.hpp"
 
 namespace game {
 namespace {
@@ -16,7 +15,7 @@ using engine::tween::Ease;
 
 void PraiseEffect::Awake() {
   SetInstance(this);
-  stream_ = EffectStream(random(), kPraiseSideStream);
+  stream_ = random().Split(kPraiseSideStream);
 }
 
 void PraiseEffect::Init() {
