@@ -1,6 +1,7 @@
-// Whole headless runs of six matches from level 1 with the hunter bot: with every ad
-// filled, interstitials show only from level 2 on, never closer than the gap on the local
+// Whole headless runs: six matches from level 1 with the hunter bot, where with every ad
+// filled interstitials show only from level 2 on, never closer than the gap on the local
 // clock, and every match reaches its panel; with no fill the game plays as without ads.
+// Lost matches with interstitials armed still reach the level-failed panel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,12 +14,14 @@
 
 namespace {
 
-std::vector<engine::json::Value> RunGame(const std::filesystem::path& dir, const std::string& ads) {
+constexpr const char* kHunterRun = " --bot hunter --matches 6 --level 1";
+
+std::vector<engine::json::Value> RunGame(const std::filesystem::path& dir, const std::string& ads,
+                                         const std::string& run = kHunterRun) {
   std::filesystem::path trace = dir / "trace.jsonl";
-  std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + TILEFALL_BINARY +
-                    " --headless --bot hunter --matches 6 --level 1 --seed 11 --data-dir " +
-                    (dir / "data").string() + " --trace " + trace.string() + ads +
-                    " > /dev/null 2>&1";
+  std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + TILEFALL_BINARY + " --headless" + run +
+                    " --seed 11 --data-dir " + (dir / "data").string() + " --trace " +
+                    trace.string() + ads + " > /dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::vector<engine::json::Value> events;
   std::ifstream in(trace);
@@ -86,6 +89,28 @@ TEST(HunterRun, NoFillPlaysAsWithoutAds) {
   auto b = Play(RunGame(without.path(), ""));
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, b);
+}
+
+// The idle bot loses every match; from level 3 the interstitial is armed, so losses meet
+// both a refused show (within the gap) and a shown one, and each must still open its panel.
+TEST(IdleRun, EveryLostMatchReachesItsPanelWithAdsFilled) {
+  TempDir dir;
+  auto events = RunGame(dir.path(), " --ads fill=1", " --bot idle --matches 4 --level 3");
+  int losses = 0, failedPanels = 0, shows = 0, refusals = 0;
+  for (const auto& e : events) {
+    std::string ev = Field(e, "ev");
+    if (ev == "lose") ++losses;
+    if (ev == "panel" && Field(e, "name") == "LevelFailed" && e.Find("shown")->AsBool())
+      ++failedPanels;
+    if (ev == "ad" && Field(e, "format") == "interstitial") {
+      shows += Field(e, "what") == "show";
+      refusals += Field(e, "what") == "refused";
+    }
+  }
+  EXPECT_EQ(losses, 4);
+  EXPECT_EQ(failedPanels, 4);
+  EXPECT_GE(shows, 1);
+  EXPECT_GE(refusals, 1);
 }
 
 }  // namespace
