@@ -3,13 +3,24 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "engine/core/app_identity.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+
+// The desktop matches the window to the menu entry by its class (X11) or app id
+// (Wayland); SDL reads both from the environment. A value already set is kept.
+void NameTheApp() {
+  const std::string id(kAppIdentifier);
+  setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, "tilefall");
+}
 
 // SDL's subsystems, quit again when this goes.
 class Subsystems {
@@ -80,6 +91,7 @@ struct Window::Parts {
 };
 
 std::unique_ptr<Window> Window::Open() {
+  NameTheApp();
   auto parts = std::make_unique<Parts>();
   if (!parts->subsystems.ok()) return nullptr;
   if (!parts->MakeWindow()) {
