@@ -21,8 +21,13 @@ configure_file(${TILEFALL_PACKAGING_DIR}/tilefall.metainfo.xml.in
 install(FILES ${TILEFALL_GENERATED_DIR}/${TILEFALL_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# Man pages go compressed, as Debian has them.
 configure_file(${TILEFALL_PACKAGING_DIR}/tilefall.6.in ${TILEFALL_GENERATED_DIR}/tilefall.6 @ONLY)
-install(FILES ${TILEFALL_GENERATED_DIR}/tilefall.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+add_custom_command(OUTPUT ${TILEFALL_GENERATED_DIR}/tilefall.6.gz
+  COMMAND gzip -9 -n -f -k ${TILEFALL_GENERATED_DIR}/tilefall.6
+  DEPENDS ${TILEFALL_GENERATED_DIR}/tilefall.6)
+add_custom_target(tilefall_man_page ALL DEPENDS ${TILEFALL_GENERATED_DIR}/tilefall.6.gz)
+install(FILES ${TILEFALL_GENERATED_DIR}/tilefall.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The icon, painted by tools/tilefall-icon at build time in every hicolor size.
 set(icon_files)
@@ -42,11 +47,10 @@ set(CPACK_PACKAGE_NAME tilefall)
 set(CPACK_PACKAGE_VENDOR "tilefall")
 set(CPACK_PACKAGE_CONTACT "tilefall maintainers <maintainers@tilefall.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D last-one-standing party game")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Each turn a billboard shows a picture; the floor tiles that show it stay and every other\n"
-  "tile falls away, taking whoever stands on it. Steer with the mouse, the keyboard or a\n"
-  "gamepad, knock the computer opponents over and be the last one standing.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION "Each turn a billboard shows a picture: the floor tiles that \
+show it stay and every other tile falls away, taking whoever stands on it. Steer with the \
+mouse, the keyboard or a gamepad, knock the computer opponents over and be the last one \
+standing.")
 set(CPACK_PACKAGE_HOMEPAGE_URL ${TILEFALL_HOMEPAGE})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
