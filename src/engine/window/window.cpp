@@ -111,6 +111,24 @@ void Window::ToggleFullscreen() {
   SDL_SetWindowFullscreen(parts_->window.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+void Window::SetIcon(const Image& icon) {
+  if (icon.width <= 0 || icon.height <= 0 ||
+      icon.rgba.size() != static_cast<size_t>(icon.width) * icon.height * 4) {
+    Log("window icon: empty picture");
+    return;
+  }
+  // SDL copies the pixels; the surface only borrows them for the call.
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width,
+                                         icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log("window icon: ", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(parts_->window.get(), surface);
+  SDL_FreeSurface(surface);
+}
+
 void Window::Swap() {
   SDL_GL_SwapWindow(parts_->window.get());
 }
