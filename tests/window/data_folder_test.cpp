@@ -77,6 +77,9 @@ TEST_F(FolderTest, DataAndStateFollowTheXdgVariables) {
       {"only the state set", nullptr, state.c_str(), home.c_str(), local / "share" / "tilefall",
        fs::path(state) / "tilefall"},
       {"no home", nullptr, nullptr, nullptr, here, here},
+      {"no home, both set", data.c_str(), state.c_str(), nullptr, fs::path(data) / "tilefall",
+       fs::path(state) / "tilefall"},
+      {"relative home", nullptr, nullptr, "home", here, here},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,9 +28,12 @@ std::optional<fs::path> XdgFolder(const char* variable) {
   return path;
 }
 
-fs::path BaseFolder(const char* variable, const fs::path& home, const char* underHome) {
+// The XDG folder, else the one under the home folder, else nothing.
+std::optional<fs::path> BaseFolder(const char* variable, const char* underHome) {
   if (auto xdg = XdgFolder(variable)) return *xdg;
-  return home / underHome;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home || !fs::path(home).is_absolute()) return std::nullopt;
+  return fs::path(home) / underHome;
 }
 
 // A database's companions move with it: "prefs.db-wal" belongs to "prefs.db".
@@ -78,13 +81,10 @@ int MoveGroup(const std::vector<fs::path>& entries, const fs::path& data) {
 }  // namespace
 
 GameFolders DefaultFolders() {
-  const char* home = std::getenv("HOME");
-  if (!home || !*home || !fs::path(home).is_absolute()) {
-    fs::path here = fs::current_path() / "tilefall-data";
-    return {here, here};
-  }
-  return {BaseFolder("XDG_DATA_HOME", home, ".local/share") / kFolderName,
-          BaseFolder("XDG_STATE_HOME", home, ".local/state") / kFolderName};
+  const fs::path here = fs::current_path() / "tilefall-data";
+  std::optional<fs::path> data = BaseFolder("XDG_DATA_HOME", ".local/share");
+  std::optional<fs::path> state = BaseFolder("XDG_STATE_HOME", ".local/state");
+  return {data ? *data / kFolderName : here, state ? *state / kFolderName : here};
 }
 
 std::optional<std::string> PrepareFolder(const fs::path& folder, const char* what) {

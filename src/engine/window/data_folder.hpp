@@ -15,8 +15,8 @@ struct GameFolders {
 };
 
 // $XDG_DATA_HOME/tilefall and $XDG_STATE_HOME/tilefall, each defaulting under $HOME
-// (.local/share, .local/state); a relative XDG value is ignored. Without a home folder
-// both are tilefall-data in the working directory. Makes nothing.
+// (.local/share, .local/state); a relative XDG value is ignored. A folder with neither is
+// tilefall-data in the working directory. Makes nothing.
 GameFolders DefaultFolders();
 
 // One folder for everything (--data-dir).
