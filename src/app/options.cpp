@@ -8,7 +8,9 @@
 #include <iostream>
 #include <limits>
 
+#include "engine/core/app_identity.hpp"
 #include "engine/core/clock.hpp"
+#include "engine/window/data_folder.hpp"
 
 namespace app {
 namespace {
@@ -184,15 +186,40 @@ std::optional<std::string> ReadValues(std::vector<ValueOption>& options) {
   return std::nullopt;
 }
 
+// The end of --help: how to play and where the game keeps its files.
+std::string HelpFooter() {
+  engine::GameFolders folders = engine::DefaultFolders();
+  return "Controls:\n"
+         "  drag (mouse or touch)     steer with the on-screen joystick\n"
+         "  arrow keys / WASD         steer\n"
+         "  gamepad left stick        steer\n"
+         "  Esc                       pause\n"
+         "  F1                        show the controls\n"
+         "  F3                        developer overlay (with --dev)\n"
+         "\n"
+         "Saved settings and records: " +
+         folders.data.string() +
+         "\n"
+         "Log: " +
+         folders.logFile().string() +
+         "\n"
+         "--data-dir DIR keeps all of them in DIR instead.\n";
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
   CLI::App cli{"tilefall: stand on the tiles that show the picture; knock the others off."};
+  cli.footer(HelpFooter());
+  cli.set_version_flag("--version", "tilefall " + std::string(engine::kAppVersion),
+                       "print the version and stop");
   std::vector<std::string> screenshots;
   cli.add_flag("--headless", options.headless,
                "no window, no audio device, frames as fast as possible");
   cli.add_flag("--fps", options.fps, "show the measured frame rate in a corner of the screen");
-  cli.add_option("--data-dir", options.dataDir, "stored settings, logs and local service records")
+  cli.add_option(
+         "--data-dir", options.dataDir,
+         "stored settings, the log and local service records (default: the folders named below)")
       ->type_name("DIR");
   std::vector<ValueOption> values = ValueOptions(options);
   for (ValueOption& v : values) {

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <iostream>
-#include <system_error>
+#include <optional>
+#include <string>
 
 #include "app/systems.hpp"
 #include "bots/bot.hpp"
+#include "engine/core/app_identity.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/ui/button.hpp"
@@ -42,14 +44,10 @@ std::unique_ptr<Session> Session::Start(const RunOptions& options) {
 }
 
 bool Session::Open() {
-  if (options_.dataDir.empty()) options_.dataDir = engine::DefaultDataFolder();
-  std::error_code ec;
-  std::filesystem::create_directories(options_.dataDir, ec);
-  if (ec) {
-    std::cerr << "cannot create the data folder " << options_.dataDir << ": " << ec.message()
-              << "\n";
-    return false;
-  }
+  const bool ownFolders = options_.dataDir.empty();
+  engine::GameFolders folders =
+      ownFolders ? engine::DefaultFolders() : engine::FoldersIn(options_.dataDir);
+  options_.dataDir = folders.data;
   if (options_.seed == 0) {
     options_.seed =
         static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() | 1);
@@ -63,8 +61,7 @@ bool Session::Open() {
     std::cerr << "cannot write the trace file " << options_.tracePath << "\n";
     return false;
   }
-  engine::log::OpenFile(options_.dataDir / "tilefall.log");
-  engine::Log("tilefall starts: seed ", options_.seed, ", data in ", options_.dataDir.string());
+  OpenFolders(folders, ownFolders);
   if (options_.headless) {
     engine::Log("the clock starts at ", engine::Clock::FormatUtc(options_.clock),
                 " and moves with game time");
@@ -94,6 +91,27 @@ bool Session::Open() {
   }
   engine_->LoadSceneNow(first);
   return true;
+}
+
+// The log file first, so its first line names the version; a folder that cannot be used
+// is reported and the run goes on with what lives in memory.
+void Session::OpenFolders(const engine::GameFolders& folders, bool ownFolders) {
+  const bool oneFolder = folders.state == folders.data;
+  std::optional<std::string> stateProblem =
+      engine::PrepareFolder(folders.state, oneFolder ? "data" : "log");
+  if (!stateProblem) engine::log::OpenFile(folders.logFile());
+  engine::Log("tilefall ", engine::kAppVersion, " starts: seed ", options_.seed, ", data in ",
+              folders.data.string(), ", log in ", folders.state.string());
+  if (stateProblem && !oneFolder) engine::Log(*stateProblem, "; the log goes to stderr only");
+  std::optional<std::string> dataProblem =
+      oneFolder ? stateProblem : engine::PrepareFolder(folders.data, "data");
+  if (dataProblem) {
+    engine::Log(*dataProblem,
+                "; settings and records are kept in memory for this run and nothing is saved",
+                oneFolder ? ", the log goes to stderr only" : "");
+  } else if (ownFolders) {
+    engine::MoveDoubledFolder(folders.data);
+  }
 }
 
 // The local ad and attribution services. Their draws come from a stream of their own.

@@ -7,6 +7,7 @@
 #include "app/pointer_taps.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/player_prefs.hpp"
+#include "engine/window/data_folder.hpp"
 #include "platform/analytics.hpp"
 #include "platform/attribution.hpp"
 #include "platform/local_ads.hpp"
@@ -15,7 +16,8 @@ namespace app {
 
 class Session {
  public:
-  // Null, with a message on stderr, when the run cannot start (no data folder).
+  // Null, with a message on stderr, when the run cannot start (the trace cannot be written).
+  // A data folder that cannot be used leaves the settings in memory, saying so.
   static std::unique_ptr<Session> Start(const RunOptions& options);
   ~Session();
 
@@ -33,6 +35,7 @@ class Session {
   void AimAdClose();
   explicit Session(const RunOptions& options) : options_(options) {}
   bool Open();
+  void OpenFolders(const engine::GameFolders& folders, bool ownFolders);
   void WatchMatchEnd();
   void AimTapToPlay();
   void AimPanelButton();

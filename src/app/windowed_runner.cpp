@@ -2,6 +2,7 @@
 
 #include "app/runners.hpp"
 #include "app/session.hpp"
+#include "art/app_icon.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/window/frame_pacer.hpp"
@@ -13,6 +14,7 @@ namespace app {
 namespace {
 
 constexpr double kCaptureFrame = 1.0 / 60.0;
+constexpr int kIconSize = 64;
 
 void Run(Session& session, engine::Window& window) {
   engine::Engine& e = session.engine();
@@ -50,6 +52,7 @@ int FallBackToHeadless(const RunOptions& options) {
 int RunWindowed(const RunOptions& options) {
   std::unique_ptr<engine::Window> window = engine::Window::Open();
   if (!window) return FallBackToHeadless(options);
+  window->SetIcon(art::PaintAppIcon(kIconSize));
   auto session = Session::Start(options);
   if (!session) return 1;
   // Into the run's log, which opens with the session.

@@ -48,15 +48,19 @@ std::string Repeat(const std::string& part, int times) {
 
 class BadInputRun : public app_test::RunFixture {};
 
-TEST_F(BadInputRun, DataFolderThatCannotBeMadeStopsTheRunWithAMessage) {
+// The run is played in memory, saying so, and ends as asked.
+TEST_F(BadInputRun, DataFolderThatCannotBeMadeIsNamedAndTheRunGoesOnInMemory) {
   std::ofstream(dir / "file") << "x";
   for (const fs::path& data : {dir / "file" / "data", dir / "file"}) {
     RunSetup setup = app_test::Setup({"--headless", "--seconds", "1"});
     setup.dataDir = data.string();
     GameRun run = app_test::RunGame(setup, dir / "run");
     EXPECT_EQ(run.signal, 0) << data;
-    EXPECT_EQ(run.exitCode, 1) << data;
+    EXPECT_EQ(run.exitCode, 0) << data;
     EXPECT_NE(run.errors.find("cannot create the data folder"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("kept in memory for this run"), std::string::npos) << run.errors;
+    ASSERT_FALSE(run.events.empty());
+    EXPECT_NEAR(run.events.back().Find("t")->AsFloat(), 1.0, 1e-3);
   }
 }
 

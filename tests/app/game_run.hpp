@@ -48,7 +48,7 @@ struct RunSetup {
   std::vector<std::string> args;
   // Environment for the run: "NAME=value" sets, "NAME" alone removes.
   std::vector<std::string> env;
-  std::optional<std::string> dataDir;  // default: <dir>/data
+  std::optional<std::string> dataDir;  // default: <dir>/data; "": none, the game's own folders
   // Stop the run for stallSeconds of real time once stallAfter appears in its trace.
   std::string stallAfter;
   double stallSeconds = 0;
@@ -82,9 +82,9 @@ inline void ApplyEnv(const std::vector<std::string>& env) {
   ApplyEnv(setup.env);
   int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (err >= 0) dup2(err, 2);
-  std::vector<std::string> args = {TILEFALL_BINARY, "--data-dir",
-                                   setup.dataDir.value_or((dir / "data").string()), "--trace",
-                                   trace.string()};
+  std::vector<std::string> args = {TILEFALL_BINARY, "--trace", trace.string()};
+  const std::string data = setup.dataDir.value_or((dir / "data").string());
+  if (!data.empty()) args.insert(args.end(), {"--data-dir", data});
   args.insert(args.end(), setup.args.begin(), setup.args.end());
   std::vector<char*> argv;
   for (std::string& a : args)
@@ -130,7 +130,8 @@ inline GameRun RunGame(const RunSetup& setup, const fs::path& dir) {
     if (value) run.events.push_back(*value);
   }
   run.errors = ReadText(dir / "stderr.txt");
-  run.log = ReadText(fs::path(setup.dataDir.value_or((dir / "data").string())) / "tilefall.log");
+  const std::string data = setup.dataDir.value_or((dir / "data").string());
+  if (!data.empty()) run.log = ReadText(fs::path(data) / "tilefall.log");
   return run;
 }
 

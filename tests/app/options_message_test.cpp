@@ -1,16 +1,19 @@
 // Every option that takes a value says what it expects when the value does not fit.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/options.hpp"
+#include "engine/core/app_identity.hpp"
 
 namespace {
 
 struct Parsed {
   std::optional<int> stop;
   std::string errors;
+  std::string output;  // stdout
   app::RunOptions options;
 };
 
@@ -24,7 +27,7 @@ Parsed Parse(std::vector<std::string> args) {
   testing::internal::CaptureStdout();
   out.stop = app::ParseOptions(static_cast<int>(argv.size()), argv.data(), out.options);
   out.errors = testing::internal::GetCapturedStderr();
-  testing::internal::GetCapturedStdout();
+  out.output = testing::internal::GetCapturedStdout();
   return out;
 }
 
@@ -82,6 +85,38 @@ TEST(OptionMessages, ValuesAtTheEdgesOfTheirRangesAreTaken) {
   EXPECT_EQ(parsed.options.matches, 1);
   EXPECT_EQ(parsed.options.seconds, 0);
   EXPECT_EQ(parsed.options.tapAt, 0.5);
+}
+
+// --version and --help stop at once with what a player asks for: the version, and the
+// controls and the folder the game saves in (here one set through XDG_DATA_HOME).
+TEST(OptionMessages, VersionAndHelpTellWhatAPlayerNeeds) {
+  const char* home = std::getenv("XDG_DATA_HOME");
+  const std::string old = home ? home : "";
+  setenv("XDG_DATA_HOME", "/elsewhere/data", 1);
+  struct Case {
+    const char* option;
+    std::vector<std::string> shows;
+  };
+  const Case cases[] = {
+      {"--version", {"tilefall " + std::string(engine::kAppVersion) + "\n"}},
+      {"--help",
+       {"arrow keys / WASD", "gamepad", "drag", "Esc", "pause", "F1", "F3", "--dev",
+        "/elsewhere/data/tilefall", "--data-dir", "--version"}},
+  };
+  for (const Case& c : cases) {
+    Parsed parsed = Parse({c.option});
+    EXPECT_EQ(parsed.stop, 0) << c.option;
+    EXPECT_EQ(parsed.errors, "") << c.option;
+    for (const std::string& part : c.shows) {
+      EXPECT_NE(parsed.output.find(part), std::string::npos) << c.option << ": " << part;
+    }
+  }
+  EXPECT_EQ(Parse({"--version"}).output, "tilefall " + std::string(engine::kAppVersion) + "\n");
+  if (home) {
+    setenv("XDG_DATA_HOME", old.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
 }
 
 }  // namespace

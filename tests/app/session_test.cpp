@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/game_run.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/prefs/player_prefs.hpp"
+#include "support/read_only_folder.hpp"
 
 namespace {
 
@@ -26,6 +29,23 @@ class SessionTest : public app_test::RunFixture {
     options.bot = "hunter";
     options.level = 2;
     return options;
+  }
+  // Two seconds of the menu with nobody playing; whether it says progress is not saved.
+  bool MenuSaysNothingIsSaved() {
+    app::RunOptions options = Headless();
+    options.bot = "none";
+    options.tapAt = -1;  // the menu stays up
+    auto session = app::Session::Start(options);
+    EXPECT_TRUE(session);
+    if (!session) return false;
+    for (int frame = 0; frame < 120; ++frame) {
+      session->engine().RunFrame(1.0 / 60.0);
+      session->AfterFrame();
+    }
+    engine::GameObject* notice = session->engine().Find("UnsavedNotice");
+    bool shown = notice && notice->activeInHierarchy();
+    session->Stop();
+    return shown;
   }
 };
 
@@ -67,24 +87,37 @@ TEST_F(SessionTest, ASettingsFileThatCannotBeUsedIsLeftAloneAndTheMenuSaysSo) {
               line.Find("line")->AsString().find("kept in memory") != std::string::npos;
     });
     engine::log::SetStderr(false);
-    app::RunOptions options = Headless();
-    options.bot = "none";
-    options.tapAt = -1;  // the menu stays up
-    auto session = app::Session::Start(options);
-    ASSERT_TRUE(session);
-    for (int frame = 0; frame < 120; ++frame) {
-      session->engine().RunFrame(1.0 / 60.0);
-      session->AfterFrame();
-    }
-    engine::GameObject* notice = session->engine().Find("UnsavedNotice");
-    EXPECT_EQ(notice && notice->activeInHierarchy(), !usable);
-    session->Stop();
+    EXPECT_EQ(MenuSaysNothingIsSaved(), !usable);
     engine::Trace::SetListener(nullptr);
     engine::log::SetStderr(true);
     EXPECT_EQ(said, usable ? 0 : 1);
     EXPECT_EQ(fs::is_directory(file / "inside"), !usable) << "the folder was moved";
     EXPECT_FALSE(fs::exists(file.string() + ".corrupt-1"));
   }
+}
+
+// A data folder nobody may write to: one line names it and the reason, the run plays on
+// with its settings in memory, the menu says nothing is saved, and no file appears.
+TEST_F(SessionTest, AReadOnlyDataFolderIsNamedAndTheRunPlaysInMemory) {
+  ReadOnlyFolder::OpenToEveryone(dir);
+  std::vector<std::string> lines;
+  engine::Trace::SetListener([&](const engine::json::Value& line) {
+    if (line.Find("ev")->AsString() == "log") lines.push_back(line.Find("line")->AsString());
+  });
+  engine::log::SetStderr(false);
+  {
+    ReadOnlyFolder readOnly(dir / "data");
+    EXPECT_TRUE(MenuSaysNothingIsSaved());
+  }
+  engine::Trace::SetListener(nullptr);
+  engine::log::SetStderr(true);
+  const std::string named = "the data folder " + (dir / "data").string() +
+                            " cannot be written: Permission denied; settings and records are "
+                            "kept in memory for this run and nothing is saved";
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find(named) == 0; }),
+            1);
+  EXPECT_TRUE(fs::is_empty(dir / "data"));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "engine/core/log.hpp"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -12,7 +12,7 @@ namespace {
 struct Logger {
   std::shared_ptr<spdlog::sinks::stderr_sink_mt> stderrSink =
       std::make_shared<spdlog::sinks::stderr_sink_mt>();
-  std::shared_ptr<spdlog::sinks::basic_file_sink_mt> fileSink;
+  std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> fileSink;
   std::shared_ptr<spdlog::logger> logger = std::make_shared<spdlog::logger>("tilefall", stderrSink);
 
   Logger() {
@@ -35,11 +35,16 @@ void LogLine(std::string_view line) {
 
 namespace log {
 
-bool OpenFile(const std::filesystem::path& file) {
+std::filesystem::path RotatedCopy(const std::filesystem::path& file) {
+  return spdlog::sinks::rotating_file_sink_mt::calc_filename(file.string(), 1);
+}
+
+bool OpenFile(const std::filesystem::path& file, std::size_t maxBytes) {
   Logger& l = Instance();
   CloseFile();
   try {
-    l.fileSink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+    // One rotated copy: at most twice the cap on disk.
+    l.fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), maxBytes, 1);
     l.fileSink->set_pattern("%Y-%m-%d %H:%M:%S.%e %v");
     l.logger->sinks().push_back(l.fileSink);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
-// The diagnostic log: plain lines, no levels, to stderr and to a file in the data
-// folder once one is opened. Every line also reaches the trace as a "log" event.
+// The diagnostic log: plain lines, no levels, to stderr and to a file once one is
+// opened. Every line also reaches the trace as a "log" event.
+#include <cstddef>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -19,8 +20,13 @@ void Log(const Parts&... parts) {
 }
 
 namespace log {
+// A file that would grow past this is renamed to "<name>.1.<ext>" (replacing the one
+// before) and a new one is started.
+inline constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+// The rotated copy of `file`: tilefall.log -> tilefall.1.log.
+std::filesystem::path RotatedCopy(const std::filesystem::path& file);
 // Adds the log file (appending). Returns false, with a line on stderr, if it cannot be opened.
-bool OpenFile(const std::filesystem::path& file);
+bool OpenFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxFileBytes);
 void CloseFile();
 // Tests silence stderr; the file and the trace still get every line.
 void SetStderr(bool on);

@@ -3,13 +3,24 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "engine/core/app_identity.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
 namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
+
+// The desktop matches the window to the menu entry by its class (X11) or app id
+// (Wayland); SDL reads both from the environment. A value already set is kept.
+void NameTheApp() {
+  const std::string id(kAppIdentifier);
+  setenv("SDL_VIDEO_X11_WMCLASS", id.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", id.c_str(), 0);
+  SDL_SetHint(SDL_HINT_APP_NAME, "tilefall");
+}
 
 // SDL's subsystems, quit again when this goes.
 class Subsystems {
@@ -80,6 +91,7 @@ struct Window::Parts {
 };
 
 std::unique_ptr<Window> Window::Open() {
+  NameTheApp();
   auto parts = std::make_unique<Parts>();
   if (!parts->subsystems.ok()) return nullptr;
   if (!parts->MakeWindow()) {
@@ -97,6 +109,24 @@ Window::~Window() = default;
 void Window::ToggleFullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(parts_->window.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::SetIcon(const Image& icon) {
+  if (icon.width <= 0 || icon.height <= 0 ||
+      icon.rgba.size() != static_cast<size_t>(icon.width) * icon.height * 4) {
+    Log("window icon: empty picture");
+    return;
+  }
+  // SDL copies the pixels; the surface only borrows them for the call.
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(icon.rgba.data()), icon.width,
+                                         icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log("window icon: ", SDL_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(parts_->window.get(), surface);
+  SDL_FreeSurface(surface);
 }
 
 void Window::Swap() {

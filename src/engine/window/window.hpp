@@ -3,6 +3,8 @@
 // portrait window (resizable, high-DPI) and its OpenGL 3.3 core context, made current.
 #include <memory>
 
+#include "engine/media/image.hpp"
+
 struct SDL_Window;
 
 namespace engine {
@@ -24,6 +26,9 @@ class Window {
   bool fullscreen() const { return fullscreen_; }
   // Shows the finished frame.
   void Swap();
+  // The picture the desktop shows for the window (X11's taskbar and switcher; Wayland
+  // takes the menu entry's icon). Ignored, with a log line, where SDL cannot use it.
+  void SetIcon(const Image& icon);
 
   // SDL's video driver; "offscreen" and "dummy" draw a window nobody sees.
   const char* videoDriver() const;

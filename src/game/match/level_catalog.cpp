@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <system_error>
 
 #include "engine/core/log.hpp"
 #include "engine/json/record.hpp"
@@ -105,7 +106,13 @@ Out LoadWithFallback(const std::filesystem::path& file, Parse parse, std::string
 
 std::filesystem::path LevelCatalog::AssetDir() {
   if (const char* dir = std::getenv("TILEFALL_ASSETS"); dir && *dir) return dir;
-  return TILEFALL_ASSET_DIR;
+  std::error_code ec;
+  std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+  std::filesystem::path installed =
+      (program.parent_path() / TILEFALL_INSTALLED_ASSET_DIR).lexically_normal();
+  if (!ec && std::filesystem::is_directory(installed, ec)) return installed;
+  if (std::filesystem::is_directory(TILEFALL_ASSET_DIR, ec)) return TILEFALL_ASSET_DIR;
+  return installed;
 }
 
 bool LevelCatalog::ParseLevels(std::string_view text, std::vector<LevelData>& out) {

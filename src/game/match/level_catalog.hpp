@@ -25,7 +25,9 @@ class LevelCatalog {
   static constexpr size_t kMaxFileBytes = 1 << 20;
   static constexpr size_t kMaxLevels = 10'000;
 
-  // The folder of the data files: $TILEFALL_ASSETS, else the one the build knows.
+  // The folder of the data files: $TILEFALL_ASSETS, else the installed one next to the
+  // program (../share/tilefall/assets from its folder), else the source tree's. Where none
+  // holds them the built-in copies are used.
   static std::filesystem::path AssetDir();
 
   static std::vector<LevelData> LoadLevels(const std::filesystem::path& file);

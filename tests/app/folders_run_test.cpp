@@ -1,0 +1,59 @@
+// Whole runs with the game's own folders: the XDG data and state folders, and the data
+// an earlier version left one level deeper.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_run.hpp"
+#include "engine/core/app_identity.hpp"
+#include "engine/prefs/player_prefs.hpp"
+
+namespace {
+
+using app_test::GameRun;
+namespace fs = std::filesystem;
+
+class FoldersRun : public app_test::RunFixture {
+ protected:
+  // A headless second with no --data-dir and the XDG folders under dir.
+  GameRun Run() {
+    app_test::RunSetup setup = app_test::Setup(
+        {"--headless", "--seconds", "1"},
+        {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "share").string(),
+         "XDG_STATE_HOME=" + (dir / "state").string()});
+    setup.dataDir = "";
+    return app_test::RunGame(setup, dir / "run");
+  }
+  size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+      ++n;
+    return n;
+  }
+};
+
+TEST_F(FoldersRun, SettingsGoToTheDataFolderAndTheLogToTheStateFolderAfterTheOlderDataMovesUp) {
+  const fs::path data = dir / "share" / "tilefall";
+  const fs::path log = dir / "state" / "tilefall" / "tilefall.log";
+  engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(data / "tilefall"))->SetInt("Level", 4);
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    GameRun run = Run();
+    ASSERT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(data))->GetInt("Level", 1), 4);
+    EXPECT_FALSE(fs::exists(data / "tilefall"));
+    EXPECT_TRUE(fs::exists(data / "analytics.db"));
+    EXPECT_FALSE(fs::exists(data / "tilefall.log"));
+    EXPECT_FALSE(fs::exists(dir / "home")) << "XDG folders set, yet the home folder was used";
+    const std::string text = app_test::ReadText(log);
+    const std::string first = text.substr(0, text.find('\n'));
+    EXPECT_NE(first.find("tilefall " + std::string(engine::kAppVersion) + " starts"),
+              std::string::npos)
+        << first;
+    EXPECT_EQ(Count(text, " starts: "), static_cast<size_t>(start));
+    EXPECT_EQ(Count(text, " files up from "), 1u) << text;
+  }
+}
+
+}  // namespace
