@@ -9,7 +9,8 @@ namespace scenes {
 
 inline constexpr const char* kControlsHelpName = "ControlsHelp";
 inline constexpr const char* kControlsText =
-    "Move: drag on the screen, arrow keys / WASD or a gamepad stick\n"
+    "Move: drag on the screen,\n"
+    "arrow keys / WASD or a gamepad stick\n"
     "Run into an opponent to knock it over";
 
 engine::ui::Text& BuildControlsHelp(engine::Engine& e, engine::Transform& parent,

@@ -33,7 +33,7 @@ constexpr Color kHintColor = Color::FromBytes(255, 255, 255);
 constexpr float kPanelBorder = art::kPanelBorder;
 constexpr Vector2 kBelow{0.5f, 0};
 constexpr Vector2 kHelpPosition{0, -110};
-constexpr Vector2 kHelpSize{1000, 170};
+constexpr Vector2 kHelpSize{1000, 200};
 constexpr float kHelpFont = 44;
 
 constexpr int kSafeTile = game::GamePlayController::kTutorialSafeTile;

@@ -56,7 +56,7 @@ constexpr float kNoticeFont = 46;
 constexpr Color kNoticeColor = Color::FromBytes(255, 110, 90);
 // The controls, above the level line.
 constexpr Vector2 kHelpPosition{0, 560};
-constexpr Vector2 kHelpSize{1000, 150};
+constexpr Vector2 kHelpSize{1000, 180};
 constexpr float kHelpFont = 42;
 
 // The controller's countdown pictures: entry n is shown for the countdown value n, and the
