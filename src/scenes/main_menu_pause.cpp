@@ -106,7 +106,9 @@ void BuildPauseMenu(engine::Engine& e, const GameAssets& assets) {
   resume.onClick.AddListener([&menu] { menu.Close(); });
   // Enter, Space and A resume: the panel's default button, pressed while the game stands.
   resume.gameObject().AddComponent<game::SubmitButton>().runWhileFrozen = true;
-  PlaceToggles(BuildSettingToggles(e, assets, panel.transform()));
+  auto& settings = UiFill(e, "PauseSettings", panel.transform());
+  PlaceToggles(BuildSettingToggles(e, assets, settings.transform()));
+  menu.Settings = &settings.gameObject();
   engine::ui::Button& quit =
       PanelButton(e, assets, panel.transform(), "ButtonQuit", game::PauseMenu::kQuitMatch,
                   kQuitPosition, kQuitColor, &menu.QuitLabel);

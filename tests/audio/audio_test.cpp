@@ -225,6 +225,12 @@ TEST(AudioDevice, SoundPlaysOnlyWhenEveryPauseIsTakenBack) {
     EXPECT_EQ(audio.paused(), step.pausedAfter);
     EXPECT_EQ(Mix_Paused(voice.channel) != 0, step.pausedAfter);
   }
+  // A click started under a pause (the pause panel's buttons) is heard.
+  audio.SetPaused(true);
+  engine::Voice click = audio.Play(audio.FindClip("tone"), false, 1);
+  ASSERT_GE(click.channel, 0);
+  EXPECT_EQ(Mix_Paused(click.channel), 0);
+  EXPECT_NE(Mix_Paused(voice.channel), 0);
 }
 
 // What the sound drivers print while the device opens (ALSA on a machine without a sound

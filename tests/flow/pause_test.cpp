@@ -189,6 +189,7 @@ TEST_F(PauseRun, ThePanelsButtonsResumeAndQuitToTheMenuOfTheSameLevel) {
   Pause().ButtonPause->GetComponent<engine::ui::Button>()->Press();
   ASSERT_TRUE(Pause().isOpen());
   EXPECT_EQ(Pause().QuitLabel->text, game::PauseMenu::kQuitMatch);
+  EXPECT_TRUE(Pause().Settings->activeInHierarchy());
   e().Find("ButtonResume")->GetComponent<engine::ui::Button>()->Press();
   EXPECT_FALSE(Pause().isOpen());
   Pause().Open();
@@ -209,6 +210,7 @@ TEST_F(PauseRun, QuitOnTheMenuLeavesTheGame) {
   Press(Key::Escape);
   ASSERT_TRUE(Pause().isOpen());
   EXPECT_EQ(Pause().QuitLabel->text, game::PauseMenu::kQuitGame);
+  EXPECT_FALSE(Pause().Settings->activeInHierarchy()) << "the menu has its own toggles";
   e().Find("ButtonQuit")->GetComponent<engine::ui::Button>()->Press();
   EXPECT_TRUE(e().quitRequested());
 }

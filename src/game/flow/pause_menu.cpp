@@ -60,12 +60,13 @@ void PauseMenu::ShowPauseButton() {
 void PauseMenu::Open() {
   if (isOpen_ || AdShowing()) return;
   isOpen_ = true;
-  PlayClick();
   if (QuitLabel) QuitLabel->text = InMatch() ? kQuitMatch : kQuitGame;
+  if (Settings) Settings->SetActive(InMatch());
   if (PausePanel) PausePanel->SetActive(true);
   ShowPauseButton();
   engine().SetFrozen(kMenu, true);
   if (auto* audio = engine::Audio::Of(engine())) audio->SetPaused(true);
+  PlayClick();  // a voice started now plays over the paused ones
 }
 
 void PauseMenu::Close() {

@@ -16,6 +16,8 @@ class PauseMenu : public engine::Component, public engine::SharedInstance<PauseM
   engine::GameObject* PausePanel = nullptr;   // hidden until opened
   engine::GameObject* ButtonPause = nullptr;  // shown while a match plays
   engine::ui::Text* QuitLabel = nullptr;      // says where quit goes
+  // The panel's setting toggles: in a match only, as the menu has its own.
+  engine::GameObject* Settings = nullptr;
 
   static constexpr const char* kQuitMatch = "MAIN MENU";
   static constexpr const char* kQuitGame = "QUIT GAME";
