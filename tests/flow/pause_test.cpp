@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window_events.hpp"
+#include "game/ads/admob_controller.hpp"
 #include "game/flow/pause_menu.hpp"
 #include "game/flow/tap_buttons.hpp"
 #include "game/match/game_play_controller.hpp"
@@ -213,6 +214,20 @@ TEST_F(PauseRun, QuitOnTheMenuLeavesTheGame) {
   EXPECT_FALSE(Pause().Settings->activeInHierarchy()) << "the menu has its own toggles";
   e().Find("ButtonQuit")->GetComponent<engine::ui::Button>()->Press();
   EXPECT_TRUE(e().quitRequested());
+}
+
+// A full-screen ad holds the game itself; the panel waits until it has closed.
+TEST_F(PauseRun, NoPanelOpensWhileAnAdShows) {
+  Start();
+  auto& ads = e().CreateObject("AdmobController").AddComponent<game::AdmobController>();
+  Play();
+  ads.isShowingAd = true;
+  Press(Key::Escape);
+  EXPECT_FALSE(Pause().isOpen());
+  EXPECT_FALSE(e().frozen());
+  ads.isShowingAd = false;
+  Press(Key::Escape);
+  EXPECT_TRUE(Pause().isOpen());
 }
 
 // ---- focus loss ------------------------------------------------------------------
