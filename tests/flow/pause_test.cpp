@@ -216,6 +216,21 @@ TEST_F(PauseRun, QuitOnTheMenuLeavesTheGame) {
   EXPECT_TRUE(e().quitRequested());
 }
 
+// The scene goes while the panel is open: the new one is not left standing still.
+TEST_F(PauseRun, TheNextSceneIsNotHeldByAnOpenPanelOfTheLastOne) {
+  Start();
+  Play();
+  Pause().Open();
+  e().scenes().LoadSceneAsync("MainMenu");
+  Run(0.2);
+  EXPECT_FALSE(e().frozen());
+  const double t = e().time().time;
+  Run(0.2);
+  EXPECT_GT(e().time().time, t);
+  ASSERT_TRUE(game::PauseMenu::instance);
+  EXPECT_FALSE(Pause().isOpen());
+}
+
 // A full-screen ad holds the game itself; the panel waits until it has closed.
 TEST_F(PauseRun, NoPanelOpensWhileAnAdShows) {
   Start();

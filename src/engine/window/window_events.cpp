@@ -13,8 +13,7 @@
 
 namespace engine {
 
-WindowEvents::WindowEvents(Window& window, Engine& engine)
-    : window_(window), engine_(engine), audio_(Audio::Of(engine)) {
+WindowEvents::WindowEvents(Window& window, Engine& engine) : window_(window), engine_(engine) {
   if (Input* input = Input::Of(engine)) sdlInput_ = std::make_unique<SdlInput>(*input);
   overlay_ = std::make_unique<ui::WindowUi>(engine, window.handle(), window.glContext());
 }

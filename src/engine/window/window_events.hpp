@@ -10,7 +10,6 @@ union SDL_Event;
 
 namespace engine {
 
-class Audio;
 class Engine;
 class SdlInput;
 class Window;
@@ -43,7 +42,6 @@ class WindowEvents {
 
   Window& window_;
   Engine& engine_;
-  Audio* audio_ = nullptr;
   std::unique_ptr<SdlInput> sdlInput_;  // when the engine has an Input
   std::unique_ptr<ui::WindowUi> overlay_;
   bool paused_ = false;

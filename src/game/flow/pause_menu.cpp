@@ -42,8 +42,9 @@ void PauseMenu::Update() {
   }
 }
 
+// Gone with its scene while open: the game and the sound go on, silently.
 void PauseMenu::OnDestroy() {
-  if (isOpen_) Close();
+  if (isOpen_) Release();
 }
 
 bool PauseMenu::InMatch() const {
@@ -71,12 +72,16 @@ void PauseMenu::Open() {
 
 void PauseMenu::Close() {
   if (!isOpen_) return;
-  isOpen_ = false;
+  Release();
   if (PausePanel) PausePanel->SetActive(false);
-  engine().SetFrozen(kMenu, false);
-  if (auto* audio = engine::Audio::Of(engine())) audio->SetPaused(false);
   PlayClick();
   ShowPauseButton();
+}
+
+void PauseMenu::Release() {
+  isOpen_ = false;
+  engine().SetFrozen(kMenu, false);
+  if (auto* audio = engine::Audio::Of(engine())) audio->SetPaused(false);
 }
 
 void PauseMenu::Quit() {

@@ -35,6 +35,8 @@ class PauseMenu : public engine::Component, public engine::SharedInstance<PauseM
  private:
   bool InMatch() const;
   void ShowPauseButton();
+  // Lets go of the game and the sound.
+  void Release();
 
   bool isOpen_ = false;
 };
