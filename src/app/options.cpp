@@ -73,6 +73,13 @@ bool ReadScreenshot(const std::string& text, Screenshot& out) {
   return true;
 }
 
+bool ReadFocusLoss(const std::string& text, FocusLoss& out) {
+  size_t colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  return ReadSeconds(text.substr(0, colon), out.at) &&
+         ReadSeconds(text.substr(colon + 1), out.seconds) && out.seconds > 0;
+}
+
 bool ReadAds(const std::string& text, RunOptions& o) {
   if (text == "off") {
     o.adsOff = true;
@@ -233,6 +240,11 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
       ->type_name("T:FILE");
   cli.add_option("--scene", options.scene, "start in this scene instead of the first one")
       ->type_name("NAME");
+  std::vector<std::string> focusLosses;
+  cli.add_option("--focus-loss", focusLosses,
+                 "lose the window's focus at T seconds of run time for D seconds (T:D)")
+      ->type_name("T:D");
+  cli.add_flag("--dev", options.dev, "let F3 open the developer overlay");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -252,6 +264,14 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
       return kBadValue;
     }
     options.screenshots.push_back(shot);
+  }
+  for (const std::string& f : focusLosses) {
+    FocusLoss loss;
+    if (!ReadFocusLoss(f, loss)) {
+      std::cerr << "--focus-loss expects T:D, seconds with D above 0, got \"" << f << "\"\n";
+      return kBadValue;
+    }
+    options.focusLosses.push_back(loss);
   }
   return std::nullopt;
 }

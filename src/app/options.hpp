@@ -17,6 +17,13 @@ using Screenshot = engine::Screenshot;
 // Where the local clock of a headless run starts: 2026-01-01T00:00:00Z, in clock ticks.
 inline constexpr int64_t kHeadlessClockStart = 639'028'224'000'000'000;
 
+// The window loses the focus at `at` seconds of real run time and gets it back `seconds`
+// later, as if the player had switched away (--focus-loss).
+struct FocusLoss {
+  double at = 0;
+  double seconds = 0;
+};
+
 struct RunOptions {
   bool headless = false;
   bool fps = false;               // show the frame-rate counter from the start
@@ -28,6 +35,8 @@ struct RunOptions {
   std::string until;
   std::filesystem::path tracePath;
   std::vector<Screenshot> screenshots;
+  std::vector<FocusLoss> focusLosses;
+  bool dev = false;   // the developer overlay (F3) may open
   std::string scene;  // empty: the game's first scene
   // Seconds after each match scene starts at which the tap-to-play button is pressed;
   // negative: never (a person taps). Headless runs default to 1.

@@ -12,6 +12,7 @@
 #include "engine/core/trace.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/window/data_folder.hpp"
+#include "engine/window/window_events.hpp"
 #include "game/flow/tap_buttons.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/state/manager_data.hpp"
@@ -133,7 +134,9 @@ void Session::StartAds() {
 
 void Session::AfterFrame() {
   WatchMatchEnd();
-  if (taps_) {
+  PlayFocusLosses();
+  // Nobody taps a window that has lost the focus.
+  if (taps_ && !focusLost_) {
     AimTapToPlay();
     AimPanelButton();
     AimAdClose();
@@ -141,6 +144,21 @@ void Session::AfterFrame() {
   }
   // The frame's events reach the file now: a killed run loses at most this frame.
   engine::Trace::Flush();
+}
+
+// The focus-loss windows of the options, in real run time, one after the other.
+void Session::PlayFocusLosses() {
+  if (focusLoss_ >= options_.focusLosses.size()) return;
+  const FocusLoss& loss = options_.focusLosses[focusLoss_];
+  const double now = engine_->time().unscaledTime + 1e-9;
+  if (!focusLost_ && now >= loss.at) {
+    focusLost_ = true;
+    engine::PauseApp(*engine_, true);
+  } else if (focusLost_ && now >= loss.at + loss.seconds) {
+    focusLost_ = false;
+    engine::PauseApp(*engine_, false);
+    ++focusLoss_;
+  }
 }
 
 void Session::WatchMatchEnd() {

@@ -33,6 +33,7 @@ class Session {
  private:
   void StartAds();
   void AimAdClose();
+  void PlayFocusLosses();
   explicit Session(const RunOptions& options) : options_(options) {}
   bool Open();
   void OpenFolders(const engine::GameFolders& folders, bool ownFolders);
@@ -59,6 +60,9 @@ class Session {
   bool matchCounted_ = false;
   int matchesEnded_ = 0;
   bool leftLastPanel_ = false;
+  // The --focus-loss window under way, as an index into the options' list.
+  size_t focusLoss_ = 0;
+  bool focusLost_ = false;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "art/app_icon.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/gl_renderer.hpp"
+#include "engine/ui/window_ui.hpp"
 #include "engine/window/frame_pacer.hpp"
 #include "engine/window/screenshots.hpp"
 #include "engine/window/window.hpp"
@@ -20,14 +21,17 @@ void Run(Session& session, engine::Window& window) {
   engine::Engine& e = session.engine();
   engine::GlRenderer* renderer = e.GetSystem<engine::GlRenderer>();
   engine::WindowEvents events(window, e);
+  events.overlay().AllowOverlay(session.options().dev);
   engine::Screenshots shots(session.options().screenshots);
   engine::FramePacer pacer;
   // Screenshots want the same picture on every run: frames then advance by exactly
   // 1/60 s of game time, as fast as the machine draws them.
   const bool capture = !shots.empty();
   while (!session.Finished()) {
+    events.WaitWhilePaused();
     events.Poll();
     if (e.quitRequested()) break;  // the window was closed
+    if (events.TakeResumed()) pacer.Restart();
     double gap = pacer.NextGap();
     e.RunFrame(capture ? kCaptureFrame : gap);
     session.AfterFrame();

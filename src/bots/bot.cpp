@@ -92,6 +92,7 @@ MatchView LookAtMatch(const engine::Engine& engine) {
 }
 
 void Bot::ProcessInput() {
+  if (engine_.frameFrozen()) return;  // a paused game gets no fingers
   MatchView view = LookAtMatch(engine_);
   std::optional<Vector2> input = view.playing ? Decide(view) : std::nullopt;
   if (input) {

@@ -3,10 +3,12 @@
 // tutorial (screens, arrow and trigger) and the settings menu.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "game/flow/settings_menu.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "scenes/game_assets.hpp"
 #include "scenes/main_menu_parts.hpp"
@@ -29,6 +31,14 @@ void BuildTutorialArrow(engine::Engine& e, const GameAssets& assets, const Arena
 // The settings button and its three toggles, over the tap-to-play area so it takes its
 // own taps; it goes with the tap-to-play button at the tap.
 void BuildSettingsMenu(engine::Engine& e, const GameAssets& assets);
+// The music, sound and vibration toggles under parent, each on its own item (folded:
+// transparent, at the parent's middle). Items in that order.
+std::vector<game::SettingsMenuItems*> BuildSettingToggles(engine::Engine& e,
+                                                          const GameAssets& assets,
+                                                          engine::Transform& parent);
+// The pause panel over the whole canvas and the small pause button of a match; built
+// last so it lies over everything else on the canvas.
+void BuildPauseMenu(engine::Engine& e, const GameAssets& assets);
 
 }  // namespace scenes
 

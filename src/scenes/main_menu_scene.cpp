@@ -58,6 +58,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
   BuildMenuUi(engine, assets, controller);
   BuildTutorialArrow(engine, assets, values, controller);
   BuildSettingsMenu(engine, assets);
+  BuildPauseMenu(engine, assets);
   SetEffectTemplates(assets, controller);
 }
 

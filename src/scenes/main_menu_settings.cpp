@@ -152,6 +152,33 @@ Toggle BuildItem(engine::Engine& e, const GameAssets& assets, engine::Transform&
 
 }  // namespace
 
+std::vector<game::SettingsMenuItems*> BuildSettingToggles(engine::Engine& e,
+                                                          const GameAssets& assets,
+                                                          engine::Transform& parent) {
+  // The sound manager is made before these: the music toggle starts or stops its source.
+  Toggle music = BuildItem(e, assets, parent, "Music", "Music");
+  auto& buttonMusic = music.item->gameObject().AddComponent<game::ButtonMusic>();
+  buttonMusic.MusicOn = music.on;
+  buttonMusic.MusicOff = music.off;
+  buttonMusic.settingsMenuItems = music.item;
+  music.button->onClick.AddListener([&buttonMusic] { buttonMusic.ActionMusic(); });
+
+  Toggle sound = BuildItem(e, assets, parent, "Sound", "Sound");
+  auto& buttonSound = sound.item->gameObject().AddComponent<game::ButtonSound>();
+  buttonSound.SoundOn = sound.on;
+  buttonSound.SoundOff = sound.off;
+  buttonSound.settingsMenuItems = sound.item;
+  sound.button->onClick.AddListener([&buttonSound] { buttonSound.ActionSound(); });
+
+  Toggle vibrate = BuildItem(e, assets, parent, "Vibrate", "Vibrate");
+  auto& buttonVibration = vibrate.item->gameObject().AddComponent<game::ButtonVibration>();
+  buttonVibration.VibrateOn = vibrate.on;
+  buttonVibration.VibrateOff = vibrate.off;
+  buttonVibration.settingsMenuItems = vibrate.item;
+  vibrate.button->onClick.AddListener([&buttonVibration] { buttonVibration.ActionVibrate(); });
+  return {music.item, sound.item, vibrate.item};
+}
+
 void BuildSettingsMenu(engine::Engine& e, const GameAssets& assets) {
   GameObject* tap = e.Find("ButtonTapToPlay");
   auto* tapRect = tap ? tap->GetComponent<engine::ui::RectTransform>() : nullptr;
@@ -172,29 +199,7 @@ void BuildSettingsMenu(engine::Engine& e, const GameAssets& assets) {
   menu.expandFadedDuration = kExpandFadeSeconds;
   menu.collapseFadedDuration = kCollapseFadeSeconds;
 
-  // The sound manager is made before these: the music toggle starts or stops its source.
-  Toggle music = BuildItem(e, assets, root.transform(), "Music", "Music");
-  auto& buttonMusic = music.item->gameObject().AddComponent<game::ButtonMusic>();
-  buttonMusic.MusicOn = music.on;
-  buttonMusic.MusicOff = music.off;
-  buttonMusic.settingsMenuItems = music.item;
-  music.button->onClick.AddListener([&buttonMusic] { buttonMusic.ActionMusic(); });
-
-  Toggle sound = BuildItem(e, assets, root.transform(), "Sound", "Sound");
-  auto& buttonSound = sound.item->gameObject().AddComponent<game::ButtonSound>();
-  buttonSound.SoundOn = sound.on;
-  buttonSound.SoundOff = sound.off;
-  buttonSound.settingsMenuItems = sound.item;
-  sound.button->onClick.AddListener([&buttonSound] { buttonSound.ActionSound(); });
-
-  Toggle vibrate = BuildItem(e, assets, root.transform(), "Vibrate", "Vibrate");
-  auto& buttonVibration = vibrate.item->gameObject().AddComponent<game::ButtonVibration>();
-  buttonVibration.VibrateOn = vibrate.on;
-  buttonVibration.VibrateOff = vibrate.off;
-  buttonVibration.settingsMenuItems = vibrate.item;
-  vibrate.button->onClick.AddListener([&buttonVibration] { buttonVibration.ActionVibrate(); });
-
-  menu.menuItems = {music.item, sound.item, vibrate.item};
+  menu.menuItems = BuildSettingToggles(e, assets, root.transform());
 
   const engine::Image* gear = assets.library.FindIcon("Gear");
   auto& main =

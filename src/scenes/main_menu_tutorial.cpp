@@ -4,6 +4,7 @@
 #include "engine/ui/canvas_group.hpp"
 #include "game/flow/tutorial.hpp"
 #include "game/match/tile_map.hpp"
+#include "scenes/controls_help.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/scene_parts.hpp"
 
@@ -30,6 +31,10 @@ constexpr Color kBannerColor = Color::FromBytes(70, 60, 150, 225);
 constexpr Color kTitleColor = Color::FromBytes(255, 214, 60);
 constexpr Color kHintColor = Color::FromBytes(255, 255, 255);
 constexpr float kPanelBorder = art::kPanelBorder;
+constexpr Vector2 kBelow{0.5f, 0};
+constexpr Vector2 kHelpPosition{0, -110};
+constexpr Vector2 kHelpSize{1000, 200};
+constexpr float kHelpFont = 44;
 
 constexpr int kSafeTile = game::GamePlayController::kTutorialSafeTile;
 // The arrow's tip above the tile, moved towards the camera so that from the playing
@@ -74,6 +79,9 @@ GameObject& BuildTutorialPanel(engine::Engine& e, const GameAssets& assets,
   auto& tutorial = panel.gameObject().AddComponent<game::Tutorial>();
   tutorial.TutorialStep1 = &Screen(e, assets, panel.transform(), "TutorialStep1",
                                    "WATCH THE BILLBOARD", "Its picture marks the safe tile");
+  // How to move, under the first screen's banner.
+  BuildControlsHelp(e, tutorial.TutorialStep1->transform(), kBelow, kHelpPosition, kHelpSize,
+                    kHelpFont);
   tutorial.TutorialStep2 = &Screen(e, assets, panel.transform(), "TutorialStep2",
                                    "RUN TO THE ARROW!", "Stand on the tile with that picture");
   panel.gameObject().SetActive(false);

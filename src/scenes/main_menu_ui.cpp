@@ -7,10 +7,12 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/characters/manager_joystick.hpp"
+#include "game/flow/submit_button.hpp"
 #include "game/flow/tap_buttons.hpp"
 #include "game/flow/wait_show_button.hpp"
 #include "game/match/turn_timings.hpp"
 #include "game/state/manager_data.hpp"
+#include "scenes/controls_help.hpp"
 #include "scenes/effect_looks.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
@@ -52,6 +54,10 @@ constexpr Vector2 kNoticePosition{0, -265};
 constexpr Vector2 kNoticeSize{1000, 70};
 constexpr float kNoticeFont = 46;
 constexpr Color kNoticeColor = Color::FromBytes(255, 110, 90);
+// The controls, above the level line.
+constexpr Vector2 kHelpPosition{0, 560};
+constexpr Vector2 kHelpSize{1000, 180};
+constexpr float kHelpFont = 42;
 
 // The controller's countdown pictures: entry n is shown for the countdown value n, and the
 // art's countdown[n] shows the number n + 1. Without uploaded art the list stays empty.
@@ -111,6 +117,7 @@ GameObject& EndPanel(engine::Engine& e, engine::Transform& canvas, const GameAss
                                        button, {0, -160}, buttonColor)
                                  .gameObject();
   buttonObject.AddComponent<game::ButtonTapToReplay>();
+  buttonObject.AddComponent<game::SubmitButton>();
   if (revealAfter > 0) {
     // The button pops in a moment after the panel.
     auto& late = root.gameObject().AddComponent<game::WaitShowButton>();
@@ -134,6 +141,7 @@ GameObject& MenuContent(engine::Engine& e, engine::Transform& canvas) {
   }
   Label(e, content.transform(), "LEVEL " + std::to_string(game::ManagerData::Level()), kBottom,
         {0, 290}, {1000, 120}, 84);
+  BuildControlsHelp(e, content.transform(), kBottom, kHelpPosition, kHelpSize, kHelpFont);
   return content.gameObject();
 }
 
@@ -142,6 +150,7 @@ void TapToPlay(engine::Engine& e, engine::Transform& canvas, GameObject& content
   auto& hit = area.gameObject().AddComponent<engine::ui::Image>();
   hit.color = Color::clear();
   area.gameObject().AddComponent<engine::ui::Button>();
+  area.gameObject().AddComponent<game::SubmitButton>();
   Label(e, area.transform(), "TAP TO PLAY", kBottom, {0, 420}, {1000, 140}, 96);
   area.gameObject().AddComponent<game::ButtonTapToPlay>().ContentTop = &content;
 }

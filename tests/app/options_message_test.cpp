@@ -64,6 +64,10 @@ TEST(OptionMessages, AValueThatDoesNotFitIsNamedWithWhatTheOptionExpects) {
        "--clock expects a UTC date-time such as 2026-01-01T00:00:00Z, got "
        "\"2026-02-30T00:00:00Z\""},
       {{"--screenshot", "a.png"}, "--screenshot expects T:FILE.png, got \"a.png\""},
+      {{"--focus-loss", "5"}, "--focus-loss expects T:D, seconds with D above 0, got \"5\""},
+      {{"--focus-loss", "5:0"}, "--focus-loss expects T:D, seconds with D above 0, got \"5:0\""},
+      {{"--focus-loss", "-1:2"}, "--focus-loss expects T:D, seconds with D above 0, got \"-1:2\""},
+      {{"--focus-loss", "1:x"}, "--focus-loss expects T:D, seconds with D above 0, got \"1:x\""},
       {{"--seed"}, seed + ", got nothing"},
       {{"--seed", "1", "--seed", "2"}, "--seed is given more than once"},
   };
@@ -117,6 +121,18 @@ TEST(OptionMessages, VersionAndHelpTellWhatAPlayerNeeds) {
   } else {
     unsetenv("XDG_DATA_HOME");
   }
+}
+
+TEST(OptionMessages, FocusLossWindowsAreTakenInTheOrderGiven) {
+  Parsed parsed = Parse({"--focus-loss", "6:2.5", "--focus-loss", "0:0.25", "--dev"});
+  ASSERT_FALSE(parsed.stop) << parsed.errors;
+  ASSERT_EQ(parsed.options.focusLosses.size(), 2u);
+  EXPECT_EQ(parsed.options.focusLosses[0].at, 6);
+  EXPECT_EQ(parsed.options.focusLosses[0].seconds, 2.5);
+  EXPECT_EQ(parsed.options.focusLosses[1].at, 0);
+  EXPECT_EQ(parsed.options.focusLosses[1].seconds, 0.25);
+  EXPECT_TRUE(parsed.options.dev);
+  EXPECT_FALSE(Parse({}).options.dev) << "the developer overlay is off by default";
 }
 
 }  // namespace

@@ -1,8 +1,13 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -196,6 +201,72 @@ TEST(AudioDevice, AStaleVoiceNeverStopsTheSoundThatReusedItsChannel) {
   EXPECT_TRUE(Mix_Playing(second.channel));
   audio.Stop(second);
   EXPECT_FALSE(Mix_Playing(second.channel));
+}
+
+// Pauses nest: the window's focus and a full-screen ad each hold one, and sound comes back
+// only when both have let go.
+TEST(AudioDevice, SoundPlaysOnlyWhenEveryPauseIsTakenBack) {
+  UseDummyDriver();
+  engine::Engine engine;
+  engine::log::SetStderr(false);
+  Audio audio(engine, true);
+  engine::log::SetStderr(true);
+  if (!audio.hasDevice()) GTEST_SKIP() << "no dummy audio driver";
+  engine::Voice voice = audio.Play(audio.AddClip("tone", Tone(3)), true, 1);
+  ASSERT_GE(voice.channel, 0);
+  struct Step {
+    bool pause;
+    bool pausedAfter;
+  };
+  const Step steps[] = {{true, true},   {true, true}, {false, true}, {false, false},
+                        {false, false}, {true, true}, {false, false}};
+  for (const Step& step : steps) {
+    audio.SetPaused(step.pause);
+    EXPECT_EQ(audio.paused(), step.pausedAfter);
+    EXPECT_EQ(Mix_Paused(voice.channel) != 0, step.pausedAfter);
+  }
+  // A click started under a pause (the pause panel's buttons) is heard.
+  audio.SetPaused(true);
+  engine::Voice click = audio.Play(audio.FindClip("tone"), false, 1);
+  ASSERT_GE(click.channel, 0);
+  EXPECT_EQ(Mix_Paused(click.channel), 0);
+  EXPECT_NE(Mix_Paused(voice.channel), 0);
+}
+
+// What the sound drivers print while the device opens (ALSA on a machine without a sound
+// card prints a screenful) and the outcome go to the log file, never to stderr.
+TEST(AudioDevice, OpeningTheDeviceKeepsStderrQuietAndTellsTheLogFile) {
+  const std::string dir = testing::TempDir() + "tilefall_audio_quiet_" + std::to_string(getpid());
+  const std::string logFile = dir + ".log", errFile = dir + ".err";
+  for (const char* driver : {"alsa", "dummy", "nonesuch"}) {
+    SCOPED_TRACE(driver);
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    ASSERT_TRUE(engine::log::OpenFile(logFile));
+    std::fflush(stderr);
+    int saved = dup(2);
+    int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(err, 0);
+    dup2(err, 2);
+    close(err);
+    {
+      engine::Engine engine;
+      Audio audio(engine, true);
+    }
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    engine::log::CloseFile();
+    std::ifstream errors(errFile), log(logFile);
+    std::string printed((std::istreambuf_iterator<char>(errors)), {});
+    std::string logged((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_EQ(printed, "");
+    EXPECT_TRUE(logged.find("sound on ") != std::string::npos ||
+                logged.find("no sound: ") != std::string::npos)
+        << logged;
+    std::remove(logFile.c_str());
+    std::remove(errFile.c_str());
+  }
+  UseDummyDriver();
 }
 
 }  // namespace

@@ -200,6 +200,31 @@ const FrameCase kCases[] = {
      {"pause:a", "input:probe", "fixed:a", "physics:probe", "update:a", "tweens:probe",
       "animate:probe", "late:a", "render:probe", "resume:a"}},
 
+    // Frozen from the frame after the call: input, the Update of b (it runs while frozen)
+    // and render; a's hooks, the steps, due calls, tweens and animation wait.
+    {"AFrozenFrameRunsInputTheUpdatesThatRunWhileFrozenAndRender",
+     [](Rig& r) {
+       Hooks& a = r.Add("a");
+       a.Invoke("Ping", 0.01);
+       r.Add("b").runWhileFrozen = true;
+       r.Settle();
+       r.engine.SetFrozen(engine::Engine::FreezeReason::Menu, true);
+       r.Frame();
+     },
+     {"input:probe", "update:b", "render:probe"}},
+
+    // A component that runs while frozen and first shows in a frozen frame starts there.
+    {"AFrozenFrameStartsWhatRunsWhileFrozen",
+     [](Rig& r) {
+       r.Settle();
+       r.engine.SetFrozen(engine::Engine::FreezeReason::Focus, true);
+       r.Add("a");
+       r.Add("b").runWhileFrozen = true;
+       r.Frame();
+     },
+     {"awake:a", "enable:a", "awake:b", "enable:b", "input:probe", "start:b", "update:b",
+      "render:probe"}},
+
     // Requested in the first frame, switched at the end of the second after the frame's
     // own destruction (k, kept across loads, was destroyed for this frame). The new scene
     // starts in the third, before its fixed step; d, destroyed while it was built, goes

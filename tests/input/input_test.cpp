@@ -294,6 +294,40 @@ TEST_F(Rumble, NoDurationRumblesNothing) {
   }
 }
 
+// A and Start are keys of the game; a pad unplugged while one is held lets go of it.
+TEST_F(Rumble, ButtonsAAndStartAreKeysUntilThePadIsGone) {
+  ASSERT_TRUE(controllers.ok()) << SDL_GetError();
+  VirtualGamepad pad;
+  ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+  VirtualGamepad::Deliver(sdl);
+  struct Case {
+    SDL_GameControllerButton button;
+    Key key;
+  };
+  for (Case c : {Case{SDL_CONTROLLER_BUTTON_A, Key::GamepadA},
+                 Case{SDL_CONTROLLER_BUTTON_START, Key::GamepadStart}}) {
+    pad.SetButton(c.button, true);
+    VirtualGamepad::Deliver(sdl);
+    Frame();
+    EXPECT_TRUE(input.GetKeyDown(c.key));
+    pad.SetButton(c.button, false);
+    VirtualGamepad::Deliver(sdl);
+    Frame();
+    EXPECT_TRUE(input.GetKeyUp(c.key));
+  }
+  pad.SetButton(SDL_CONTROLLER_BUTTON_B, true);  // no game key
+  VirtualGamepad::Deliver(sdl);
+  pad.SetButton(SDL_CONTROLLER_BUTTON_A, true);
+  VirtualGamepad::Deliver(sdl);
+  Frame();
+  ASSERT_TRUE(input.GetKey(Key::GamepadA));
+  EXPECT_FALSE(input.GetKey(Key::A)) << "the pad's A is not the keyboard's";
+  pad.Unplug();
+  VirtualGamepad::Deliver(sdl);
+  Frame();
+  EXPECT_FALSE(input.GetKey(Key::GamepadA));
+}
+
 TEST(RumbleWithoutControllers, NothingTakesItBeforeTheSubsystemIsUp) {
   ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
   EXPECT_FALSE(Input::Rumble(40));

@@ -48,11 +48,30 @@ class VirtualGamepad {
   bool plugged() const { return index_ >= 0; }
   // Its "removed" event waits until Deliver.
   void Unplug() {
+    if (handle_) SDL_JoystickClose(handle_);
+    handle_ = nullptr;
     if (index_ >= 0) SDL_JoystickDetachVirtual(index_);
     index_ = -1;
   }
+  // The left stick (SDL's -32768..32767, y down) and the buttons; their events wait in
+  // SDL's queue until Deliver.
+  void SetStick(Sint16 x, Sint16 y) {
+    if (!Open()) return;
+    SDL_JoystickSetVirtualAxis(handle_, SDL_CONTROLLER_AXIS_LEFTX, x);
+    SDL_JoystickSetVirtualAxis(handle_, SDL_CONTROLLER_AXIS_LEFTY, y);
+  }
+  void SetButton(SDL_GameControllerButton button, bool down) {
+    if (Open()) SDL_JoystickSetVirtualButton(handle_, button, down ? 1 : 0);
+  }
+  // Presses and lets go of a button in two deliveries, as a thumb does.
+  void Tap(SDL_GameControllerButton button, engine::SdlInput& sdl) {
+    SetButton(button, true);
+    Deliver(sdl);
+    SetButton(button, false);
+  }
   // SDL's waiting events to the input, as the window's event pump passes them.
   static void Deliver(engine::SdlInput& sdl) {
+    SDL_JoystickUpdate();
     SDL_Event e;
     while (SDL_PollEvent(&e))
       sdl.Handle(e);
@@ -62,5 +81,10 @@ class VirtualGamepad {
   Uint16 low = 0, high = 0;
 
  private:
+  bool Open() {
+    if (!handle_ && index_ >= 0) handle_ = SDL_JoystickOpen(index_);
+    return handle_ != nullptr;
+  }
   int index_ = -1;
+  SDL_Joystick* handle_ = nullptr;
 };

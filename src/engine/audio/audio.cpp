@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/stderr_capture.hpp"
 #include "engine/core/trace.hpp"
 
 namespace engine {
@@ -40,20 +41,27 @@ struct Audio::Impl {
   uint64_t nextSerial = 1;
   bool outOfChannelsLogged = false;
 
+  // The drivers' own chatter (ALSA prints to stderr as it probes) and the outcome go to
+  // the log file only: a machine without sound plays on silently.
   bool Open() {
+    StderrCapture driverNoise;
+    std::string failure;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log("no sound: ", SDL_GetError());
-      return false;
-    }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-      Log("no sound: ", Mix_GetError());
+      failure = SDL_GetError();
+    } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+      failure = Mix_GetError();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    for (const std::string& line : driverNoise.Finish())
+      LogDebug("sound driver: ", line);
+    if (!failure.empty()) {
+      LogDebug("no sound: ", failure);
       return false;
     }
     Mix_QuerySpec(&frequency, &format, &channels);
     Mix_AllocateChannels(kChannels);
-    Log("sound on ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", " at ",
-        frequency, " Hz, ", channels, " channels");
+    LogDebug("sound on ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", " at ",
+             frequency, " Hz, ", channels, " channels");
     return true;
   }
 
@@ -179,8 +187,9 @@ void Audio::SetVolume(Voice voice, float volume) {
 }
 
 void Audio::SetPaused(bool paused) {
+  pauses_ = std::max(0, pauses_ + (paused ? 1 : -1));
   if (!impl_->device) return;
-  if (paused) {
+  if (pauses_ > 0) {
     Mix_Pause(-1);
   } else {
     Mix_Resume(-1);

@@ -52,8 +52,10 @@ class Audio : public EngineSystem {
   Voice Play(AudioClip clip, bool loop, float volume);
   void Stop(Voice voice);
   void SetVolume(Voice voice, float volume);
-  // The app went to the background or came back.
+  // Someone pauses every sound, or takes their pause back (the app in the background, a
+  // full-screen ad, the pause panel): sound plays while nobody holds a pause.
   void SetPaused(bool paused);
+  bool paused() const { return pauses_ > 0; }
 
   static constexpr int kChannels = 32;
 
@@ -61,6 +63,7 @@ class Audio : public EngineSystem {
   struct Impl;
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
+  int pauses_ = 0;
 };
 
 }  // namespace engine

@@ -43,6 +43,8 @@ class Component {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   bool isDestroyed() const { return destroyed_; }
+  // Gets Update in frozen frames too (Engine::SetFrozen): what opens and closes a pause.
+  bool runWhileFrozen = false;
 
   template <class T>
   T* GetComponent() const;

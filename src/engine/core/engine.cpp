@@ -188,18 +188,16 @@ void Engine::EndBuild() {
 //  10. a scene load requested in the previous frame (or before it) switches
 // The runner then does the rest: Session::AfterFrame, and when windowed Present (the 2D
 // layer), due screenshots, the developer overlay, the swap and pacing. SetPaused only
-// calls OnApplicationPause; frames go on.
+// calls OnApplicationPause; frames go on. A frozen frame (SetFrozen) runs 1. with no game
+// time, 2., Start (if due) and Update of the components that runWhileFrozen, then 8.'s
+// Render, 9. and 10.
 void Engine::RunFrame(double unscaledDelta) {
-  // Sums stay in double: float frame steps drift by a frame within minutes.
-  double unscaled = std::clamp(unscaledDelta, 0.0, double(time_.maximumDeltaTime));
-  double scaled = unscaled * time_.timeScale;
-  time_.frameCount += 1;
-  time_.unscaledDeltaTime = static_cast<float>(unscaled);
-  time_.unscaledTime += unscaled;
-  time_.deltaTime = static_cast<float>(scaled);
-  time_.time += scaled;
-  frameTime_ = time_.time;
-
+  frameFrozen_ = frozen();
+  AdvanceClock(unscaledDelta);
+  if (frameFrozen_) {
+    RunFrozenFrame();
+    return;
+  }
   for (auto& s : systems_)
     s->ProcessInput();
   RunStarts();
@@ -214,7 +212,40 @@ void Engine::RunFrame(double unscaledDelta) {
   RunLateUpdates();
   for (auto& s : systems_)
     s->Render();
+  FinishFrame();
+}
 
+void Engine::AdvanceClock(double unscaledDelta) {
+  // Sums stay in double: float frame steps drift by a frame within minutes.
+  double unscaled = std::clamp(unscaledDelta, 0.0, double(time_.maximumDeltaTime));
+  double scaled = frameFrozen_ ? 0.0 : unscaled * time_.timeScale;
+  time_.frameCount += 1;
+  time_.unscaledDeltaTime = static_cast<float>(unscaled);
+  time_.unscaledTime += unscaled;
+  time_.deltaTime = static_cast<float>(scaled);
+  time_.time += scaled;
+  frameTime_ = time_.time;
+}
+
+void Engine::RunFrozenFrame() {
+  for (auto& s : systems_)
+    s->ProcessInput();
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (!c || !c->runWhileFrozen || !c->isActiveAndEnabled()) continue;
+    if (!c->started_) {
+      c->started_ = true;
+      c->Start();
+    }
+    c->Update();
+  }
+  for (auto& s : systems_)
+    s->Render();
+  FinishFrame();
+}
+
+void Engine::FinishFrame() {
   for (auto& t : timedDestroys_) {
     GameObject* o = t.object.Get();
     if (o && t.due <= time_.time + 1e-6) MarkDestroyed(*o);
@@ -290,6 +321,15 @@ void Engine::SetPaused(bool paused) {
     Component* c = components_[i];
     if (c && c->awoken_ && !c->destroyed_) c->OnApplicationPause(paused);
   }
+}
+
+void Engine::SetFrozen(FreezeReason reason, bool frozen) {
+  const bool was = this->frozen();
+  const auto bit = static_cast<uint8_t>(reason);
+  freezeReasons_ = frozen ? (freezeReasons_ | bit) : (freezeReasons_ & ~bit);
+  if (was == this->frozen()) return;
+  const char* why = reason == FreezeReason::Focus ? "focus" : "menu";
+  Trace::Emit(frozen ? "pause" : "resume", json::Value::Object({{"reason", why}}));
 }
 
 void Engine::Quit() {

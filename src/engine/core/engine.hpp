@@ -83,7 +83,23 @@ class Engine {
   void RunFrame(double unscaledDelta);
   // Builds a scene now, without waiting for a frame (the runner's first scene).
   void LoadSceneNow(std::string_view name);
+  // Tells every woken component that the app went to the background or came back
+  // (OnApplicationPause), at once; it freezes nothing by itself.
   void SetPaused(bool paused);
+  // Why the game stands still; it stands still while any reason holds. A frozen frame
+  // advances real time only: input, the UI, Start and Update of components that runWhileFrozen,
+  // rendering, destruction and scene switches go on; game time, Start, fixed steps,
+  // other Updates, delayed calls and routines, tweens, animation and LateUpdate wait. A
+  // change takes effect at the next frame's clock and writes the trace event "pause" or
+  // "resume" when the game starts or stops standing still.
+  enum class FreezeReason : uint8_t { Focus = 1, Menu = 2 };
+  void SetFrozen(FreezeReason reason, bool frozen);
+  bool frozen() const { return freezeReasons_ != 0; }
+  bool frozenFor(FreezeReason reason) const {
+    return (freezeReasons_ & static_cast<uint8_t>(reason)) != 0;
+  }
+  // Whether the frame now running (or the last one) runs frozen.
+  bool frameFrozen() const { return frameFrozen_; }
   void Quit();
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
@@ -103,6 +119,9 @@ class Engine {
   void Activate(Component& component);
   void Deactivate(Component& component);
   void EndBuild();
+  void AdvanceClock(double unscaledDelta);
+  void RunFrozenFrame();
+  void FinishFrame();
   void RunFixedSteps();
   void RunStarts();
   void RunUpdates();
@@ -136,6 +155,8 @@ class Engine {
   double frameTime_ = 0;
   int64_t fixedSteps_ = 0;
   bool quitRequested_ = false;
+  uint8_t freezeReasons_ = 0;
+  bool frameFrozen_ = false;
 };
 
 }  // namespace engine

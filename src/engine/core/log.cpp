@@ -17,7 +17,9 @@ struct Logger {
 
   Logger() {
     logger->set_pattern("%v");
-    logger->flush_on(spdlog::level::info);
+    logger->set_level(spdlog::level::debug);
+    stderrSink->set_level(spdlog::level::info);
+    logger->flush_on(spdlog::level::debug);
   }
 };
 
@@ -30,6 +32,11 @@ Logger& Instance() {
 
 void LogLine(std::string_view line) {
   Instance().logger->info(line);
+  Trace::Emit("log", json::Value::Object({{"line", std::string(line)}}));
+}
+
+void LogDebugLine(std::string_view line) {
+  Instance().logger->debug(line);
   Trace::Emit("log", json::Value::Object({{"line", std::string(line)}}));
 }
 
@@ -64,7 +71,7 @@ void CloseFile() {
 }
 
 void SetStderr(bool on) {
-  Instance().stderrSink->set_level(on ? spdlog::level::trace : spdlog::level::off);
+  Instance().stderrSink->set_level(on ? spdlog::level::info : spdlog::level::off);
 }
 
 }  // namespace log

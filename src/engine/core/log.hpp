@@ -1,6 +1,7 @@
 #pragma once
-// The diagnostic log: plain lines, no levels, to stderr and to a file once one is
-// opened. Every line also reaches the trace as a "log" event.
+// The diagnostic log: plain lines to stderr and to a file in the data folder once one is
+// opened. Debug lines (driver chatter, developer notes that repeat) go to the file only.
+// Every line also reaches the trace as a "log" event.
 #include <cstddef>
 #include <filesystem>
 #include <sstream>
@@ -10,6 +11,7 @@
 namespace engine {
 
 void LogLine(std::string_view line);
+void LogDebugLine(std::string_view line);
 
 // Log("loaded ", count, " levels") joins its parts as a stream would.
 template <class... Parts>
@@ -17,6 +19,14 @@ void Log(const Parts&... parts) {
   std::ostringstream line;
   (line << ... << parts);
   LogLine(line.str());
+}
+
+// The same, for the log file only.
+template <class... Parts>
+void LogDebug(const Parts&... parts) {
+  std::ostringstream line;
+  (line << ... << parts);
+  LogDebugLine(line.str());
 }
 
 namespace log {
@@ -28,7 +38,8 @@ std::filesystem::path RotatedCopy(const std::filesystem::path& file);
 // Adds the log file (appending). Returns false, with a line on stderr, if it cannot be opened.
 bool OpenFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxFileBytes);
 void CloseFile();
-// Tests silence stderr; the file and the trace still get every line.
+// Tests silence stderr; the file and the trace still get every line. On, stderr shows
+// the normal lines and no debug ones.
 void SetStderr(bool on);
 }  // namespace log
 

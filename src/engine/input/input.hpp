@@ -16,8 +16,25 @@ namespace engine {
 
 class Engine;
 
-enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Return, Escape, F11 };
-inline constexpr int kKeyCount = 12;
+// Keyboard keys, then a gamepad's face button A and its Start button.
+enum class Key {
+  Left,
+  Right,
+  Up,
+  Down,
+  A,
+  D,
+  W,
+  S,
+  Space,
+  Return,
+  Escape,
+  F11,
+  F1,
+  GamepadA,
+  GamepadStart
+};
+inline constexpr int kKeyCount = 15;
 
 struct PointerEvent {
   enum class Phase { Down, Drag, Up };

@@ -45,6 +45,12 @@ bool MapKey(SDL_Scancode code, Key& key) {
     case SDL_SCANCODE_F11:
       key = Key::F11;
       return true;
+    case SDL_SCANCODE_F1:
+      key = Key::F1;
+      return true;
+    case SDL_SCANCODE_KP_ENTER:
+      key = Key::Return;
+      return true;
     default:
       return false;
   }
@@ -96,6 +102,10 @@ void SdlInput::Handle(const SDL_Event& e) {
     case SDL_CONTROLLERAXISMOTION:
       HandleController(e);
       break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      HandleButton(e);
+      break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         input_.ReleaseAll();
@@ -145,6 +155,13 @@ void SdlInput::HandleKey(const SDL_Event& e) {
   if (MapKey(e.key.keysym.scancode, key)) input_.PushKey(key, e.type == SDL_KEYDOWN);
 }
 
+void SdlInput::HandleButton(const SDL_Event& e) {
+  if (controllers_.find(e.cbutton.which) == controllers_.end()) return;
+  bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+  if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) input_.PushKey(Key::GamepadA, down);
+  if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input_.PushKey(Key::GamepadStart, down);
+}
+
 void SdlInput::HandleController(const SDL_Event& e) {
   if (e.type == SDL_CONTROLLERDEVICEADDED) {
     SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
@@ -163,6 +180,9 @@ void SdlInput::HandleController(const SDL_Event& e) {
     if (it == controllers_.end()) return;
     Log("gamepad disconnected");
     controllers_.erase(it);
+    // Nothing stays held by a pad that is gone.
+    input_.PushKey(Key::GamepadA, false);
+    input_.PushKey(Key::GamepadStart, false);
     if (stickOwner_ == e.cdevice.which) {
       stickOwner_ = -1;
       input_.PushStick({});

@@ -1,8 +1,8 @@
 #pragma once
 // Turns the window's SDL events into Input events: mouse and the first finger as the
 // pointer (in drawable pixels from the bottom-left), keys, and game controllers as they
-// are plugged in and out. Only the engine window module (and tests linking SDL) include
-// this header.
+// are plugged in and out (left stick, A and Start). Only the engine window module (and tests
+// linking SDL) include this header.
 #include <SDL.h>
 
 #include <map>
@@ -32,6 +32,7 @@ class SdlInput {
   void HandleFinger(const SDL_Event& event);
   void HandleKey(const SDL_Event& event);
   void HandleController(const SDL_Event& event);
+  void HandleButton(const SDL_Event& event);
   static Vector2 ToScreen(Uint32 windowId, float x, float y, bool normalised);
 
   Input& input_;

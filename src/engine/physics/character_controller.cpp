@@ -274,7 +274,7 @@ uint8_t CharacterController::Move(Vector3 motion) {
   }
   if (!entry) {
     if (!warnedInactive_) {
-      Log("CharacterController on '", name(), "': Move while switched off does nothing");
+      LogDebug("CharacterController on '", name(), "': Move while switched off does nothing");
       warnedInactive_ = true;
     }
     return kCollidedNone;

@@ -60,6 +60,7 @@ bool IsKeyboard(const SDL_Event& e) {
 struct WindowUi::State {
   Engine& engine;
   bool ready = false;
+  bool allowed = false;
   bool visible = false;
   std::deque<std::string> trace;
   std::array<float, kFrameHistory> frameMs{};
@@ -100,12 +101,18 @@ bool WindowUi::overlayVisible() const {
 }
 
 void WindowUi::SetOverlayVisible(bool visible) {
-  state_->visible = visible && state_->ready;
+  state_->visible = visible && state_->ready && state_->allowed;
+}
+
+void WindowUi::AllowOverlay(bool allowed) {
+  state_->allowed = allowed;
+  if (!allowed) state_->visible = false;
 }
 
 bool WindowUi::HandleEvent(const SDL_Event& event) {
   if (state_->ready) ImGui_ImplSDL2_ProcessEvent(&event);
-  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && !event.key.repeat) {
+  if (state_->allowed && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F3 &&
+      !event.key.repeat) {
     SetOverlayVisible(!state_->visible);
     return true;
   }
@@ -143,7 +150,7 @@ void WindowUi::Draw() {
   ImGui::NewFrame();
   ImGui::SetNextWindowPos({8, 8}, ImGuiCond_FirstUseEver);
   ImGui::SetNextWindowSize({340, 420}, ImGuiCond_FirstUseEver);
-  if (ImGui::Begin("Developer (F1)")) {
+  if (ImGui::Begin("Developer (F3)")) {
     const size_t n = std::min(s.frameAt, kFrameHistory);
     float sum = 0;
     for (size_t i = 0; i < n; ++i)

@@ -1,6 +1,6 @@
 #pragma once
 // The UI's part of the window: the developer overlay (Dear ImGui, opened and
-// closed with F1: frame time, object count, the trace's last lines and the registered
+// closed with F3 once allowed: frame time, object count, the trace's last lines and the registered
 // tool panels) and typing into the focused input field. The window's event pump owns it.
 #include <memory>
 
@@ -29,7 +29,10 @@ class WindowUi {
   void Draw();
 
   bool overlayVisible() const;
+  // Shows the overlay only while it is allowed.
   void SetOverlayVisible(bool visible);
+  // Off by default; a developer run (--dev) allows it.
+  void AllowOverlay(bool allowed);
 
  private:
   struct State;

@@ -15,6 +15,13 @@ double FramePacer::NextGap() {
   return gap;
 }
 
+void FramePacer::Restart() {
+  const double frame = fps_ > 0 ? 1.0 / fps_ : 1.0 / 60.0;
+  lastWait_ = Clock::now();
+  lastGap_ =
+      lastWait_ - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
+}
+
 void FramePacer::Apply(const Time& time) {
   int interval = time.vSyncCount > 0 ? 1 : 0;
   if (interval != interval_) {

@@ -9,8 +9,11 @@ namespace engine {
 
 class FramePacer {
  public:
-  // Seconds since the previous call, or since the pacer was made.
+  // Seconds since the previous call, or since the pacer was made or restarted.
   double NextGap();
+  // Coming back from a pause: the next gap is one frame at the pace, and the time spent
+  // away never reaches the game.
+  void Restart();
   // Takes Time::vSyncCount and targetFrameRate; the window's GL context must be current.
   void Apply(const Time& time);
   // Sleeps until the next frame is due at the pace Apply set.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "engine/audio/audio.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/input/input.hpp"
@@ -11,8 +13,7 @@
 
 namespace engine {
 
-WindowEvents::WindowEvents(Window& window, Engine& engine)
-    : window_(window), engine_(engine), audio_(Audio::Of(engine)) {
+WindowEvents::WindowEvents(Window& window, Engine& engine) : window_(window), engine_(engine) {
   if (Input* input = Input::Of(engine)) sdlInput_ = std::make_unique<SdlInput>(*input);
   overlay_ = std::make_unique<ui::WindowUi>(engine, window.handle(), window.glContext());
 }
@@ -48,6 +49,7 @@ void WindowEvents::Handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine_.RequestQuit();
       break;
@@ -59,8 +61,22 @@ void WindowEvents::Handle(const SDL_Event& e) {
 void WindowEvents::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  engine_.SetPaused(paused);
-  if (audio_) audio_->SetPaused(paused);
+  if (!paused) resumed_ = true;
+  PauseApp(engine_, paused);
+}
+
+bool WindowEvents::TakeResumed() {
+  return std::exchange(resumed_, false);
+}
+
+void WindowEvents::WaitWhilePaused() {
+  if (paused_) SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+}
+
+void PauseApp(Engine& engine, bool paused) {
+  engine.SetFrozen(Engine::FreezeReason::Focus, paused);
+  engine.SetPaused(paused);
+  if (Audio* audio = Audio::Of(engine)) audio->SetPaused(paused);
 }
 
 }  // namespace engine

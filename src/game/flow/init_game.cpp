@@ -35,7 +35,7 @@ void InitGame::InterAdsShowStartGame() {
 }
 
 void InitGame::ActionShowInter() {
-  engine::Log("==>Inter show before playing");
+  engine::LogDebug("==>Inter show before playing");  // every match start: the file only
 }
 
 void InitGame::InterShow() {

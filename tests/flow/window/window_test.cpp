@@ -1,6 +1,8 @@
 // The game's first screens in a real window (run under xvfb-run): the main menu with
-// the settings fanned out by a tap on the gear, and the tutorial's second screen with
-// the arrow over the safe tile. Saves menu_settings.png and tutorial_arrow.png.
+// the settings fanned out by a tap on the gear, the tutorial's first screen with the
+// controls, its second screen with the arrow over the safe tile, and the pause panel over
+// a match. Saves menu_settings.png, tutorial_controls.png, tutorial_arrow.png and
+// pause_panel.png.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/flow/pause_menu.hpp"
 #include "game/flow/settings_menu.hpp"
 
 namespace {
@@ -49,11 +52,11 @@ class FlowWindow : public ::testing::Test {
     fs::remove_all(dir);
   }
 
-  void Start(double tapAt) {
+  void Start(double tapAt, int level = 1) {
     app::RunOptions options;
     options.dataDir = dir;
     options.seed = 12;
-    options.level = 1;
+    options.level = level;
     options.tapAt = tapAt;
     session = app::Session::Start(options);
     ASSERT_TRUE(session);
@@ -116,6 +119,30 @@ TEST_F(FlowWindow, TutorialSecondScreenWithTheArrow) {
   Run(0.4 + 0.5 + 2.2);
   ASSERT_TRUE(session->engine().Find("TutorialStep2"));
   Shot("tutorial_arrow.png");
+}
+
+TEST_F(FlowWindow, TutorialFirstScreenWithTheControls) {
+  Start(0.5);
+  Run(0.4 + 0.5 + 0.8);
+  engine::GameObject* step1 = session->engine().Find("TutorialStep1");
+  ASSERT_TRUE(step1 && step1->activeInHierarchy());
+  engine::GameObject* help = session->engine().Find("ControlsHelp");
+  ASSERT_TRUE(help);
+  EXPECT_TRUE(help->transform().IsChildOf(step1->transform()));
+  Shot("tutorial_controls.png");
+}
+
+// Esc in the middle of a turn on level 2: the panel over the frozen match.
+TEST_F(FlowWindow, PausePanelOverAMatch) {
+  Start(0.5, 2);
+  Run(0.4 + 0.5 + 4.0);
+  auto* input = engine::Input::Of(session->engine());
+  input->PushKey(engine::Key::Escape, true);
+  Run(kFrame * 2);
+  input->PushKey(engine::Key::Escape, false);
+  ASSERT_TRUE(game::PauseMenu::instance && game::PauseMenu::instance->isOpen());
+  Run(0.5);
+  Shot("pause_panel.png");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The UI in a real window (run under xvfb-run): a panel with a title, a bar and a dial at
 // fill 0.5 and a button, clicked through a synthesized SDL mouse event that takes the
 // game's own path (SDL event -> SdlInput -> Input -> UI). Saves ui_window.png, and
-// ui_window_overlay.png with the developer overlay opened by a synthesized F1.
+// ui_window_overlay.png with the developer overlay opened by a synthesized F3.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -261,9 +261,10 @@ TEST_F(UiWindow, PanelWithTextFillAndButton) {
   Color blue = At(shot, {b.x + 30, b.y + b.height * 0.5f});
   EXPECT_GT(blue.b, blue.r + 0.3f) << path;
 
-  // F1 opens the developer overlay over the same frame.
-  PushKey(SDLK_F1, SDL_KEYDOWN);
-  PushKey(SDLK_F1, SDL_KEYUP);
+  // F3 opens the developer overlay over the same frame, in a run that allows it.
+  windowUi->AllowOverlay(true);
+  PushKey(SDLK_F3, SDL_KEYDOWN);
+  PushKey(SDLK_F3, SDL_KEYUP);
   Frame();
   Frame();  // ImGui settles its window sizes on the first frame
   EXPECT_TRUE(windowUi->overlayVisible());

@@ -181,6 +181,8 @@ TEST_P(AppEvents, BecomeEngineCalls) {
   bool paused = !c.pauses.empty() && c.pauses.back();
   EXPECT_EQ(events->paused(), paused);
   EXPECT_EQ(Mix_Paused(-1) > 0, paused) << "the audio pauses with the engine";
+  EXPECT_EQ(engine.frozenFor(engine::Engine::FreezeReason::Focus), paused)
+      << "game time stands still while paused";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -202,6 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
             {}},
         AppEventCase{"OtherKey", {KeyDown(SDL_SCANCODE_F10)}, false, false, {}},
         AppEventCase{"FocusLost", {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, false, false, {true}},
+        AppEventCase{"Minimised", {WindowEvent(SDL_WINDOWEVENT_MINIMIZED)}, false, false, {true}},
+        AppEventCase{
+            "MinimisedThenFocus",
+            {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
+             WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+            false,
+            false,
+            {true, false}},
         AppEventCase{
             "FocusLostTwice",
             {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
@@ -237,7 +247,10 @@ TEST_F(Pump, EventsReachTheOverlayAndTheGameInput) {
   Send({KeyDown(SDL_SCANCODE_A)});
   engine.RunFrame(1.0 / 60.0);
   EXPECT_TRUE(input->GetKey(engine::Key::A));
-  Send({KeyDown(SDL_SCANCODE_F1), KeyUp(SDL_SCANCODE_F1)});
+  Send({KeyDown(SDL_SCANCODE_F3), KeyUp(SDL_SCANCODE_F3)});
+  EXPECT_FALSE(events->overlay().overlayVisible()) << "off unless the run allows it (--dev)";
+  events->overlay().AllowOverlay(true);
+  Send({KeyDown(SDL_SCANCODE_F3), KeyUp(SDL_SCANCODE_F3)});
   EXPECT_TRUE(events->overlay().overlayVisible());
   Send({WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)});
   engine.RunFrame(1.0 / 60.0);
