@@ -10,6 +10,7 @@
 #include "platform/analytics.hpp"
 #include "platform/attribution.hpp"
 #include "platform/local_ads.hpp"
+#include "platform/local_services.hpp"
 
 namespace app {
 
@@ -30,6 +31,7 @@ class Session {
 
  private:
   void StartAds();
+  void StartServices();
   void AimAdClose();
   explicit Session(const RunOptions& options) : options_(options) {}
   bool Open();
@@ -43,6 +45,7 @@ class Session {
   std::unique_ptr<platform::LocalAnalytics> analytics_;
   std::unique_ptr<platform::LocalAttribution> attribution_;
   std::unique_ptr<platform::LocalAdService> ads_;
+  std::unique_ptr<platform::LocalServicePlatform> services_;
   std::unique_ptr<engine::Engine> engine_;
   bool stopped_ = false;
   bool matchEnded_ = false;
