@@ -61,6 +61,10 @@ TEST(OptionMessages, AValueThatDoesNotFitIsNamedWithWhatTheOptionExpects) {
        "--clock expects a UTC date-time such as 2026-01-01T00:00:00Z, got "
        "\"2026-02-30T00:00:00Z\""},
       {{"--screenshot", "a.png"}, "--screenshot expects T:FILE.png, got \"a.png\""},
+      {{"--services", "maybe"}, "--services expects available or unavailable, got \"maybe\""},
+      {{"--fetch-interval", "-5"}, "--fetch-interval" + seconds + ", got \"-5\""},
+      {{"--fetch-interval", "inf"}, "--fetch-interval" + seconds + ", got \"inf\""},
+      {{"--remote-config"}, "--remote-config expects an address or a file, got nothing"},
       {{"--seed"}, seed + ", got nothing"},
       {{"--seed", "1", "--seed", "2"}, "--seed is given more than once"},
   };
@@ -82,6 +86,19 @@ TEST(OptionMessages, ValuesAtTheEdgesOfTheirRangesAreTaken) {
   EXPECT_EQ(parsed.options.matches, 1);
   EXPECT_EQ(parsed.options.seconds, 0);
   EXPECT_EQ(parsed.options.tapAt, 0.5);
+}
+
+TEST(OptionMessages, TheServiceOptionsAreTakenAndDefaultToAvailableWithoutASource) {
+  Parsed none = Parse({});
+  EXPECT_TRUE(none.options.servicesAvailable);
+  EXPECT_TRUE(none.options.remoteConfig.empty());
+  EXPECT_EQ(none.options.fetchInterval, 12 * 3600);
+  Parsed given = Parse({"--services", "unavailable", "--remote-config", "http://127.0.0.1:8080/c",
+                        "--fetch-interval", "0"});
+  ASSERT_FALSE(given.stop) << given.errors;
+  EXPECT_FALSE(given.options.servicesAvailable);
+  EXPECT_EQ(given.options.remoteConfig, "http://127.0.0.1:8080/c");
+  EXPECT_EQ(given.options.fetchInterval, 0);
 }
 
 }  // namespace

@@ -71,14 +71,21 @@ TEST(HttpGetAddress, OnlyHttpAndHttpsAddressesAreAsked) {
   }
 }
 
-TEST(HttpGetAddress, AClosedPortIsNoConnection) {
+TEST(HttpGetAddress, AClosedPortOrAPlainServerAskedForTlsIsNoConnection) {
   int port = 0;
   {
     ConfigServer server;  // a port that was free a moment ago, closed again
     port = server.port();
   }
-  std::string url = "http://127.0.0.1:" + std::to_string(port) + "/config";
-  EXPECT_EQ(HttpGet(url, kLimits).outcome, HttpAnswer::Outcome::NoConnection);
+  std::string closed = "http://127.0.0.1:" + std::to_string(port) + "/config";
+  EXPECT_EQ(HttpGet(closed, kLimits).outcome, HttpAnswer::Outcome::NoConnection);
+
+  ConfigServer plain;
+  plain.Set("/config", {200, R"({"a":1})"});
+  std::string tls = "https://127.0.0.1:" + std::to_string(plain.port()) + "/config";
+  HttpAnswer answer = HttpGet(tls, kLimits);
+  EXPECT_NE(answer.outcome, HttpAnswer::Outcome::Ok);
+  EXPECT_TRUE(answer.body.empty());
 }
 
 }  // namespace
