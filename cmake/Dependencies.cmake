@@ -26,6 +26,8 @@ add_library(tf_stb INTERFACE)
 target_include_directories(tf_stb SYSTEM INTERFACE /usr/include/stb)
 add_library(tf::stb ALIAS tf_stb)
 
-add_library(tf_httplib INTERFACE)
-target_link_libraries(tf_httplib INTERFACE Threads::Threads)
-add_library(tf::httplib ALIAS tf_httplib)
+# Debian ships cpp-httplib compiled, with TLS: its flags must match the library's.
+pkg_check_modules(tf_httplib REQUIRED IMPORTED_TARGET cpp-httplib)
+add_library(tf_httplib_all INTERFACE)
+target_link_libraries(tf_httplib_all INTERFACE PkgConfig::tf_httplib Threads::Threads)
+add_library(tf::httplib ALIAS tf_httplib_all)

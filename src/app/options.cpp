@@ -176,6 +176,27 @@ std::vector<ValueOption> ValueOptions(RunOptions& o) {
                      "ad unit ids: banner=ID,interstitial=ID,rewarded=ID,app_open=ID",
                      "NAME=ID pairs of banner, interstitial, rewarded, app_open",
                      [&o](const std::string& t) { return ReadAdUnits(t, o.adUnits); }});
+  options.push_back({"--remote-config", "URL|FILE",
+                     "where the remote configuration is fetched from: an http:// or https:// "
+                     "address, or a JSON file (default: the stored setting RemoteConfigSource)",
+                     "an address or a file", [&o](const std::string& t) {
+                       o.remoteConfig = t;
+                       return true;
+                     }});
+  options.push_back({"--services", "STATE",
+                     "available (default) or unavailable: the services' dependency check fails, "
+                     "so analytics stays off and nothing is fetched",
+                     "available or unavailable", [&o](const std::string& t) {
+                       std::string state;
+                       if (!ReadChoice(t, {"available", "unavailable"}, state)) return false;
+                       o.servicesAvailable = state == "available";
+                       return true;
+                     }});
+  options.push_back({"--fetch-interval", "S",
+                     "the shortest gap between two remote fetches that go out, in seconds of "
+                     "the local clock (default 43200: 12 hours)",
+                     kSeconds,
+                     [&o](const std::string& t) { return ReadSeconds(t, o.fetchInterval); }});
   return options;
 }
 

@@ -52,6 +52,11 @@ struct RunOptions {
   std::optional<platform::LocalAdSettings> ads;
   bool adsOff = false;
   game::AdUnitIds adUnits;
+  // The remote configuration's source: an http(s) address or a file; empty: the stored
+  // setting "RemoteConfigSource", else none.
+  std::string remoteConfig;
+  bool servicesAvailable = true;     // --services unavailable: the dependency check fails
+  double fetchInterval = 12 * 3600;  // seconds between two fetches that go out
 };
 
 // Parses argv. Returns an exit code when the program should stop at once (help,

@@ -23,6 +23,9 @@
 namespace app {
 namespace {
 
+// The stored setting that names the remote configuration's source when no option does.
+constexpr std::string_view kRemoteConfigSourceKey = "RemoteConfigSource";
+
 // Mixed into the seed for the ad service's own stream.
 constexpr uint64_t kAdStream = 0x6164730000000000ull;
 
@@ -76,6 +79,7 @@ bool Session::Open() {
   platform::Analytics::SetProvider(analytics_.get());
   if (options_.level) game::ManagerData::Level(*options_.level);
   StartAds();
+  StartServices();
 
   InstallSystems(*engine_, options_);
   // After Input: a bot's pointer events reach the game at the next frame, as a finger's.
@@ -130,6 +134,23 @@ void Session::StartAds() {
   platform::Ads::SetService(ads_.get());
   engine::Log("ads: fill ", settings.fill, ", latency ", settings.latency, " s, fail ",
               settings.fail, ", close ", settings.close, ", paid ", settings.paid);
+}
+
+// The local service platform. A headless run takes each fetch's answer at its due moment
+// of game time, waiting for the worker if need be; a window never waits for it.
+void Session::StartServices() {
+  platform::LocalServiceSettings settings;
+  settings.available = options_.servicesAvailable;
+  settings.source = options_.remoteConfig.empty() ? prefs_->GetString(kRemoteConfigSourceKey)
+                                                  : options_.remoteConfig;
+  settings.minimumFetchInterval = options_.fetchInterval;
+  settings.cacheFile = options_.dataDir / "remote_config.json";
+  settings.waitForWorker = options_.headless;
+  engine::LogDebug("services: ", settings.available ? "available" : "unavailable",
+              ", remote configuration from ", settings.source.empty() ? "nowhere" : settings.source,
+              ", fetches at least ", settings.minimumFetchInterval, " s apart");
+  services_ = std::make_unique<platform::LocalServicePlatform>(std::move(settings));
+  platform::Services::SetPlatform(services_.get());
 }
 
 void Session::AfterFrame() {
@@ -260,6 +281,8 @@ void Session::Stop() {
   analytics_.reset();
   platform::Ads::SetService(nullptr);
   ads_.reset();
+  platform::Services::SetPlatform(nullptr);
+  services_.reset();
   platform::Attribution::SetProvider(nullptr);
   attribution_.reset();
   if (prefs_) prefs_->Checkpoint();

@@ -11,6 +11,7 @@
 #include "platform/analytics.hpp"
 #include "platform/attribution.hpp"
 #include "platform/local_ads.hpp"
+#include "platform/local_services.hpp"
 
 namespace app {
 
@@ -32,6 +33,7 @@ class Session {
 
  private:
   void StartAds();
+  void StartServices();
   void AimAdClose();
   void PlayFocusLosses();
   explicit Session(const RunOptions& options) : options_(options) {}
@@ -47,6 +49,7 @@ class Session {
   std::unique_ptr<platform::LocalAnalytics> analytics_;
   std::unique_ptr<platform::LocalAttribution> attribution_;
   std::unique_ptr<platform::LocalAdService> ads_;
+  std::unique_ptr<platform::LocalServicePlatform> services_;
   std::unique_ptr<engine::Engine> engine_;
   bool stopped_ = false;
   bool matchEnded_ = false;

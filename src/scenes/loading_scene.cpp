@@ -5,6 +5,8 @@
 #include "game/flow/init_game.hpp"
 #include "game/flow/loading_scene.hpp"
 #include "game/services/analytics_controller.hpp"
+#include "game/services/firebase_controller.hpp"
+#include "game/services/remote_config_controller.hpp"
 #include "scenes/game_assets.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/scene_parts.hpp"
@@ -53,11 +55,16 @@ void BuildLoadingScene(engine::Engine& engine) {
     engine.CreateObject("AdmobController").AddComponent<game::AdmobController>();
   }
   if (!game::AnalyticsController::instance) {
-    auto& analytics =
-        engine.CreateObject("AnalyticsController").AddComponent<game::AnalyticsController>();
-    // The service is ready at once: switched on the way the services' start-up does it.
-    analytics.isCanLogEvent = true;
-    analytics.LogEvent();
+    engine.CreateObject("AnalyticsController").AddComponent<game::AnalyticsController>();
+  }
+  // Switches analytics on once the services' dependency check has passed.
+  if (!game::FirebaseController::instance) {
+    engine.CreateObject("FirebaseController").AddComponent<game::FirebaseController>();
+  }
+  if (!game::RemoteConfigController::instance) {
+    engine.CreateObject("RemoteConfigController")
+        .AddComponent<game::RemoteConfigController>()
+        .gameConfigData = &assets.levels;
   }
   engine::GameObject& canvasObject = engine.CreateObject("Canvas");
   canvasObject.AddComponent<engine::ui::Canvas>();

@@ -68,6 +68,10 @@ TEST(OptionMessages, AValueThatDoesNotFitIsNamedWithWhatTheOptionExpects) {
       {{"--focus-loss", "5:0"}, "--focus-loss expects T:D, seconds with D above 0, got \"5:0\""},
       {{"--focus-loss", "-1:2"}, "--focus-loss expects T:D, seconds with D above 0, got \"-1:2\""},
       {{"--focus-loss", "1:x"}, "--focus-loss expects T:D, seconds with D above 0, got \"1:x\""},
+      {{"--services", "maybe"}, "--services expects available or unavailable, got \"maybe\""},
+      {{"--fetch-interval", "-5"}, "--fetch-interval" + seconds + ", got \"-5\""},
+      {{"--fetch-interval", "inf"}, "--fetch-interval" + seconds + ", got \"inf\""},
+      {{"--remote-config"}, "--remote-config expects an address or a file, got nothing"},
       {{"--seed"}, seed + ", got nothing"},
       {{"--seed", "1", "--seed", "2"}, "--seed is given more than once"},
   };
@@ -133,6 +137,19 @@ TEST(OptionMessages, FocusLossWindowsAreTakenInTheOrderGiven) {
   EXPECT_EQ(parsed.options.focusLosses[1].seconds, 0.25);
   EXPECT_TRUE(parsed.options.dev);
   EXPECT_FALSE(Parse({}).options.dev) << "the developer overlay is off by default";
+}
+
+TEST(OptionMessages, TheServiceOptionsAreTakenAndDefaultToAvailableWithoutASource) {
+  Parsed none = Parse({});
+  EXPECT_TRUE(none.options.servicesAvailable);
+  EXPECT_TRUE(none.options.remoteConfig.empty());
+  EXPECT_EQ(none.options.fetchInterval, 12 * 3600);
+  Parsed given = Parse({"--services", "unavailable", "--remote-config", "http://127.0.0.1:8080/c",
+                        "--fetch-interval", "0"});
+  ASSERT_FALSE(given.stop) << given.errors;
+  EXPECT_FALSE(given.options.servicesAvailable);
+  EXPECT_EQ(given.options.remoteConfig, "http://127.0.0.1:8080/c");
+  EXPECT_EQ(given.options.fetchInterval, 0);
 }
 
 }  // namespace

@@ -45,7 +45,13 @@ void Level::ConfigLevelData() {
   for (size_t i = 0; i < 2 && i < LevelData.typeMapPercent.size(); ++i) {
     weights[i] = LevelData.typeMapPercent[i] / 100.0f;
   }
-  ShowGrid(RandomPercent::PickOne(random(), weights) == 0);
+  bool is3X3 = RandomPercent::PickOne(random(), weights) == 0;
+  ShowGrid(is3X3);
+  engine::Trace::Emit("level",
+                      engine::json::Value::Object({{"level", n},
+                                                   {"grid", is3X3 ? "3x3" : "4x4"},
+                                                   {"opponents", LevelData.amountEnemy},
+                                                   {"listSize", static_cast<int>(levels.size())}}));
 }
 
 void Level::ShowGrid(bool is3X3) {

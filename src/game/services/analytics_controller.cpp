@@ -6,6 +6,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/player_prefs.hpp"
+#include "game/services/internet_status.hpp"
 #include "game/services/time_span.hpp"
 #include "game/state/date_time.hpp"
 #include "game/state/manager_data.hpp"
@@ -465,7 +466,7 @@ void AnalyticsController::LogEvent6ParamValue(
 // ---- common parameters ----------------------------------------------------------
 
 std::string AnalyticsController::Internet() const {
-  return platform::Internet::IsReachable() ? "true" : "fase";
+  return InternetStatus::CheckInternetConnection() ? "true" : "fase";
 }
 
 std::string AnalyticsController::ConvertPlayTime() const {

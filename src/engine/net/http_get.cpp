@@ -1,0 +1,106 @@
+#include "engine/net/http_get.hpp"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <cstdint>
+
+namespace engine::net {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Target {
+  std::string origin;  // scheme://host[:port]
+  std::string path;    // from the first "/" on
+};
+
+bool SplitUrl(std::string_view url, Target& out) {
+  bool https = url.starts_with("https://");
+  if (!https && !url.starts_with("http://")) return false;
+  size_t hostStart = https ? 8 : 7;
+  size_t slash = url.find('/', hostStart);
+  std::string_view host = url.substr(hostStart, slash - hostStart);
+  if (host.empty() || host.find_first_of(" @\\") != std::string_view::npos) return false;
+  out.origin = std::string(url.substr(0, slash));
+  out.path = slash == std::string_view::npos ? "/" : std::string(url.substr(slash));
+  return out.path.find_first_of(" \r\n") == std::string::npos;
+}
+
+HttpAnswer Failed(HttpAnswer::Outcome outcome, std::string error) {
+  HttpAnswer answer;
+  answer.outcome = outcome;
+  answer.error = std::move(error);
+  return answer;
+}
+
+HttpAnswer FromError(httplib::Error error, bool pastDeadline) {
+  using Outcome = HttpAnswer::Outcome;
+  if (pastDeadline || error == httplib::Error::ConnectionTimeout) {
+    return Failed(Outcome::Timeout, "no answer in time");
+  }
+  return Failed(Outcome::NoConnection, "cannot reach the host (" + httplib::to_string(error) + ")");
+}
+
+}  // namespace
+
+bool HttpsSupported() {
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+  return true;
+#else
+  return false;
+#endif
+}
+
+HttpAnswer HttpGet(std::string_view url, const HttpLimits& limits) {
+  Target target;
+  if (!SplitUrl(url, target)) {
+    return Failed(HttpAnswer::Outcome::BadUrl, "not an http:// or https:// address");
+  }
+  if (url.starts_with("https://") && !HttpsSupported()) {
+    return Failed(HttpAnswer::Outcome::BadUrl, "this build has no TLS");
+  }
+  httplib::Client client(target.origin);
+  if (!client.is_valid()) return Failed(HttpAnswer::Outcome::BadUrl, "not a usable address");
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(limits.timeout);
+  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(limits.timeout - seconds);
+  client.set_connection_timeout(seconds.count(), micros.count());
+  client.set_read_timeout(seconds.count(), micros.count());
+  client.set_write_timeout(seconds.count(), micros.count());
+  client.set_follow_location(false);
+  client.set_keep_alive(false);
+
+  const Clock::time_point deadline = Clock::now() + limits.timeout;
+  HttpAnswer answer;
+  bool tooLarge = false;
+  auto onHeaders = [&](const httplib::Response& response) {
+    answer.status = response.status;
+    if (answer.status != 200) return false;
+    std::string length = response.get_header_value("Content-Length");
+    uint64_t bytes = 0;
+    auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), bytes);
+    tooLarge = ec == std::errc() && bytes > limits.maxBodyBytes;
+    return !tooLarge;
+  };
+  auto onBody = [&](const char* data, size_t size) {
+    if (answer.body.size() + size > limits.maxBodyBytes) {
+      tooLarge = true;
+      return false;
+    }
+    answer.body.append(data, size);
+    return Clock::now() < deadline;
+  };
+  httplib::Result result = client.Get(target.path, onHeaders, onBody);
+  if (tooLarge) {
+    return Failed(HttpAnswer::Outcome::TooLarge,
+                  "the body is larger than " + std::to_string(limits.maxBodyBytes) + " bytes");
+  }
+  if (answer.status != 0 && answer.status != 200) {
+    return Failed(HttpAnswer::Outcome::HttpError, "HTTP status " + std::to_string(answer.status));
+  }
+  if (!result) return FromError(result.error(), Clock::now() >= deadline);
+  answer.outcome = HttpAnswer::Outcome::Ok;
+  return answer;
+}
+
+}  // namespace engine::net

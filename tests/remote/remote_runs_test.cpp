@@ -1,0 +1,152 @@
+// What one run leaves to the next: the cache of activated values, the minimum fetch
+// interval, the stored level list that is not read back; and the services' start-up,
+// whose failed dependency check switches nothing on.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/network.hpp"
+#include "game/services/internet_status.hpp"
+#include "game/state/json_helper.hpp"
+#include "game/state/manager_data.hpp"
+#include "remote/remote_fixture.hpp"
+
+namespace remote_test {
+namespace {
+
+using game::ManagerData;
+
+class RemoteRuns : public RemoteFixture {};
+
+TEST_F(RemoteRuns, AServedListIsNotUsedByTheNextRunBeforeItsOwnFetch) {
+  Serve(R"({"level_data": )" + Quoted(LevelList(3, 1)) + "}");
+  platform::LocalServiceSettings settings = Settings();
+  settings.minimumFetchInterval = 0;
+  RunWithFetch(settings);
+  ASSERT_EQ(levels->LevelData.size(), 3u);
+  EndRun();
+
+  Serve(R"({"level_data": )" + Quoted(LevelList(5, 2)) + "}");
+  StartRun(settings);
+  RunSeconds(0.5);
+  // The stored list is the last run's, but this run plays the built-in one for now.
+  EXPECT_EQ(ManagerData::LevelData(), LevelList(3, 1));
+  EXPECT_EQ(game::JsonHelper::ToJson(levels->LevelData), game::JsonHelper::ToJson(BuiltInLevels()));
+  RunSeconds(1.0);
+  ASSERT_EQ(levels->LevelData.size(), 5u);
+  EXPECT_EQ(levels->LevelData[0].amountEnemy, 2);
+}
+
+TEST_F(RemoteRuns, TheNextRunStartsWithTheLastActivatedValuesInTheCache) {
+  Serve(R"({"time_interval_inter": 30, "level_start_show_inter": 4})");
+  RunWithFetch(Settings());
+  EndRun();
+  platform::LocalServicePlatform next(Settings());
+  EXPECT_EQ(next.remoteConfig().GetValue("time_interval_inter").LongValue(), 30);
+  EXPECT_EQ(next.remoteConfig().GetValue("level_start_show_inter").StringValue(), "4");
+  EXPECT_FALSE(next.remoteConfig().GetValue("level_data").IsRemote());
+}
+
+TEST_F(RemoteRuns, ADamagedCacheIsLeftOutWithALogLineAndTheFetchGoesOut) {
+  std::ofstream(Settings().cacheFile) << R"({"fetchedAt": "soon", "values": [})";
+  Serve(R"({"time_interval_inter": 30})");
+  RunWithFetch(Settings());
+  EXPECT_TRUE(Logged("is not usable; starting without it")) << LogText();
+  EXPECT_EQ(server.Requests("/config"), 1);
+  EXPECT_EQ(ManagerData::timeIntervalInter(), 30);
+}
+
+struct Gap {
+  const char* name;
+  double interval;  // the minimum fetch interval, seconds
+  double later;     // how long after the first run the second starts, seconds
+  bool throttled;
+};
+
+class RemoteThrottle : public RemoteFixture, public ::testing::WithParamInterface<Gap> {};
+
+TEST_P(RemoteThrottle, ASecondRunWithinTheIntervalIsThrottledUntilItsEnd) {
+  const Gap& c = GetParam();
+  platform::LocalServiceSettings settings = Settings();
+  settings.minimumFetchInterval = c.interval;
+  Serve(R"({"time_interval_inter": 30})");
+  RunWithFetch(settings);
+  int64_t fetchedAt = services->remoteConfig().Info().fetchTime;
+  EndRun();
+
+  engine.clock().Advance(c.later);
+  Serve(R"({"time_interval_inter": 40})");
+  RunWithFetch(settings);
+  int64_t end = fetchedAt + static_cast<int64_t>(c.interval * engine::Clock::kTicksPerSecond);
+  std::string line = "Fetch throttled until " + engine::Clock::FormatUtc(end);
+  EXPECT_EQ(Logged(line), c.throttled) << line << "\n" << LogText();
+  EXPECT_EQ(server.Requests("/config"), c.throttled ? 1 : 2);
+  EXPECT_EQ(ManagerData::timeIntervalInter(), c.throttled ? 30 : 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, RemoteThrottle,
+                         ::testing::Values(Gap{"DefaultAnHourLater", 12 * kHour, kHour, true},
+                                           Gap{"DefaultThirteenHoursLater", 12 * kHour, 13 * kHour,
+                                               false},
+                                           Gap{"TenMinutesFiveLater", 600, 300, true},
+                                           Gap{"TenMinutesElevenLater", 660, 700, false},
+                                           Gap{"NoInterval", 0, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ServiceStart : public RemoteFixture {};
+
+TEST_F(ServiceStart, AFailedDependencyCheckSwitchesOnNoAnalyticsAndFetchesNothing) {
+  ManagerData::Session(3);
+  Serve(R"({"time_interval_inter": 30})");
+  platform::LocalServiceSettings settings = Settings();
+  settings.available = false;
+  RunWithFetch(settings);
+  RunSeconds(2);
+
+  EXPECT_TRUE(Logged("Could not resolve all Firebase dependencies: UnavailableOther")) << LogText();
+  EXPECT_TRUE(firebase->isFirebaseCheckDone);
+  EXPECT_FALSE(firebase->isFirebaseInitalized);
+  EXPECT_TRUE(firebase->isCalledInitPlugin);
+  EXPECT_FALSE(analytics->isCanLogEvent);
+  EXPECT_EQ(ManagerData::Session(), 3);
+  EXPECT_TRUE(analyticsSent.empty());
+  EXPECT_EQ(server.Requests("/config"), 0);
+  EXPECT_EQ(ManagerData::timeIntervalInter(), 10);
+}
+
+TEST_F(ServiceStart, APassedCheckStartsTheSessionOnceAndFetchesOnce) {
+  ManagerData::Session(3);
+  Serve(R"({"time_interval_inter": 30})");
+  RunWithFetch(Settings());
+  firebase->InitFirebase();  // a second check changes nothing: the start is one-shot
+  RunSeconds(2);
+  EXPECT_EQ(firebase->dependencyStatus, platform::DependencyStatus::Available);
+  EXPECT_TRUE(analytics->isCanLogEvent);
+  EXPECT_EQ(ManagerData::Session(), 4);
+  EXPECT_EQ(server.Requests("/config"), 1);
+}
+
+TEST_F(ServiceStart, SeedsTheStoredLevelListOnlyWhenItIsEmpty) {
+  struct Case {
+    std::string stored;
+    std::string after;
+  };
+  for (const Case& c : {Case{"", game::JsonHelper::ToJson(BuiltInLevels())},
+                        Case{LevelList(2, 1), LevelList(2, 1)}}) {
+    ManagerData::LevelData(c.stored);
+    StartRun(Settings());
+    EXPECT_EQ(ManagerData::LevelData(), c.after);
+    EndRun();
+  }
+}
+
+TEST(InternetStatus, AnswersAsTheAnalyticsStatusFromTheSameCheck) {
+  engine::network::ForgetAnswer();
+  bool reachable = game::InternetStatus::CheckInternetConnection();
+  EXPECT_EQ(reachable, engine::network::CheckInterfaces());
+  game::AnalyticsController analytics;
+  EXPECT_EQ(analytics.Internet(), reachable ? "true" : "fase");
+}
+
+}  // namespace
+}  // namespace remote_test
