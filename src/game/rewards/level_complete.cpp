@@ -13,6 +13,7 @@
 #include "game/flow/sound_manager.hpp"
 #include "game/rewards/cash_effect.hpp"
 #include "game/rewards/level_reward_data.hpp"
+#include "game/rewards/next_level.hpp"
 #include "game/rewards/number_text.hpp"
 #include "game/rewards/reward_normal.hpp"
 #include "game/services/analytics_controller.hpp"
@@ -23,7 +24,6 @@ namespace {
 
 using Status = PlayerPrefsManager::Status;
 
-constexpr const char* kMatchScene = "MainMenu";
 constexpr const char* kPlacement = "LevelCompletePanel";
 constexpr const char* kRewardType = "Cash";
 constexpr const char* kCashSource = "Level Complete Reward";
@@ -162,18 +162,18 @@ void LevelComplete::LoadSceneLoseIt() {
   isClickOneTime = true;
   Play(&SoundManager::sfxClick);
   ManagerData::TotalCash(ManagerData::TotalCash() + kDeclineCash);
-  engine().scenes().LoadSceneAsync(kMatchScene);
+  LoadNextLevel(engine());
 }
 
 void LevelComplete::LoadScene() {
   isClickOneTime = true;
-  engine().scenes().LoadSceneAsync(kMatchScene);
+  LoadNextLevel(engine());
 }
 
 engine::Routine LevelComplete::waitReward() {
   co_await engine::WaitForSeconds(kLoadDelay);
   isClickOneTime = true;
-  engine().scenes().LoadSceneAsync(kMatchScene);
+  LoadNextLevel(engine());
 }
 
 }  // namespace game

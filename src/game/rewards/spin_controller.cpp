@@ -6,13 +6,13 @@
 #include "game/ads/admob_controller.hpp"
 #include "game/flow/sound_manager.hpp"
 #include "game/rewards/cash_effect.hpp"
+#include "game/rewards/next_level.hpp"
 #include "game/rewards/number_text.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {
 namespace {
 
-constexpr const char* kMatchScene = "MainMenu";
 constexpr const char* kPlacement = "LevelCompletePanel";
 constexpr const char* kRewardType = "Cash";
 
@@ -70,7 +70,7 @@ void SpinController::DoActionGetCashReward() {
 
 engine::Routine SpinController::waitReward() {
   co_await engine::WaitForSeconds(kLoadDelay);
-  engine().scenes().LoadSceneAsync(kMatchScene);
+  LoadNextLevel(engine());
 }
 
 }  // namespace game
