@@ -9,7 +9,6 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/ads/admob_controller.hpp"
 #include "game/flow/sound_manager.hpp"
 #include "game/rewards/cash_effect.hpp"
 #include "game/rewards/level_reward_data.hpp"
@@ -24,8 +23,6 @@ namespace {
 
 using Status = PlayerPrefsManager::Status;
 
-constexpr const char* kPlacement = "LevelCompletePanel";
-constexpr const char* kRewardType = "Cash";
 constexpr const char* kCashSource = "Level Complete Reward";
 constexpr const char* kCurrency = "Cash";
 
@@ -119,18 +116,7 @@ void LevelComplete::GetCashReward(float amountCash) {
 
 void LevelComplete::WatchVideoGetAllReward() {
   Play(&SoundManager::sfxClick);
-  if (ManagerData::RemoveAds() != 0) {
-    AtionGetAllReward();
-    return;
-  }
-  AdmobController* ads = AdmobController::instance;
-  if (!ads) return;
-  engine::Ref<LevelComplete> self = ref<LevelComplete>();
-  ads->ShowRewardAd(
-      [self] {
-        if (LevelComplete* panel = self.Get()) panel->AtionGetAllReward();
-      },
-      WatchVideoGetAllPanel, kPlacement, kRewardType);
+  RewardAfterAd(*this, &LevelComplete::AtionGetAllReward, WatchVideoGetAllPanel);
 }
 
 void LevelComplete::AtionGetAllReward() {

@@ -3,20 +3,12 @@
 #include "engine/core/engine.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "game/ads/admob_controller.hpp"
 #include "game/flow/sound_manager.hpp"
 #include "game/rewards/cash_effect.hpp"
 #include "game/rewards/next_level.hpp"
 #include "game/rewards/number_text.hpp"
-#include "game/state/manager_data.hpp"
 
 namespace game {
-namespace {
-
-constexpr const char* kPlacement = "LevelCompletePanel";
-constexpr const char* kRewardType = "Cash";
-
-}  // namespace
 
 const SpinZone* SpinController::ZoneOf(float z) {
   for (const SpinZone& zone : kZones) {
@@ -49,18 +41,7 @@ void SpinController::GetCashReward() {
 }
 
 void SpinController::WatchVideoGetReward() {
-  if (ManagerData::RemoveAds() != 0) {
-    DoActionGetCashReward();
-    return;
-  }
-  AdmobController* ads = AdmobController::instance;
-  if (!ads) return;
-  engine::Ref<SpinController> self = ref<SpinController>();
-  ads->ShowRewardAd(
-      [self] {
-        if (SpinController* spin = self.Get()) spin->DoActionGetCashReward();
-      },
-      ButtonSpin, kPlacement, kRewardType);
+  RewardAfterAd(*this, &SpinController::DoActionGetCashReward, ButtonSpin);
 }
 
 void SpinController::DoActionGetCashReward() {
