@@ -64,7 +64,8 @@ constexpr Color kVideoColor = Color::FromBytes(90, 210, 120);
 constexpr Vector2 kClaimPosition{0, -300};
 constexpr Vector2 kClaimSize{420, 120};
 constexpr Color kClaimColor = Color::FromBytes(120, 110, 200);
-constexpr float kPlainCash = 90;  // the plain level reward
+constexpr float kPlainCash = 90;               // the plain level reward
+constexpr Vector2 kCounterPosition{190, -80};  // from the top left, above the panel
 // Earned skin.
 constexpr Vector2 kEarnedTitlePosition{0, 260};
 constexpr float kEarnedTitleFont = 80;
@@ -221,7 +222,7 @@ engine::GameObject& BuildLevelCompletePanel(engine::Engine& e, const GameAssets&
   BuildProgressArea(e, panel, complete);
   game::SpinController& spin = BuildNormalArea(e, assets, panel, complete);
   BuildEarnedArea(e, assets, panel, complete);
-  game::TotalCash& counter = BuildCashCounter(e, assets, root.transform());
+  game::TotalCash& counter = BuildCashCounter(e, assets, root.transform(), kCounterPosition);
   engine::Transform* target = counter.transform().Find("Coin");
   complete.totalCash = spin.totalCash = &counter;
   complete.parentCash = spin.parentCash = target;

@@ -20,8 +20,8 @@ using engine::Vector2;
 using namespace reward_ui;
 
 // ---- scene values (reference units of the 1080 x 1920 canvas) ------------------
-constexpr Vector2 kCounterAnchor{1, 1};
-constexpr Vector2 kCounterPosition{-190, -80};
+constexpr Vector2 kCounterAnchor{0, 1};
+constexpr Vector2 kMenuCounterPosition{190, -270};  // under the title, clear of the gear
 constexpr Vector2 kCounterSize{330, 100};
 constexpr float kCounterFont = 66;
 constexpr Vector2 kBottom{0.5f, 0};
@@ -67,9 +67,8 @@ void BuildLevelBar(engine::Engine& e, engine::Transform& content) {
 }  // namespace
 
 game::TotalCash& BuildCashCounter(engine::Engine& e, const GameAssets& assets,
-                                  engine::Transform& parent) {
-  engine::Transform& box =
-      Area(e, parent, "TotalCash", kCounterAnchor, kCounterPosition, kCounterSize);
+                                  engine::Transform& parent, Vector2 fromTopLeft) {
+  engine::Transform& box = Area(e, parent, "TotalCash", kCounterAnchor, fromTopLeft, kCounterSize);
   auto& counter = box.gameObject().AddComponent<game::TotalCash>();
   float side = kCounterSize.y;
   Picture(e, box, "Coin", assets.art.coin, {0, 0.5f}, {side * 0.5f, 0}, {side, side})
@@ -82,7 +81,7 @@ game::TotalCash& BuildCashCounter(engine::Engine& e, const GameAssets& assets,
 
 void BuildMainScreenRewards(engine::Engine& e, const GameAssets& assets,
                             engine::Transform& content) {
-  BuildCashCounter(e, assets, content);
+  BuildCashCounter(e, assets, content, kMenuCounterPosition);
   auto& name = Label(e, content, "LevelName", "", kBottom, kLevelNamePosition, kLevelNameSize,
                      kLevelNameFont);
   auto& levelName = name.gameObject().AddComponent<game::LevelName>();

@@ -19,9 +19,10 @@ void BuildMainScreenRewards(engine::Engine& e, const GameAssets& assets,
                             engine::Transform& content);
 // "LEVEL n" under the level-failed panel's title: the stored level did not move on.
 void AddFailedLevelName(engine::Engine& e, engine::GameObject& panelRoot);
-// A cash counter at the top right of parent; its "Coin" child is where cash flies to.
+// A cash counter placed from parent's top left corner; its "Coin" child is where cash
+// flies to.
 game::TotalCash& BuildCashCounter(engine::Engine& e, const GameAssets& assets,
-                                  engine::Transform& parent);
+                                  engine::Transform& parent, engine::Vector2 fromTopLeft);
 // The one cash effect of the scene, with its cash picture template.
 void BuildCashEffect(engine::Engine& e, const GameAssets& assets, engine::Transform& canvas);
 
