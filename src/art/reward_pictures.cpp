@@ -62,16 +62,6 @@ engine::Image PaintSpinWheel(const std::vector<WheelZone>& zones) {
   return canvas.ToImage();
 }
 
-Color WheelColorAt(const engine::Image& wheel, float angle, float radiusShare) {
-  View view = WheelView();
-  float r = kWheelInner + (1 - kWheelInner) * radiusShare;
-  Vector2 p = Direction(angle) * r;
-  int x = static_cast<int>(view.centreX + p.x * view.scale);
-  int y = static_cast<int>(view.centreY - p.y * view.scale);
-  if (x < 0 || y < 0 || x >= wheel.width || y >= wheel.height) return Color::clear();
-  return wheel.At(x, y);
-}
-
 engine::Image PaintNeedle() {
   Canvas canvas(kNeedleWidth, kNeedleHeight);
   View view{kNeedleWidth * 0.5f, kNeedleHeight - static_cast<float>(kNeedlePivot),

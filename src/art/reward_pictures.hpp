@@ -23,10 +23,6 @@ inline constexpr float kWheelInner = 0.42f;  // inner radius as a share of the o
 
 // The zones painted on the arc, each in its colour, split by dark lines at its edges.
 engine::Image PaintSpinWheel(const std::vector<WheelZone>& zones);
-// The colour the wheel shows at a needle angle, a share of the way from the inner to the
-// outer radius; clear off the arc.
-engine::Color WheelColorAt(const engine::Image& wheel, float angle, float radiusShare);
-
 // 64 x 256: a needle pointing up, its pivot kNeedlePivot pixels above the bottom edge.
 inline constexpr int kNeedleWidth = 64;
 inline constexpr int kNeedleHeight = 256;
