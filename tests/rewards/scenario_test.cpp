@@ -1,10 +1,11 @@
 // Eight matches of the hunter bot from a fresh data folder with every ad filled, read from
-// the trace: cash only grows, by amounts the panel pays; the progress writes follow the
-// reward list step by step; a skin is earned and taken.
+// the trace: cash only grows, by what the pressed way out pays; the progress writes follow
+// the reward list step by step; a skin is earned and taken; every way out is taken.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,19 +43,31 @@ TEST(RewardRun, EightHunterMatchesPayOnlyWhatThePanelPaysAndFollowTheList) {
   auto events = RunGame(dir.path(), 5);
   game::LevelRewardData list;
   ASSERT_TRUE(game::LevelRewardData::Parse(game::LevelRewardData::BuiltIn(), list));
-  const std::set<double> paid = {90, 180, 270, 360, 450};
+  // What each way out of the panel pays.
+  const std::map<std::string, std::set<double>> pays = {{"ButtonClaimCash", {90}},
+                                                        {"ButtonLoseIt", {90}},
+                                                        {"ButtonTakeSkin", {180}},
+                                                        {"ButtonSpin", {180, 270, 360, 450}},
+                                                        {"ButtonSpinVideo", {180, 270, 360, 450}}};
+  std::set<std::string> pressed;
+  std::string lastPress;
   double cash = 0, progress = 0;
   int index = 0, wins = 0, earned = 0, taken = 0, cashWrites = 0;
   for (const Value& e : events) {
     std::string ev = Field(e, "ev");
     if (ev == "win") ++wins;
+    if (ev == "press" && pays.count(Field(e, "button"))) {
+      lastPress = Field(e, "button");
+      pressed.insert(lastPress);
+    }
     if (ev != "pref") continue;
     std::string key = Field(e, "key");
     double value = e.Find("value")->AsFloat();
     if (key == "TotalCash") {
       ++cashWrites;
-      EXPECT_TRUE(paid.count(value - cash))
-          << "cash moved by " << value - cash << " at " << e.Find("t")->AsFloat();
+      ASSERT_FALSE(lastPress.empty()) << "cash paid before any press";
+      EXPECT_TRUE(pays.at(lastPress).count(value - cash))
+          << lastPress << " moved cash by " << value - cash << " at " << e.Find("t")->AsFloat();
       cash = value;
     } else if (key == "ProcessRewardValue") {
       if (value == 0) {
@@ -79,6 +92,8 @@ TEST(RewardRun, EightHunterMatchesPayOnlyWhatThePanelPaysAndFollowTheList) {
   EXPECT_GE(cashWrites, wins) << "every won panel paid something";
   EXPECT_GE(earned, 1);
   EXPECT_GE(taken, 1);
+  for (const auto& [button, amounts] : pays)
+    EXPECT_TRUE(pressed.count(button)) << "no way out through " << button;
 }
 
 }  // namespace
