@@ -184,7 +184,7 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   controller.LevelComplete = &BuildLevelCompletePanel(e, assets, canvas);
   controller.LevelFailed = &EndPanel(e, canvas, assets, "LevelFailed", "YOU FELL!", "TRY AGAIN",
                                      kFailColor, kReplayReveal);
-  AddFailedLevelName(e, *controller.LevelFailed);
+  AddFailedPanelRewards(e, assets, *controller.LevelFailed);
   TapToPlay(e, canvas, content);
   BuildEffectsUi(e, assets, canvas, controller);
   BuildCashEffect(e, assets, canvas);

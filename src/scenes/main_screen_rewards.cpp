@@ -22,6 +22,7 @@ using namespace reward_ui;
 // ---- scene values (reference units of the 1080 x 1920 canvas) ------------------
 constexpr Vector2 kCounterAnchor{0, 1};
 constexpr Vector2 kMenuCounterPosition{190, -270};  // under the title, clear of the gear
+constexpr Vector2 kPanelCounterPosition{190, -80};  // above an end panel
 constexpr Vector2 kCounterSize{330, 100};
 constexpr float kCounterFont = 66;
 constexpr Vector2 kBottom{0.5f, 0};
@@ -90,7 +91,9 @@ void BuildMainScreenRewards(engine::Engine& e, const GameAssets& assets,
   BuildLevelBar(e, content);
 }
 
-void AddFailedLevelName(engine::Engine& e, engine::GameObject& panelRoot) {
+void AddFailedPanelRewards(engine::Engine& e, const GameAssets& assets,
+                           engine::GameObject& panelRoot) {
+  BuildCashCounter(e, assets, panelRoot.transform(), kPanelCounterPosition);
   engine::Transform* panel = panelRoot.transform().Find("Panel");
   if (!panel) return;
   auto& name = Label(e, *panel, "LevelName", "", kTop, kFailedNamePosition, kFailedNameSize,

@@ -17,8 +17,10 @@ engine::GameObject& BuildLevelCompletePanel(engine::Engine& e, const GameAssets&
 // Cash counter, "LEVEL n" and the level bar on the main screen's content.
 void BuildMainScreenRewards(engine::Engine& e, const GameAssets& assets,
                             engine::Transform& content);
-// "LEVEL n" under the level-failed panel's title: the stored level did not move on.
-void AddFailedLevelName(engine::Engine& e, engine::GameObject& panelRoot);
+// The cash counter over the level-failed panel and "LEVEL n" under its title (the stored
+// level did not move on, so it is the one just played).
+void AddFailedPanelRewards(engine::Engine& e, const GameAssets& assets,
+                           engine::GameObject& panelRoot);
 // A cash counter placed from parent's top left corner; its "Coin" child is where cash
 // flies to.
 game::TotalCash& BuildCashCounter(engine::Engine& e, const GameAssets& assets,
