@@ -15,6 +15,7 @@
 #include "engine/window/window_events.hpp"
 #include "game/flow/tap_buttons.hpp"
 #include "game/match/game_play_controller.hpp"
+#include "game/rewards/level_complete.hpp"
 #include "game/state/manager_data.hpp"
 #include "scenes/ad_screen.hpp"
 #include "scenes/effects_overlay.hpp"
@@ -28,6 +29,8 @@ constexpr std::string_view kRemoteConfigSourceKey = "RemoteConfigSource";
 
 // Mixed into the seed for the ad service's own stream.
 constexpr uint64_t kAdStream = 0x6164730000000000ull;
+// Salt of the bot's own stream for its choices on the level-complete panel.
+constexpr uint64_t kRewardChoiceStream = 0x7265776172640000ull;
 
 // Settings reach the main database file between scenes, never inside a frame.
 class CheckpointAtSceneLoads : public engine::EngineSystem {
@@ -86,6 +89,10 @@ bool Session::Open() {
   if (auto bot = bots::MakeBot(options_.bot, *engine_)) engine_->AddSystem(std::move(bot));
   taps_ = std::make_unique<PointerTaps>(*engine_);
   taps_->Seed(options_.seed);
+  if (BotPressesPanels()) {
+    rewardChoice_ =
+        std::make_unique<bots::RewardPanelChoice>(engine_->random().Split(kRewardChoiceStream));
+  }
   scenes::RegisterScenes(*engine_);
   scenes::EffectsOverlay::Install(*engine_, options_.fps);
   if (ads_) scenes::AdScreen::Install(*engine_, *ads_);
@@ -221,6 +228,10 @@ void Session::AimPanelButton() {
   for (engine::GameObject* p : {controller->LevelComplete, controller->LevelFailed}) {
     if (p && p->activeInHierarchy()) panel = p;
   }
+  if (panel && rewardChoice_ && panel->GetComponent<game::LevelComplete>()) {
+    AimRewardPanel(*panel);
+    return;
+  }
   if (!panel || panel->ref() == aimedPanel_) return;
   aimedPanel_ = panel->ref();
   engine::ui::Button* button = nullptr;
@@ -235,6 +246,36 @@ void Session::AimPanelButton() {
     engine::Log("bot: the panel \"", panel->name(), "\" has no button to move on");
     return;
   }
+  taps_->Aim(*button, taps_->HumanPause());
+}
+
+// A bot on the level-complete panel presses a button of its choice; when the panel is still
+// up a while after that press (an ad that was not ready), it presses another.
+void Session::AimRewardPanel(engine::GameObject& panel) {
+  double now = engine_->time().unscaledTime;
+  if (!(panel.ref() == rewardPanel_)) {
+    rewardPanel_ = panel.ref();
+    rewardChoice_->NewPanel();
+    rewardPressed_ = false;
+  }
+  if (ads_ && ads_->presented()) {
+    rewardBusyAt_ = now;
+    return;
+  }
+  const engine::ui::Button* aimed = taps_->idle() ? nullptr : taps_->target();
+  if (aimed && bots::RewardPanelChoice::Pressable(*aimed)) {
+    rewardBusyAt_ = now;  // still waiting for (or pressing) a button that can be pressed
+    return;
+  }
+  // A chosen button that went away (the earned-skin area took the normal one's place) is
+  // replaced at once; otherwise a press that led nowhere gets another after a while.
+  bool chosenGone = aimed && aimed->transform().IsChildOf(panel.transform());
+  if (rewardPressed_ && !chosenGone && now - rewardBusyAt_ < kRewardRetry) return;
+  engine::ui::Button* button = rewardChoice_->Choose(panel);
+  if (!button) return;
+
+  rewardPressed_ = true;
+  rewardBusyAt_ = now;
   taps_->Aim(*button, taps_->HumanPause());
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/options.hpp"
 #include "app/pointer_taps.hpp"
+#include "bots/reward_panel_choice.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/window/data_folder.hpp"
@@ -42,6 +43,7 @@ class Session {
   void WatchMatchEnd();
   void AimTapToPlay();
   void AimPanelButton();
+  void AimRewardPanel(engine::GameObject& panel);
   bool BotPressesPanels() const { return options_.bot != "none"; }
 
   RunOptions options_;
@@ -56,6 +58,13 @@ class Session {
   // Automatic presses: tap to play, and a bot's press on an end panel's button.
   std::unique_ptr<PointerTaps> taps_;
   bool aimedAdClose_ = false;
+  // A bot on the level-complete panel: which button next, and when the panel last saw a
+  // press or an ad (unscaled seconds), so a press that led nowhere is followed by another.
+  std::unique_ptr<bots::RewardPanelChoice> rewardChoice_;
+  engine::Ref<engine::GameObject> rewardPanel_;
+  double rewardBusyAt_ = 0;
+  bool rewardPressed_ = false;
+  static constexpr double kRewardRetry = 2.5;
   engine::Ref<engine::Component> tapButton_;
   engine::Ref<engine::GameObject> aimedPanel_;
   // Matches whose end panel opened, and whether the scene after the last one is up.

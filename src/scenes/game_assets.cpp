@@ -6,6 +6,26 @@
 #include "scenes/character_templates.hpp"
 
 namespace scenes {
+namespace {
+
+// Entries naming a skin the art does not have are left out; the rest get its portrait.
+void LoadRewards(GameAssets& assets, const std::filesystem::path& file) {
+  const art::Library& library = assets.library;
+  auto exists = [&library](game::PlayerPrefsManager::TypePlayer type, int id) {
+    return library.FindSkin(game::NameOf(type), id) != nullptr;
+  };
+  assets.rewards = game::LevelRewardData::Load(file, exists);
+  if (assets.art.skins.empty()) return;  // nothing uploaded: no renderer
+  for (game::LevelReward& reward : assets.rewards.ListRewardData) {
+    art::Rarity rarity{};
+    if (!art::ParseRarity(game::NameOf(reward.PlayerType), rarity)) continue;
+    if (const SkinArt* skin = assets.art.FindSkin(rarity, reward.id)) {
+      reward.spriteReward = skin->icon;
+    }
+  }
+}
+
+}  // namespace
 
 GameAssets& GameAssets::Get(engine::Engine& engine) {
   if (instance) return *instance;
@@ -21,6 +41,7 @@ GameAssets& GameAssets::Get(engine::Engine& engine) {
   auto dir = game::LevelCatalog::AssetDir();
   assets.levels.LevelData = game::LevelCatalog::LoadLevels(dir / "levels.json");
   assets.opponents = game::LevelCatalog::LoadOpponents(dir / "opponents.json");
+  LoadRewards(assets, dir / "rewards.json");
   RegisterCharacterTemplates(engine, assets);
   return assets;
 }

@@ -9,6 +9,7 @@
 #include "game/match/enemy_infor.hpp"
 #include "game/match/level_catalog.hpp"
 #include "game/match/level_data.hpp"
+#include "game/rewards/level_reward_data.hpp"
 #include "scenes/art_upload.hpp"
 
 namespace scenes {
@@ -22,6 +23,8 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   game::LevelResource levelResource;
   // The templates of the built-in opponent list, for levels the loaded one cannot serve.
   game::LevelResource builtInLevelResource;
+  // The reward list, each entry with its skin's portrait.
+  game::LevelRewardData rewards;
   engine::Prefab fireWorkWin;
   engine::Prefab fireWorkBonus;
 

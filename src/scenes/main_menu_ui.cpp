@@ -16,6 +16,7 @@
 #include "scenes/effect_looks.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
+#include "scenes/reward_panels.hpp"
 #include "scenes/scene_parts.hpp"
 
 namespace scenes {
@@ -35,7 +36,6 @@ constexpr Color kOutline = Color::FromBytes(40, 30, 80);
 constexpr Color kPanelColor = Color::FromBytes(70, 60, 150, 235);
 constexpr Color kDim = Color::FromBytes(10, 10, 30, 150);
 constexpr Color kPlayColor = Color::FromBytes(255, 196, 40);
-constexpr Color kButtonColor = Color::FromBytes(90, 210, 120);
 constexpr Color kFailColor = Color::FromBytes(240, 90, 90);
 constexpr Vector2 kCountdownPosition{0, 260};
 constexpr Vector2 kCountdownSize{380, 380};
@@ -129,7 +129,7 @@ GameObject& EndPanel(engine::Engine& e, engine::Transform& canvas, const GameAss
   return root.gameObject();
 }
 
-GameObject& MenuContent(engine::Engine& e, engine::Transform& canvas) {
+GameObject& MenuContent(engine::Engine& e, const GameAssets& assets, engine::Transform& canvas) {
   RectTransform& content = UiFill(e, "ContentTop", canvas);
   // Above the billboard and below the floor, so the arena stays in view.
   Label(e, content.transform(), "tilefall", kTop, {0, -130}, {1000, 200}, 150, kPlayColor);
@@ -139,9 +139,8 @@ GameObject& MenuContent(engine::Engine& e, engine::Transform& canvas) {
         .gameObject()
         .SetName("UnsavedNotice");
   }
-  Label(e, content.transform(), "LEVEL " + std::to_string(game::ManagerData::Level()), kBottom,
-        {0, 290}, {1000, 120}, 84);
   BuildControlsHelp(e, content.transform(), kBottom, kHelpPosition, kHelpSize, kHelpFont);
+  BuildMainScreenRewards(e, assets, content.transform());
   return content.gameObject();
 }
 
@@ -164,7 +163,7 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   canvasObject.AddComponent<RectTransform>();
   engine::Transform& canvas = canvasObject.transform();
 
-  GameObject& content = MenuContent(e, canvas);
+  GameObject& content = MenuContent(e, assets, canvas);
 
   auto& countdown =
       Picture(e, canvas, "CountDownNumber", {}, kCentre, kCountdownPosition, kCountdownSize);
@@ -191,12 +190,13 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
 
   controller.TutorialPanel = &BuildTutorialPanel(e, assets, canvas);
 
-  controller.LevelComplete =
-      &EndPanel(e, canvas, assets, "LevelComplete", "LEVEL COMPLETE!", "NEXT", kButtonColor);
+  controller.LevelComplete = &BuildLevelCompletePanel(e, assets, canvas);
   controller.LevelFailed = &EndPanel(e, canvas, assets, "LevelFailed", "YOU FELL!", "TRY AGAIN",
                                      kFailColor, kReplayReveal);
+  AddFailedPanelRewards(e, assets, *controller.LevelFailed);
   TapToPlay(e, canvas, content);
   BuildEffectsUi(e, assets, canvas, controller);
+  BuildCashEffect(e, assets, canvas);
 }
 
 void SetEffectTemplates(GameAssets& assets, game::GamePlayController& controller) {
