@@ -21,6 +21,7 @@ GameAssets& GameAssets::Get(engine::Engine& engine) {
   auto dir = game::LevelCatalog::AssetDir();
   assets.levels.LevelData = game::LevelCatalog::LoadLevels(dir / "levels.json");
   assets.opponents = game::LevelCatalog::LoadOpponents(dir / "opponents.json");
+  assets.shop = game::ShopCatalog::Load(dir / "shop.json");
   RegisterCharacterTemplates(engine, assets);
   return assets;
 }

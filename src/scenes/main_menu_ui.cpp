@@ -155,7 +155,9 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   canvasObject.AddComponent<RectTransform>();
   engine::Transform& canvas = canvasObject.transform();
 
-  GameObject& content = MenuContent(e, canvas);
+  // The main screen: what the shop hides while it is open.
+  RectTransform& mainScreen = UiFill(e, "MainScreen", canvas);
+  GameObject& content = MenuContent(e, mainScreen.transform());
 
   auto& countdown =
       Picture(e, canvas, "CountDownNumber", {}, kCentre, kCountdownPosition, kCountdownSize);
@@ -186,7 +188,8 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
       &EndPanel(e, canvas, assets, "LevelComplete", "LEVEL COMPLETE!", "NEXT", kButtonColor);
   controller.LevelFailed = &EndPanel(e, canvas, assets, "LevelFailed", "YOU FELL!", "TRY AGAIN",
                                      kFailColor, kReplayReveal);
-  TapToPlay(e, canvas, content);
+  mainScreen.transform().SetAsLastSibling();
+  TapToPlay(e, mainScreen.transform(), content);
   BuildEffectsUi(e, assets, canvas, controller);
 }
 
