@@ -198,17 +198,17 @@ game::ShopItem& BuildCell(engine::Engine& e, const GameAssets& assets, Transform
              kGridOrigin.y + kGridStep.y * static_cast<float>(index / kGridColumns)};
   auto& root = UiRect(e, "Cell" + rarity + std::to_string(id), container, kBottom, at, kCellSize);
   GameObject& cell = root.gameObject();
-  auto& frame =
-      flow_ui::Picture(e, root.transform(), "FrameSelected", PanelIn(e, assets, "Frame", kFrameColor),
-                       kCentre, {}, kFrameSize, Color::white());
+  auto& frame = flow_ui::Picture(e, root.transform(), "FrameSelected",
+                                 PanelIn(e, assets, "Frame", kFrameColor), kCentre, {}, kFrameSize,
+                                 Color::white());
   frame.type = engine::ui::ImageType::Sliced;
   frame.gameObject().SetActive(false);
   auto& back = flow_ui::Picture(e, root.transform(), "Back", assets.art.panel, kCentre, {},
                                 kCellSize, Badge(assets, tab.typePlayer, id));
   back.type = engine::ui::ImageType::Sliced;
   back.raycastTarget = false;
-  auto& avt = flow_ui::Picture(e, root.transform(), "Avt", {}, kCentre, {}, kPortraitSize,
-                               Color::white());
+  auto& avt =
+      flow_ui::Picture(e, root.transform(), "Avt", {}, kCentre, {}, kPortraitSize, Color::white());
   avt.preserveAspect = true;
   avt.raycastTarget = false;
   auto& box = flow_ui::Picture(e, root.transform(), "BoxWatchVideo", assets.art.panel, kCentre,
@@ -218,9 +218,8 @@ game::ShopItem& BuildCell(engine::Engine& e, const GameAssets& assets, Transform
   flow_ui::Picture(e, box.transform(), "Icon", flow_ui::Icon(assets, "Video"), kCentre,
                    kVideoIconPosition, kVideoIconSize, Color::white())
       .raycastTarget = false;
-  auto& count = flow_ui::Label(e, box.transform(), "0/" + std::to_string(data.amountVideo),
-                               kCentre, kVideoTextPosition, kVideoTextSize, kVideoFont,
-                               Color::white());
+  auto& count = flow_ui::Label(e, box.transform(), "0/" + std::to_string(data.amountVideo), kCentre,
+                               kVideoTextPosition, kVideoTextSize, kVideoFont, Color::white());
   box.gameObject().SetActive(false);
   // The whole cell takes the tap.
   cell.AddComponent<Image>().color = Color::clear();

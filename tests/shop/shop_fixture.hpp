@@ -1,6 +1,6 @@
 #pragma once
-// A headless run of the game from its first scene to "MainMenu", with nobody tapping to play, its own data
-// folder, and taps on the shop's buttons made through Input as a finger makes them.
+// A headless run of the game from its first scene to "MainMenu", with nobody tapping to play, its
+// own data folder, and taps on the shop's buttons made through Input as a finger makes them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -54,6 +54,9 @@ class ShopFixture : public ::testing::Test {
     engine::Trace::SetListener([this](const engine::json::Value& e) {
       std::string ev = e.Find("ev")->AsString();
       if (ev == "press") presses.push_back(e.Find("button")->AsString());
+      if (ev == "ad" && e.Find("format")->AsString() == "rewarded") {
+        rewarded.push_back(e.Find("what")->AsString());
+      }
       if (ev == "analytics" && e.Find("name")->AsString() == "skin_used") {
         if (const auto* skin = e.Find("params")->Find("skin_id")) wearing = skin->AsString();
       }
@@ -130,8 +133,8 @@ class ShopFixture : public ::testing::Test {
   // Which of the four action buttons show, in their order.
   std::string Layout() {
     std::string out;
-    for (const char* name : {"UnlockRandomButtonVideo", "UnlockCashRandomButton",
-                             "CashButtonVideo", "UnlockButtonVideo"})
+    for (const char* name : {"UnlockRandomButtonVideo", "UnlockCashRandomButton", "CashButtonVideo",
+                             "UnlockButtonVideo"})
       out += Shown(name) ? '1' : '0';
     return out;
   }
@@ -143,6 +146,7 @@ class ShopFixture : public ::testing::Test {
   std::unique_ptr<app::Session> session;
   std::vector<std::string> presses;
   std::string wearing;
+  std::vector<std::string> rewarded;  // "ad" events of the rewarded format: "show", "refused", ...
 };
 
 }  // namespace shop_test

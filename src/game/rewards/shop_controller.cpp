@@ -184,7 +184,8 @@ void ShopController::ActiveButtons(bool button1, bool button2, bool button3, boo
 
 void ShopController::SetCashButtonVideoPosition(bool isMiddle) {
   engine::ui::Button* from = isMiddle ? UnlockButtonVideo : UnlockRandomButtonVideo;
-  auto* rect = CashButtonVideo ? CashButtonVideo->GetComponent<engine::ui::RectTransform>() : nullptr;
+  auto* rect =
+      CashButtonVideo ? CashButtonVideo->GetComponent<engine::ui::RectTransform>() : nullptr;
   auto* place = from ? from->GetComponent<engine::ui::RectTransform>() : nullptr;
   if (rect && place) rect->SetAnchoredPosition(place->anchoredPosition());
 }
