@@ -41,14 +41,14 @@ constexpr Vector2 kOpenButtonPosition{130, 640};
 constexpr Vector2 kOpenButtonSize{190, 190};
 constexpr Color kOpenButtonColor = Color::FromBytes(255, 150, 60);
 
-constexpr Vector2 kSheetPosition{0, 560};
-constexpr Vector2 kSheetSize{1060, 1080};
+constexpr Vector2 kSheetPosition{0, 350};
+constexpr Vector2 kSheetSize{1060, 690};
 constexpr Color kSheetColor = Color::FromBytes(70, 60, 150, 235);
 
-constexpr float kTabY = 1010;
+constexpr float kTabY = 630;
 constexpr float kTabStep = 262;
-constexpr Vector2 kTabSize{250, 120};
-constexpr float kTabFont = 48;
+constexpr Vector2 kTabSize{250, 100};
+constexpr float kTabFont = 44;
 constexpr Color kTabActive = Color::FromBytes(255, 255, 255);
 constexpr Color kTabInactive = Color::FromBytes(60, 50, 110);
 constexpr Color kTabNameColors[] = {
@@ -56,33 +56,33 @@ constexpr Color kTabNameColors[] = {
     Color::FromBytes(220, 130, 255), Color::FromBytes(255, 200, 60)};
 
 constexpr int kGridColumns = 3;
-constexpr Vector2 kGridOrigin{-315, 810};  // centre of the first cell
-constexpr Vector2 kGridStep{315, -300};
-constexpr Vector2 kCellSize{280, 280};
-constexpr Vector2 kFrameSize{306, 306};
-constexpr Vector2 kPortraitSize{220, 220};
+constexpr Vector2 kGridOrigin{-230, 470};  // centre of the first cell
+constexpr Vector2 kGridStep{230, -205};
+constexpr Vector2 kCellSize{200, 200};
+constexpr Vector2 kFrameSize{222, 222};
+constexpr Vector2 kPortraitSize{160, 160};
 constexpr Vector2 kLockSize{130, 130};
 constexpr Color kFrameColor = Color::FromBytes(255, 220, 60);
 constexpr Color kLockedCell = Color::FromBytes(95, 90, 125);
-constexpr Vector2 kVideoBoxPosition{0, -104};
-constexpr Vector2 kVideoBoxSize{200, 66};
+constexpr Vector2 kVideoBoxPosition{0, -76};
+constexpr Vector2 kVideoBoxSize{160, 54};
 constexpr Color kVideoBoxColor = Color::FromBytes(235, 70, 90);
-constexpr Vector2 kVideoIconPosition{-62, 0};
-constexpr Vector2 kVideoIconSize{52, 52};
-constexpr Vector2 kVideoTextPosition{28, 0};
-constexpr Vector2 kVideoTextSize{120, 60};
-constexpr float kVideoFont = 40;
+constexpr Vector2 kVideoIconPosition{-48, 0};
+constexpr Vector2 kVideoIconSize{42, 42};
+constexpr Vector2 kVideoTextPosition{22, 0};
+constexpr Vector2 kVideoTextSize{100, 50};
+constexpr float kVideoFont = 34;
 
-constexpr float kActionY = 170;
+constexpr float kActionY = 85;
 constexpr Vector2 kActionLeft{-262, kActionY};  // button 1; button 3 on the other tabs
 constexpr Vector2 kActionRight{262, kActionY};  // button 2
 constexpr Vector2 kActionMiddle{0, kActionY};   // button 4; button 3 alone
-constexpr Vector2 kActionSize{480, 160};
-constexpr float kActionFont = 44;
-constexpr Vector2 kActionIconPosition{-170, 0};
-constexpr Vector2 kActionIconSize{80, 80};
+constexpr Vector2 kActionSize{460, 120};
+constexpr float kActionFont = 42;
+constexpr Vector2 kActionIconPosition{-160, 0};
+constexpr Vector2 kActionIconSize{70, 70};
 constexpr Vector2 kActionTextPosition{40, 0};
-constexpr Vector2 kActionTextSize{340, 140};
+constexpr Vector2 kActionTextSize{320, 110};
 constexpr Color kRandomVideoColor = Color::FromBytes(235, 70, 90);
 constexpr Color kRandomCashColor = Color::FromBytes(90, 200, 110);
 constexpr Color kCashVideoColor = Color::FromBytes(255, 170, 40);
@@ -100,7 +100,8 @@ constexpr float kCashFont = 60;
 constexpr Color kCashBack = Color::FromBytes(40, 30, 80, 200);
 constexpr Color kCashText = Color::FromBytes(255, 220, 80);
 
-// The light under the character's stand in the shop: a flat glowing disc.
+// The character's stand in the shop faces the shop camera; a flat glowing disc lights it.
+constexpr Vector3 kStandFacing{0, 180, 0};
 constexpr Vector3 kLightScale{2.4f, 0.02f, 2.4f};
 constexpr Color kLightColor = Color::FromBytes(255, 240, 170);
 
@@ -292,7 +293,11 @@ void BuildTopBar(engine::Engine& e, const GameAssets& assets, Transform& panel,
 
 GameObject& BuildLight(engine::Engine& e, const GameAssets& assets,
                        const game::GamePlayController& controller) {
-  Vector3 at = controller.PlayerPosInShop ? controller.PlayerPosInShop->position() : Vector3{};
+  Vector3 at{};
+  if (Transform* stand = controller.PlayerPosInShop) {
+    stand->SetRotation(engine::Quaternion::Euler(kStandFacing.x, kStandFacing.y, kStandFacing.z));
+    at = stand->position();
+  }
   GameObject& light = e.CreateObject("LightShop");
   light.transform().SetPosition(at);
   light.transform().SetLocalScale(kLightScale);
