@@ -31,6 +31,7 @@ using engine::ui::Image;
 using TypePlayer = game::PlayerPrefsManager::TypePlayer;
 
 // ---- scene values (reference units of the 1080 x 1920 canvas) ------------------
+// The sheet sits above the banner strip at the bottom of the screen.
 constexpr Vector2 kBottom{0.5f, 0};
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kTopLeft{0, 1};
@@ -41,7 +42,7 @@ constexpr Vector2 kOpenButtonPosition{130, 640};
 constexpr Vector2 kOpenButtonSize{190, 190};
 constexpr Color kOpenButtonColor = Color::FromBytes(255, 150, 60);
 
-constexpr Vector2 kSheetPosition{0, 350};
+constexpr Vector2 kSheetPosition{0, 525};
 constexpr Vector2 kSheetSize{1060, 690};
 constexpr Color kSheetColor = Color::FromBytes(70, 60, 150, 235);
 

@@ -1,11 +1,10 @@
-#include <stdlib.h>
-
 #include <fstream>
 
 #include "game/match/level_catalog.hpp"
 #include "game/rewards/shop_data.hpp"
 #include "json/log_capture.hpp"
 #include "shop_fixture.hpp"
+#include "window/window_support.hpp"
 
 namespace shop_test {
 namespace {
@@ -75,10 +74,10 @@ class ShopDataFile : public ShopFixture {
     fs::create_directories(assets);
     for (const char* name : {"levels.json", "opponents.json"})
       fs::copy_file(real / name, assets / name, fs::copy_options::overwrite_existing);
-    setenv("TILEFALL_ASSETS", assets.c_str(), 1);
+    assetsVar.emplace("TILEFALL_ASSETS", assets.c_str());
   }
   void TearDown() override {
-    unsetenv("TILEFALL_ASSETS");
+    assetsVar.reset();
     ShopFixture::TearDown();
     fs::remove_all(assets);
   }
@@ -87,6 +86,7 @@ class ShopDataFile : public ShopFixture {
     std::ifstream in(dir / "tilefall.log");
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  std::optional<EnvVar> assetsVar;
   fs::path assets =
       fs::temp_directory_path() / ("tilefall_shop_assets-" + std::to_string(getpid()));
 };

@@ -38,6 +38,7 @@ TEST_F(Opening, AFreshInstallOpensOnTheRareTabWithCellOneSelectedAndOwned) {
   EXPECT_EQ(Wearing(), "Rare_1");
   EXPECT_FALSE(Shown("MainScreen"));
   EXPECT_TRUE(Shown("LightShop"));
+  EXPECT_EQ(std::count(presses.begin(), presses.end(), "ButtonShop"), 1);
 }
 
 TEST_F(Opening, TabsShowTheirOwnLayoutPriceAndCells) {

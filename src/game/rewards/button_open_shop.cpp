@@ -1,6 +1,7 @@
 #include "game/rewards/button_open_shop.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/core/trace.hpp"
 #include "engine/ui/button.hpp"
 #include "game/ads/admob_controller.hpp"
 #include "game/characters/camera_follow.hpp"
@@ -36,6 +37,8 @@ void ButtonOpenShop::OpenShopPanel() {
   ShopController::SpawnCurrentSkin();
   if (auto* camera = CameraFollow::instance) camera->CameraInShop();
   if (ShopPanel) ShopPanel->SetActive(true);
+  engine::Trace::Emit("panel",
+                      engine::json::Value::Object({{"name", "ShopPanel"}, {"shown", true}}));
   if (MainScreen) MainScreen->SetActive(false);
   if (LightShop) LightShop->SetActive(true);
 }

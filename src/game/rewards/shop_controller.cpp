@@ -6,6 +6,7 @@
 
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
+#include "engine/core/trace.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
@@ -117,6 +118,8 @@ void ShopController::CloseShopPanel() {
   SpawnCurrentSkin();
   if (auto* camera = CameraFollow::instance) camera->CameraStart();
   if (ShopPanel) ShopPanel->SetActive(false);
+  engine::Trace::Emit("panel",
+                      engine::json::Value::Object({{"name", "ShopPanel"}, {"shown", false}}));
   if (MainScreen) MainScreen->SetActive(true);
   if (LightShop) LightShop->SetActive(false);
 }

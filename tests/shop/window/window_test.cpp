@@ -48,7 +48,6 @@ class ShopWindow : public ::testing::Test {
     options.seed = 12;
     options.level = 2;
     options.tapAt = -1;
-    options.adsOff = true;
     session = app::Session::Start(options);
     ASSERT_TRUE(session);
     renderer = session->engine().GetSystem<engine::GlRenderer>();
