@@ -57,6 +57,9 @@ class ShopFixture : public ::testing::Test {
       if (ev == "ad" && e.Find("format")->AsString() == "rewarded") {
         rewarded.push_back(e.Find("what")->AsString());
       }
+      if (ev == "ad" && e.Find("format")->AsString() == "interstitial") {
+        interstitial.push_back(e.Find("what")->AsString());
+      }
       if (ev == "analytics" && e.Find("name")->AsString() == "skin_used") {
         if (const auto* skin = e.Find("params")->Find("skin_id")) wearing = skin->AsString();
       }
@@ -146,7 +149,8 @@ class ShopFixture : public ::testing::Test {
   std::unique_ptr<app::Session> session;
   std::vector<std::string> presses;
   std::string wearing;
-  std::vector<std::string> rewarded;  // "ad" events of the rewarded format: "show", "refused", ...
+  // "ad" events of the rewarded and interstitial formats: "show", "refused", ...
+  std::vector<std::string> rewarded, interstitial;
 };
 
 }  // namespace shop_test

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/ui/text.hpp"
+#include "game/ads/admob_controller.hpp"
 #include "shop_fixture.hpp"
 
 namespace shop_test {
@@ -31,6 +32,33 @@ class Videos : public ShopFixture {
     Run(0.2);
   }
 };
+
+// The shop button asks for an interstitial first ("LevelCompletePanel"); the shop opens
+// when it closes, or at once when ads are removed.
+TEST_F(Videos, AnInterstitialMayComeBeforeTheShop) {
+  const struct {
+    int removeAds;
+    int shown;
+  } cases[] = {{0, 1}, {1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.removeAds);
+    Start(QuickAds(1));
+    ManagerData::RemoveAds(c.removeAds);
+    if (c.removeAds) game::AdmobController::instance->CheckremoveAds();
+    // Past the level interstitials start at, and no gap since the last one.
+    ManagerData::Level(ManagerData::levelStartShowInter());
+    game::AdmobController::instance->CheckInterStartShow();
+    ManagerData::timeIntervalInter(0);
+    Run(0.5);
+    interstitial.clear();
+    Tap("ButtonShop");
+    EXPECT_EQ(std::count(interstitial.begin(), interstitial.end(), "show"), c.shown);
+    EXPECT_EQ(Shown("ShopPanel"), c.shown == 0);
+    RunWhile([this] { return !Shown("ShopPanel"); }, 5);
+    EXPECT_TRUE(Shown("ShopPanel"));
+    session.reset();
+  }
+}
 
 TEST_F(Videos, AnAwaitingCellUnlocksAfterItsAmountOfAds) {
   Start(QuickAds(1));
