@@ -22,6 +22,9 @@ using engine::Vector3;
 
 namespace {
 
+// Keeps the hunter's shop visits apart from the game's draws.
+constexpr uint64_t kShopSalt = 0x5401'5ee5'0000'0001ull;
+
 float FlatDistance(Vector3 a, Vector3 b) {
   return Vector2(a.x - b.x, a.z - b.z).magnitude();
 }
@@ -124,6 +127,14 @@ std::optional<Vector2> SafeBot::Decide(const MatchView& view) {
   if (!tile && view.arrowTile) tile = &*view.arrowTile;
   if (!tile) return std::nullopt;
   return Towards(view.player, *tile);
+}
+
+HunterBot::HunterBot(engine::Engine& engine)
+    : SafeBot(engine), shop_(engine, engine.random().Split(kShopSalt).NextU64()) {}
+
+void HunterBot::ProcessInput() {
+  shop_.Step();
+  Bot::ProcessInput();
 }
 
 void HunterBot::FollowTurn(const MatchView& view) {

@@ -6,13 +6,14 @@
 //   safe    runs to the nearest safe tile after each painting and stands still there;
 //           in the tutorial, to the tile the arrow points at
 //   hunter  does what safe does and, while a safe tile is secured or none is painted,
-//           runs into the nearest opponent
+//           runs into the nearest opponent; before some matches it visits the shop
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "bots/joystick_finger.hpp"
+#include "bots/shop_visit.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/system.hpp"
 #include "game/characters/player_controller.hpp"
@@ -77,7 +78,9 @@ class SafeBot : public Bot {
 
 class HunterBot : public SafeBot {
  public:
-  using SafeBot::SafeBot;
+  // The shop visits draw from a stream split off the game's source at start.
+  explicit HunterBot(engine::Engine& engine);
+  void ProcessInput() override;
   std::optional<engine::Vector2> Decide(const MatchView& view) override;
 
   // From the painting to the fall, as the turn runs.
@@ -94,6 +97,7 @@ class HunterBot : public SafeBot {
   double paintedAt_ = 0;
   bool fell_ = false;
   bool secured_ = false;
+  ShopVisit shop_;
 };
 
 // The bot for a --bot name ("idle", "safe", "hunter"); null for "none" and, with a log

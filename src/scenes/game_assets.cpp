@@ -42,6 +42,7 @@ GameAssets& GameAssets::Get(engine::Engine& engine) {
   assets.levels.LevelData = game::LevelCatalog::LoadLevels(dir / "levels.json");
   assets.opponents = game::LevelCatalog::LoadOpponents(dir / "opponents.json");
   LoadRewards(assets, dir / "rewards.json");
+  assets.shop = game::ShopCatalog::Load(dir / "shop.json");
   RegisterCharacterTemplates(engine, assets);
   return assets;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Everything a run builds once and every scene reuses: the generated art (uploaded to
-// the renderer when there is one), the level list and the opponent templates. Kept
+// the renderer when there is one), the level list, the opponent templates and the shop data. Kept
 // across scene loads.
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "game/match/level_catalog.hpp"
 #include "game/match/level_data.hpp"
 #include "game/rewards/level_reward_data.hpp"
+#include "game/rewards/shop_data.hpp"
 #include "scenes/art_upload.hpp"
 
 namespace scenes {
@@ -20,6 +21,7 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   UploadedArt art;
   game::GameConfigData levels;
   std::vector<game::OpponentEntry> opponents;
+  game::ShopData shop;
   game::LevelResource levelResource;
   // The templates of the built-in opponent list, for levels the loaded one cannot serve.
   game::LevelResource builtInLevelResource;

@@ -17,7 +17,7 @@ constexpr Vector3 kStartPosition{0, 16.5f, -18.84f};
 constexpr Vector3 kStartLookAt{0, 1.2f, 0.26f};
 constexpr Vector3 kPlayPosition{0, 15.0f, -14.2f};
 constexpr Vector3 kPlayLookAt{0, 0.4f, 0.6f};
-constexpr Vector3 kShopPosition{-6, 0.4f, -14.2f};
+constexpr Vector3 kShopPosition{-6, -0.7f, -15.4f};
 constexpr float kFieldOfView = 50;
 constexpr float kSmoothFactor = 0.5f;
 

@@ -6,6 +6,7 @@
 #include "game/flow/sound_manager.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
+#include "scenes/shop_panel.hpp"
 
 namespace scenes {
 namespace {
@@ -59,6 +60,7 @@ void BuildMainMenuScene(engine::Engine& engine) {
   BuildTutorialArrow(engine, assets, values, controller);
   BuildSettingsMenu(engine, assets);
   BuildPauseMenu(engine, assets);
+  BuildShop(engine, assets, controller);
   SetEffectTemplates(assets, controller);
 }
 

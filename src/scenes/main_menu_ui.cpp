@@ -163,7 +163,9 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   canvasObject.AddComponent<RectTransform>();
   engine::Transform& canvas = canvasObject.transform();
 
-  GameObject& content = MenuContent(e, assets, canvas);
+  // The main screen: what the shop hides while it is open.
+  RectTransform& mainScreen = UiFill(e, "MainScreen", canvas);
+  GameObject& content = MenuContent(e, assets, mainScreen.transform());
 
   auto& countdown =
       Picture(e, canvas, "CountDownNumber", {}, kCentre, kCountdownPosition, kCountdownSize);
@@ -194,7 +196,8 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   controller.LevelFailed = &EndPanel(e, canvas, assets, "LevelFailed", "YOU FELL!", "TRY AGAIN",
                                      kFailColor, kReplayReveal);
   AddFailedPanelRewards(e, assets, *controller.LevelFailed);
-  TapToPlay(e, canvas, content);
+  mainScreen.transform().SetAsLastSibling();
+  TapToPlay(e, mainScreen.transform(), content);
   BuildEffectsUi(e, assets, canvas, controller);
   BuildCashEffect(e, assets, canvas);
 }

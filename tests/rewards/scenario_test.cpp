@@ -1,6 +1,7 @@
 // Eight matches of the hunter bot from a fresh data folder with every ad filled, read from
-// the trace: cash only grows, by what the pressed way out pays; the progress writes follow
-// the reward list step by step; a skin is earned and taken; every way out is taken.
+// the trace: cash moves only by what the pressed way out pays or a shop purchase costs; the
+// progress writes follow the reward list step by step; a skin is earned and taken; every way out is
+// taken.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,11 +45,14 @@ TEST(RewardRun, EightHunterMatchesPayOnlyWhatThePanelPaysAndFollowTheList) {
   game::LevelRewardData list;
   ASSERT_TRUE(game::LevelRewardData::Parse(game::LevelRewardData::BuiltIn(), list));
   // What each way out of the panel pays.
-  const std::map<std::string, std::set<double>> pays = {{"ButtonClaimCash", {90}},
-                                                        {"ButtonLoseIt", {90}},
-                                                        {"ButtonTakeSkin", {180}},
-                                                        {"ButtonSpin", {180, 270, 360, 450}},
-                                                        {"ButtonSpinVideo", {180, 270, 360, 450}}};
+  const std::map<std::string, std::set<double>> pays = {
+      {"ButtonClaimCash", {90}},
+      {"ButtonLoseIt", {90}},
+      {"ButtonTakeSkin", {180}},
+      {"ButtonSpin", {180, 270, 360, 450}},
+      {"ButtonSpinVideo", {180, 270, 360, 450}},
+      // The hunter's shop visits spend.
+      {"UnlockCashRandomButton", {-500, -1000, -2000}}};
   std::set<std::string> pressed;
   std::string lastPress;
   double cash = 0, progress = 0;
