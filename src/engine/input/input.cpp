@@ -67,6 +67,15 @@ void Input::PushStick(Vector2 value) {
   pending_.push_back(StickEvent{Vector2::ClampMagnitude(value, 1)});
 }
 
+void Input::PushText(std::string utf8) {
+  if (!utf8.empty()) pending_.push_back(TextEdit{TextEdit::Kind::Text, std::move(utf8)});
+}
+
+void Input::PushEditKey(TextEdit::Kind kind) {
+  if (kind == TextEdit::Kind::Text) return;
+  pending_.push_back(TextEdit{kind, {}});
+}
+
 void Input::ReleaseAll() {
   for (int k = 0; k < kKeyCount; ++k)
     PushKey(static_cast<Key>(k), false);
@@ -103,6 +112,7 @@ void Input::Apply(const KeyEvent& e) {
 
 void Input::ProcessInput() {
   frameEvents_.clear();
+  frameTyped_.clear();
   pressed_.fill(false);
   released_.fill(false);
   std::vector<Event> events = std::move(pending_);

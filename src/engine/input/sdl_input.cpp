@@ -45,6 +45,9 @@ bool MapKey(SDL_Scancode code, Key& key) {
     case SDL_SCANCODE_F11:
       key = Key::F11;
       return true;
+    case SDL_SCANCODE_F2:
+      key = Key::F2;
+      return true;
     default:
       return false;
   }
