@@ -36,6 +36,7 @@ class Session {
   void WatchMatchEnd();
   void AimTapToPlay();
   void AimPanelButton();
+  bool AimRateClose();
   bool BotPressesPanels() const { return options_.bot != "none"; }
 
   RunOptions options_;
@@ -51,6 +52,10 @@ class Session {
   bool aimedAdClose_ = false;
   engine::Ref<engine::Component> tapButton_;
   engine::Ref<engine::GameObject> aimedPanel_;
+  // The rating prompt over the menu: closed first, and the tap to play keeps its moment.
+  engine::Ref<engine::GameObject> aimedRateClose_;
+  double tapAimedAt_ = 0;
+  bool tapInterrupted_ = false;
   // Matches whose end panel opened, and whether the scene after the last one is up.
   engine::Ref<engine::Component> matchController_;
   bool matchCounted_ = false;

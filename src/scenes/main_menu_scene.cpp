@@ -6,6 +6,7 @@
 #include "game/flow/sound_manager.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
+#include "scenes/main_menu_tools.hpp"
 
 namespace scenes {
 namespace {
@@ -58,6 +59,8 @@ void BuildMainMenuScene(engine::Engine& engine) {
   BuildMenuUi(engine, assets, controller);
   BuildTutorialArrow(engine, assets, values, controller);
   BuildSettingsMenu(engine, assets);
+  BuildRatePanel(engine, assets);
+  BuildToolTestPanel(engine, assets, values);
   SetEffectTemplates(assets, controller);
 }
 
