@@ -178,20 +178,20 @@ bool Session::AimRateClose() {
   game::RateController* rate = game::RateController::instance;
   engine::GameObject* panel = rate ? rate->RatePanel : nullptr;
   if (!panel || !panel->activeInHierarchy()) return false;
-  if (panel->ref() == aimedRateClose_) return true;
-  aimedRateClose_ = panel->ref();
-  engine::ui::Button* close = nullptr;
-  for (auto* b : panel->GetComponentsInChildren<engine::ui::Button>(true)) {
-    if (b->gameObject().name() == scenes::kRateCloseButton) close = b;
-  }
-  if (!close) {
-    engine::Log("tap to play: the rating panel has no close button to press");
-    return true;
-  }
   if (tapButton_) {
     tapInterrupted_ = true;
     tapButton_ = {};
   }
+  // A full-screen ad over the prompt is closed first.
+  if (scenes::AdScreen* screen = scenes::AdScreen::instance;
+      screen && screen->visibleCloseButton()) {
+    return true;
+  }
+  engine::ui::Button* close = nullptr;
+  for (auto* b : panel->GetComponentsInChildren<engine::ui::Button>(true)) {
+    if (b->gameObject().name() == scenes::kRateCloseButton) close = b;
+  }
+  if (!close || taps_->target() == close) return true;
   // Pressed once the panel has stopped growing, so the button holds still under the finger.
   taps_->Aim(*close, game::RateController::kOpenSeconds + game::RateController::kSettleSeconds +
                          kSettleMargin);

@@ -53,7 +53,6 @@ class Session {
   engine::Ref<engine::Component> tapButton_;
   engine::Ref<engine::GameObject> aimedPanel_;
   // The rating prompt over the menu: closed first, and the tap to play keeps its moment.
-  engine::Ref<engine::GameObject> aimedRateClose_;
   double tapAimedAt_ = 0;
   bool tapInterrupted_ = false;
   // Matches whose end panel opened, and whether the scene after the last one is up.

@@ -52,8 +52,8 @@ constexpr float kActionX = 250;
 constexpr int kPickerColumns = 6;
 constexpr float kPickerStep = 160, kPickerRowStep = 100, kPickerFirstY = -60;
 constexpr Vector2 kPickerSize{146, 86};
-constexpr Vector2 kCheckSize{40, 40};
-constexpr Vector2 kCheckPosition{48, 20};
+constexpr Vector2 kCheckSize{56, 56};
+constexpr Vector2 kCheckPosition{42, 12};
 constexpr float kPickerFont = 40;
 
 Color RarityColor(PlayerPrefsManager::TypePlayer rarity) {
