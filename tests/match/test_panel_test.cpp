@@ -252,6 +252,7 @@ TEST(TestPanel, ATypedLevelIsHeldToTheListAndBadTextChangesNothing) {
       {"abc", 2, "\"abc\" is not a level number"},
       {"3x", 2, "\"3x\" is not a level number"},
       {"-", 2, "not a level number"},
+      {"+-3", 2, "not a level number"},
       {"1.5", 2, "not a level number"},
       {"99999999999", 2, "not a level number"},
   };

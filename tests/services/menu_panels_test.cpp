@@ -102,6 +102,22 @@ TEST_F(MenuPanels, TheTestPanelIsHiddenForPlayersAndF2OpensAndClosesIt) {
   EXPECT_FALSE(Find("RatePanel").activeInHierarchy()) << "level 2 is before the first prompt";
 }
 
+TEST_F(MenuPanels, TheTestPanelsButtonsReachTheGame) {
+  Start(2, true);
+  int rewardSkins = static_cast<int>(game::ToolTest::instance->rewardSkins.size());
+  ASSERT_GT(rewardSkins, 0);
+  Tap("ButtonToolRemoveAds");
+  EXPECT_EQ(game::ManagerData::RemoveAds(), 1);
+  int unlocked = game::ManagerData::CountUnlocked();
+  Tap("ButtonToolUnlockAll");
+  EXPECT_EQ(game::ManagerData::CountUnlocked(), unlocked + rewardSkins);
+  Tap("ButtonToolScenery3");
+  EXPECT_EQ(game::ManagerData::CurrentEnvironment(), 2);
+  std::string trace = Trace();
+  for (const char* button : {"ButtonToolRemoveAds", "ButtonToolUnlockAll", "ButtonToolScenery3"})
+    EXPECT_NE(trace.find(std::string(R"("button":")") + button + '"'), std::string::npos) << button;
+}
+
 TEST_F(MenuPanels, ALevelTypedIntoTheOpenTestPanelIsHeldToTheListAndPlayed) {
   Start(2, true);
   ASSERT_TRUE(Find("ToolTestPanel").activeInHierarchy());

@@ -47,7 +47,7 @@ std::optional<int> ToolTest::ParseLevel(std::string_view text) {
     text.remove_prefix(1);
   while (!text.empty() && space(text.back()))
     text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
   int value = 0;
   const char* end = text.data() + text.size();
   auto [at, error] = std::from_chars(text.data(), end, value);
