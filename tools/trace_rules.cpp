@@ -41,6 +41,7 @@ struct Arena {
   std::set<int> deadEnemies;
   std::set<int> safe;
   int knocks = 0;
+  bool jumped = false;  // the tester's panel loaded another level
 };
 
 // A "Level" write waiting for the win of the same frame.
@@ -67,6 +68,7 @@ class Rules {
     if (e.ev == "fall") Fall(e);
     if (e.ev == "knock") ++arena_.knocks;
     if (e.ev == "pref") Pref(e);
+    if (e.ev == "level_jump") Jump(e);
   }
 
   Report Finish() {
@@ -85,7 +87,7 @@ class Rules {
 
   void CloseArena(bool last) {
     if (!arena_.tapped) return;
-    if (arena_.ends == 0 && !last) {
+    if (arena_.ends == 0 && !last && !arena_.jumped) {
       report_.findings.push_back("a match from t " + std::to_string(arena_.tapAt) +
                                  " gave way to a new scene without a win or a loss");
     }
@@ -155,8 +157,19 @@ class Rules {
       report_.storedLevel = level;
       return;
     }
+    // The tester's jump writes the level it names, in the same frame.
+    if (jumpAt_ && *jumpAt_ == e.t) {
+      report_.storedLevel = level;
+      jumpAt_.reset();
+      return;
+    }
     if (pending_) UnmatchedLevelWrite();
     pending_ = LevelWrite{e, level};
+  }
+
+  void Jump(const Event& e) {
+    jumpAt_ = e.t;
+    arena_.jumped = true;
   }
 
   void UnmatchedLevelWrite() {
@@ -170,6 +183,7 @@ class Rules {
   Arena arena_;
   double lastT_ = 0;
   std::optional<LevelWrite> pending_;
+  std::optional<double> jumpAt_;
 };
 
 }  // namespace

@@ -245,6 +245,8 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
   cli.add_flag("--headless", options.headless,
                "no window, no audio device, frames as fast as possible");
   cli.add_flag("--fps", options.fps, "show the measured frame rate in a corner of the screen");
+  cli.add_flag("--test-tool", options.testTool,
+               "open the tester's panel in the menu from the start (F2 opens and closes it)");
   cli.add_option(
          "--data-dir", options.dataDir,
          "stored settings, the log and local service records (default: the folders named below)")

@@ -27,6 +27,7 @@ struct FocusLoss {
 struct RunOptions {
   bool headless = false;
   bool fps = false;               // show the frame-rate counter from the start
+  bool testTool = false;          // the tester's panel open from the start (F2 flips it)
   std::filesystem::path dataDir;  // empty: the platform's per-user folder
   uint64_t seed = 0;              // 0: a seed from the clock
   std::optional<int> level;

@@ -16,9 +16,12 @@
 #include "game/flow/tap_buttons.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/rewards/level_complete.hpp"
+#include "game/match/tool_test.hpp"
+#include "game/services/rate_controller.hpp"
 #include "game/state/manager_data.hpp"
 #include "scenes/ad_screen.hpp"
 #include "scenes/effects_overlay.hpp"
+#include "scenes/main_menu_tools.hpp"
 #include "scenes/scenes.hpp"
 
 namespace app {
@@ -26,6 +29,8 @@ namespace {
 
 // The stored setting that names the remote configuration's source when no option does.
 constexpr std::string_view kRemoteConfigSourceKey = "RemoteConfigSource";
+// Seconds an automatic player waits after the rating panel has settled before closing it.
+constexpr double kSettleMargin = 0.05;
 
 // Mixed into the seed for the ad service's own stream.
 constexpr uint64_t kAdStream = 0x6164730000000000ull;
@@ -95,6 +100,7 @@ bool Session::Open() {
   }
   scenes::RegisterScenes(*engine_);
   scenes::EffectsOverlay::Install(*engine_, options_.fps);
+  game::ToolTestSwitch::Install(*engine_, options_.testTool);
   if (ads_) scenes::AdScreen::Install(*engine_, *ads_);
   std::string first = options_.scene.empty() ? scenes::FirstSceneName() : options_.scene;
   if (!engine_->scenes().Has(first)) {
@@ -210,14 +216,49 @@ void Session::WatchMatchEnd() {
 void Session::AimTapToPlay() {
   game::ButtonTapToPlay* tap = game::ButtonTapToPlay::instance;
   if (!tap || options_.tapAt < 0) return;
+  if (AimRateClose()) return;
   auto ref = tap->ref();
   if (ref == tapButton_) return;
   tapButton_ = ref;
   if (auto* button = tap->GetComponent<engine::ui::Button>()) {
-    taps_->Aim(*button, options_.tapAt);
+    double now = engine_->time().unscaledTime, delay = options_.tapAt;
+    if (tapInterrupted_) {
+      delay = std::max(0.0, options_.tapAt - (now - tapAimedAt_));
+    } else {
+      tapAimedAt_ = now;
+    }
+    tapInterrupted_ = false;
+    taps_->Aim(*button, delay);
   } else {
     engine::Log("tap to play: the button has no Button to press");
   }
+}
+
+// An automatic player leaves the rating prompt by its close button once the panel has
+// settled; the tap to play then comes when it would have come without the prompt. True
+// while the prompt is up.
+bool Session::AimRateClose() {
+  game::RateController* rate = game::RateController::instance;
+  engine::GameObject* panel = rate ? rate->RatePanel : nullptr;
+  if (!panel || !panel->activeInHierarchy()) return false;
+  if (tapButton_) {
+    tapInterrupted_ = true;
+    tapButton_ = {};
+  }
+  // A full-screen ad over the prompt is closed first.
+  if (scenes::AdScreen* screen = scenes::AdScreen::instance;
+      screen && screen->visibleCloseButton()) {
+    return true;
+  }
+  engine::ui::Button* close = nullptr;
+  for (auto* b : panel->GetComponentsInChildren<engine::ui::Button>(true)) {
+    if (b->gameObject().name() == scenes::kRateCloseButton) close = b;
+  }
+  if (!close || taps_->target() == close) return true;
+  // Pressed once the panel has stopped growing, so the button holds still under the finger.
+  taps_->Aim(*close, game::RateController::kOpenSeconds + game::RateController::kSettleSeconds +
+                         kSettleMargin);
+  return true;
 }
 
 // A bot moves on from an end panel: the replay (or next) button, after a pause.

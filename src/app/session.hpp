@@ -44,6 +44,7 @@ class Session {
   void AimTapToPlay();
   void AimPanelButton();
   void AimRewardPanel(engine::GameObject& panel);
+  bool AimRateClose();
   bool BotPressesPanels() const { return options_.bot != "none"; }
 
   RunOptions options_;
@@ -67,6 +68,9 @@ class Session {
   static constexpr double kRewardRetry = 2.5;
   engine::Ref<engine::Component> tapButton_;
   engine::Ref<engine::GameObject> aimedPanel_;
+  // The rating prompt over the menu: closed first, and the tap to play keeps its moment.
+  double tapAimedAt_ = 0;
+  bool tapInterrupted_ = false;
   // Matches whose end panel opened, and whether the scene after the last one is up.
   engine::Ref<engine::Component> matchController_;
   bool matchCounted_ = false;

@@ -7,6 +7,7 @@
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/shop_panel.hpp"
+#include "scenes/main_menu_tools.hpp"
 
 namespace scenes {
 namespace {
@@ -61,6 +62,8 @@ void BuildMainMenuScene(engine::Engine& engine) {
   BuildSettingsMenu(engine, assets);
   BuildPauseMenu(engine, assets);
   BuildShop(engine, assets, controller);
+  BuildRatePanel(engine, assets);
+  BuildToolTestPanel(engine, assets, values);
   SetEffectTemplates(assets, controller);
 }
 

@@ -127,4 +127,28 @@ TEST(TraceRules, AWinAtTheLastLevelWritesNoNextLevel) {
   EXPECT_TRUE(Check(Replace(last, R"("level":4)", R"("level":3)"), options).findings.empty());
 }
 
+// The tester's panel jumps from a match in play to a level of its own choosing: the
+// level it writes is the stored one, and the match needs no end. A write in a later
+// frame than the jump is still one without a win.
+TEST(TraceRules, TheTestersLevelJumpWritesTheLevelAndLeavesTheMatch) {
+  const std::string jump = R"({"t":12.0,"ev":"level_jump","typed":40,"level":8}
+{"t":12.0,"ev":"pref","key":"Level","value":8}
+{"t":12.2,"ev":"scene","name":"MainMenu"}
+{"t":13.0,"ev":"tap"}
+)";
+  std::string run = kCleanRun;
+  run = run.substr(0, run.find(R"({"t":12.5)")) + jump;
+  check::Report r = Check(run);
+  EXPECT_TRUE(r.findings.empty()) << r.findings.front();
+  EXPECT_EQ(r.storedLevel, 8);
+  ASSERT_EQ(r.matches.size(), 3u);
+  EXPECT_EQ(r.matches[2].level, 8);
+
+  std::string late = Replace(run, R"({"t":12.0,"ev":"pref")", R"({"t":12.1,"ev":"pref")");
+  r = Check(late);
+  ASSERT_FALSE(r.findings.empty());
+  EXPECT_NE(r.findings.front().find("written without a win"), std::string::npos)
+      << r.findings.front();
+}
+
 }  // namespace

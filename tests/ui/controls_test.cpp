@@ -94,6 +94,30 @@ TEST_F(Controls, FieldTypesOnlyWhileFocused) {
   EXPECT_EQ(field.text(), "12");
 }
 
+// What a keyboard types reaches the field through Input, in order with the editing
+// keys of the same frame; nothing reaches a field that is not focused.
+TEST_F(Controls, TypingThroughInputEditsTheFocusedField) {
+  using Kind = engine::TextEdit::Kind;
+  InputField& field = MakeField({0, 0});
+  input.PushText("9");
+  Frame();
+  EXPECT_EQ(field.text(), "");
+  Tap(Screen({0, 0}));
+  input.PushText("4");
+  input.PushEditKey(Kind::Backspace);
+  input.PushText("5\xc3\xa9");
+  input.PushEditKey(Kind::Text);  // not an editing key: ignored
+  input.PushEditKey(Kind::Submit);
+  input.PushText("6");  // after the submit: the field is no longer focused
+  Frame();
+  EXPECT_EQ(field.text(), "5\xc3\xa9");
+  EXPECT_EQ(submitted, (std::vector<std::string>{"5\xc3\xa9"}));
+  EXPECT_FALSE(field.isFocused());
+  EXPECT_EQ(input.typed().size(), 5u) << "the frame's typing stays readable";
+  Frame();
+  EXPECT_TRUE(input.typed().empty());
+}
+
 TEST_F(Controls, PressElsewhereEndsTheEdit) {
   InputField& field = MakeField({0, 0});
   Tap(Screen({0, 0}));

@@ -36,6 +36,11 @@ double NowRounded(TraceState& s) {
 
 bool Trace::Open(const std::filesystem::path& file) {
   TraceState& s = State();
+  // A trace may go into a folder the run has not made yet, such as its data folder.
+  if (file.has_parent_path()) {
+    std::error_code ignored;
+    std::filesystem::create_directories(file.parent_path(), ignored);
+  }
   s.file.reset(std::fopen(file.string().c_str(), "w"));
   s.lastT = 0;
   return s.file != nullptr;

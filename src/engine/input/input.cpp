@@ -56,15 +56,25 @@ Vector2 Input::KeyAxes() const {
 }
 
 void Input::PushPointer(PointerEvent::Phase phase, Vector2 position) {
-  pending_.push_back(PointerEvent{phase, position, {}});
+  pending_.emplace_back(std::in_place_type<PointerEvent>, PointerEvent{phase, position, {}});
 }
 
 void Input::PushKey(Key key, bool down) {
-  pending_.push_back(KeyEvent{key, down});
+  pending_.emplace_back(std::in_place_type<KeyEvent>, KeyEvent{key, down});
 }
 
 void Input::PushStick(Vector2 value) {
-  pending_.push_back(StickEvent{Vector2::ClampMagnitude(value, 1)});
+  pending_.emplace_back(std::in_place_type<StickEvent>,
+                        StickEvent{Vector2::ClampMagnitude(value, 1)});
+}
+
+void Input::PushText(std::string utf8) {
+  if (!utf8.empty()) pending_.push_back(TextEdit{TextEdit::Kind::Text, std::move(utf8)});
+}
+
+void Input::PushEditKey(TextEdit::Kind kind) {
+  if (kind == TextEdit::Kind::Text) return;
+  pending_.push_back(TextEdit{kind, {}});
 }
 
 void Input::ReleaseAll() {
@@ -103,6 +113,7 @@ void Input::Apply(const KeyEvent& e) {
 
 void Input::ProcessInput() {
   frameEvents_.clear();
+  frameTyped_.clear();
   pressed_.fill(false);
   released_.fill(false);
   std::vector<Event> events = std::move(pending_);

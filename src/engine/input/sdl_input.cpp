@@ -48,6 +48,9 @@ bool MapKey(SDL_Scancode code, Key& key) {
     case SDL_SCANCODE_F1:
       key = Key::F1;
       return true;
+    case SDL_SCANCODE_F2:
+      key = Key::F2;
+      return true;
     case SDL_SCANCODE_KP_ENTER:
       key = Key::Return;
       return true;

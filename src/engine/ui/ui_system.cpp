@@ -173,8 +173,19 @@ bool UiSystem::IsPointerOverUi() const {
 
 void UiSystem::ProcessInput() {
   LayoutAll();
+  Input* input = Input::Of(engine_);
+  if (input) {
+    // This frame's typing follows what was queued here directly.
+    for (const TextEdit& t : input->typed()) {
+      if (t.kind == TextEdit::Kind::Text) {
+        QueueText(t.text);
+      } else {
+        QueueEditKey(t.kind == TextEdit::Kind::Backspace ? EditKey::Backspace : EditKey::Submit);
+      }
+    }
+  }
   ApplyEdits();
-  if (Input* input = Input::Of(engine_)) {
+  if (input) {
     for (const PointerEvent& e : input->pointerEvents())
       HandlePointer(e);
   }

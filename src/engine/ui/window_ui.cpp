@@ -123,15 +123,17 @@ bool WindowUi::HandleEvent(const SDL_Event& event) {
     }
   }
   UiSystem* ui = UiSystem::Of(state_->engine);
-  if (!ui || !ui->focusedField()) return false;
+  Input* input = Input::Of(state_->engine);
+  if (!ui || !input || !ui->focusedField()) return false;
+  // Typing goes through Input like every key, and reaches the field at the next frame.
   if (event.type == SDL_TEXTINPUT) {
-    ui->QueueText(event.text.text);
+    input->PushText(event.text.text);
     return true;
   }
   if (event.type == SDL_KEYDOWN) {
     SDL_Keycode k = event.key.keysym.sym;
-    if (k == SDLK_BACKSPACE) ui->QueueEditKey(EditKey::Backspace);
-    if (k == SDLK_RETURN || k == SDLK_KP_ENTER) ui->QueueEditKey(EditKey::Submit);
+    if (k == SDLK_BACKSPACE) input->PushEditKey(TextEdit::Kind::Backspace);
+    if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input->PushEditKey(TextEdit::Kind::Submit);
     return true;  // typing does not steer the character
   }
   return false;

@@ -71,9 +71,13 @@ void Level::ShowGrid(bool is3X3) {
 }
 
 int Level::LevelNumber() const {
-  int stored = ManagerData::Level();
-  if (!GameConfigData || GameConfigData->LevelData.empty()) return stored;
-  return std::min(stored, static_cast<int>(GameConfigData->LevelData.size()));
+  return ClampToList(ManagerData::Level());
+}
+
+int Level::ClampToList(int level) const {
+  level = std::max(level, 1);
+  if (!GameConfigData || GameConfigData->LevelData.empty()) return level;
+  return std::min(level, static_cast<int>(GameConfigData->LevelData.size()));
 }
 
 int Level::GetPlatform(int platform) {

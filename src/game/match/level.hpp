@@ -53,6 +53,8 @@ class Level : public engine::Component, public engine::SharedInstance<Level> {
   void ConfigNewTurnTarget();
   // The stored level held to the level list: what every rule of the match plays.
   int LevelNumber() const;
+  // A level number held to 1 .. the list's last level, as LevelNumber holds the stored one.
+  int ClampToList(int level) const;
 
  private:
   // The templates of `resource` that have a character and, if `rules`, pass
