@@ -1,5 +1,7 @@
 // One physics step of the largest match: 16 kinematic tiles, 10 opponents as
-// ragdolls of 11 bodies, 11 character capsules and 4 trigger volumes. Our world
+// ragdolls of 11 bodies, each with its two trigger capsules (the volume on its
+// root and the hit volume on a child of it), 11 character capsules and 4 trigger
+// volumes. Our world
 // is measured side by side with a bare Bullet world cloned from it (same shapes,
 // masses, groups, joints, in the same order), so the ratio is the cost of our
 // layer: reading and writing transforms, rebuilding nothing, finding trigger
@@ -100,6 +102,8 @@ struct Match {
       }
       roots.push_back(&root.transform());
       ragdolls.push_back(engine::BuildRagdoll(root.transform()));
+      Capsule(root, 0.3f, 1.0f, 0.4f);
+      Capsule(engine.CreateObject("HitVolume", &root.transform()), 0.55f, 1.9f, 0.95f);
       if (ragdolled) engine::SetRagdollAnimated(ragdolls.back(), false);
     }
     for (int i = 0; i < 11; ++i) {
@@ -117,6 +121,15 @@ struct Match {
     auto& box = volume.AddComponent<engine::BoxCollider>();
     box.SetSize(size);
     box.SetIsTrigger(true);
+  }
+
+  // An opponent's own trigger capsule.
+  static void Capsule(engine::GameObject& on, float radius, float height, float centre) {
+    auto& capsule = on.AddComponent<engine::CapsuleCollider>();
+    capsule.SetIsTrigger(true);
+    capsule.SetRadius(radius);
+    capsule.SetHeight(height);
+    capsule.SetCenter({0, centre, 0});
   }
 
   // What the game does between steps (not timed).
@@ -375,6 +388,8 @@ void BM_MatchStep(benchmark::State& state) {
   state.counters["ratio_sync"] = s > 0 ? o / s : 0;
   state.counters["objects"] = match.world.objectCount();
   state.counters["joints"] = match.world.constraintCount();
+  state.counters["pairs"] = match.world.impl().world().getPairCache()->getNumOverlappingPairs();
+  state.counters["manifolds"] = match.world.impl().world().getDispatcher()->getNumManifolds();
   state.SetLabel(std::string(ragdolled ? "ragdoll" : "upright") +
                  (groundVolume ? "" : ", no ground volume"));
 }
