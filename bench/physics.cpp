@@ -7,6 +7,10 @@
 // layer: reading and writing transforms, rebuilding nothing, finding trigger
 // pairs and delivering their events.
 //
+// The bare world filters pairs as ours does (no trigger with its own character, no
+// two bones of one ragdoll), so both consider the same pairs; it keeps Bullet's own
+// contact test for every pair that remains.
+//
 // "bare" is stepSimulation alone; "bare_sync" adds what any game on Bullet does
 // by hand each step: place the animated bodies, read the moved ones back and scan
 // the manifolds for trigger contacts. ratio = ours / bare, ratio_sync = ours /
@@ -155,6 +159,9 @@ struct Match {
 struct Bare {
   explicit Bare(Match& match) {
     world->setGravity(btVector3(0, -9.81f, 0));
+    for (int i = 0; i < kOpponents; ++i)
+      rootPoses[i] = btTransform(btQuaternion::getIdentity(), pd::ToBt(OpponentSpot(i)));
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     pd::Impl& impl = match.world.impl();
     std::map<const btRigidBody*, btRigidBody*> bodies;
     btCollisionObjectArray& objects = impl.world().getCollisionObjectArray();
@@ -174,6 +181,7 @@ struct Bare {
         body->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
         body->setFlags(rb->getFlags());
         body->setActivationState(rb->getActivationState());
+        body->setUserPointer(rb->getUserPointer());
         world->addRigidBody(body.get(), proxy->m_collisionFilterGroup,
                             proxy->m_collisionFilterMask);
         bodies[rb] = body.get();
@@ -184,9 +192,12 @@ struct Bare {
         owned.push_back(std::move(body));
       } else {
         auto object = std::make_unique<btCollisionObject>();
+        auto* entry = static_cast<const pd::Entry*>(source->getUserPointer());
+        object->setUserPointer(source->getUserPointer());
         object->setCollisionShape(shape);
         object->setCollisionFlags(source->getCollisionFlags());
         object->setWorldTransform(source->getWorldTransform());
+        if (entry->kind == pd::Kind::Trigger) Animate(*entry, *object, match);
         object->setActivationState(source->getActivationState());
         world->addCollisionObject(object.get(), proxy->m_collisionFilterGroup,
                                   proxy->m_collisionFilterMask);
@@ -258,8 +269,8 @@ struct Bare {
     return shapes.back().get();
   }
 
-  // A kinematic body's pose relative to its opponent's root, to animate it.
-  void Animate(const pd::Entry& entry, btRigidBody& body, Match& match) {
+  // A kinematic body's or a trigger's pose relative to its opponent's root, to animate it.
+  void Animate(const pd::Entry& entry, btCollisionObject& body, Match& match) {
     const Transform* t = &entry.record->object->transform();
     while (t->parent())
       t = t->parent();
@@ -316,10 +327,11 @@ struct Bare {
   }
 
   struct Animated {
-    btRigidBody* body;
+    btCollisionObject* body;
     int opponent;
     btTransform local;
   };
+  pd::CharacterFilter filter;
   std::unique_ptr<btDefaultCollisionConfiguration> config =
       std::make_unique<btDefaultCollisionConfiguration>();
   std::unique_ptr<btCollisionDispatcher> dispatcher =
@@ -390,6 +402,8 @@ void BM_MatchStep(benchmark::State& state) {
   state.counters["joints"] = match.world.constraintCount();
   state.counters["pairs"] = match.world.impl().world().getPairCache()->getNumOverlappingPairs();
   state.counters["manifolds"] = match.world.impl().world().getDispatcher()->getNumManifolds();
+  state.counters["bare_manifolds"] = bare.dispatcher->getNumManifolds();
+  state.counters["bare_pairs"] = bare.world->getPairCache()->getNumOverlappingPairs();
   state.SetLabel(std::string(ragdolled ? "ragdoll" : "upright") +
                  (groundVolume ? "" : ", no ground volume"));
 }
