@@ -23,11 +23,12 @@ namespace {
 // Mixed into the seed for the ad service's own stream.
 constexpr uint64_t kAdStream = 0x6164730000000000ull;
 
-// Settings reach the main database file between scenes, never inside a frame.
+// Settings reach the main database file on the store's own thread, asked for between
+// scenes; no frame waits for it.
 class CheckpointAtSceneLoads : public engine::EngineSystem {
  public:
   explicit CheckpointAtSceneLoads(engine::PlayerPrefs& prefs) : prefs_(prefs) {}
-  void OnSceneUnloaded() override { prefs_.Checkpoint(); }
+  void OnSceneUnloaded() override { prefs_.CheckpointInBackground(); }
 
  private:
   engine::PlayerPrefs& prefs_;
