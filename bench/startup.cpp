@@ -6,7 +6,8 @@
 //   menu_ms       "MainMenu"'s first frame, the loading wait included
 // and peak_rss_mb, the process's peak resident memory: of the start-up runs, and for
 // BM_PeakMemory of a level-40 match played by the hunter bot.
-// GAME=path runs another build of the program.
+// GAME=path runs another build of the program; WINDOW=1 runs it in a window (under
+// xvfb-run, for instance) instead of headless.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
