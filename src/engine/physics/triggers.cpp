@@ -5,6 +5,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object.hpp"
 #include "engine/physics/world_impl.hpp"
@@ -81,6 +82,28 @@ bool Overlap(const btConvexShape& a, const btTransform& ta, const btConvexShape&
   return btGjkEpaSolver2::Penetration(&a, ta, &b, tb, guess, result);
 }
 
+// Whether the bounds of `inner` (which hold all of its shape) lie inside the box of
+// `box`: then every part of it overlaps the box.
+bool InsideBox(const btCollisionObject& box, const btCollisionObject& inner) {
+  if (box.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const btBroadphaseProxy* proxy = inner.getBroadphaseHandle();
+  if (!proxy) return false;
+  btVector3 half =
+      static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+  btTransform toBox = box.getWorldTransform().inverse();
+  const btVector3& lo = proxy->m_aabbMin;
+  const btVector3& hi = proxy->m_aabbMax;
+  for (int corner = 0; corner < 8; ++corner) {
+    btVector3 p(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(),
+                corner & 4 ? hi.z() : lo.z());
+    btVector3 local = toBox * p;
+    if (std::abs(local.x()) > half.x() || std::abs(local.y()) > half.y() ||
+        std::abs(local.z()) > half.z())
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SameCharacterApart(const Entry& a, const Entry& b) {
@@ -125,9 +148,11 @@ void OverlapDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
 void OverlapDispatcher::TestOverlap(const btCollisionObject& o0, const btCollisionObject& o1) {
   const Entry& e0 = *EntryOf(o0);
   const Entry& e1 = *EntryOf(o1);
+  // Most bodies in a wide volume lie wholly inside it: no shape test needed.
+  bool inside = InsideBox(o0, o1) || InsideBox(o1, o0);
   ForEachConvex(o0, [&](const btConvexShape& s0, const btTransform& t0, int i0) {
     ForEachConvex(o1, [&](const btConvexShape& s1, const btTransform& t1, int i1) {
-      if (!Overlap(s0, t0, s1, t1)) return;
+      if (!inside && !Overlap(s0, t0, s1, t1)) return;
       Collider* c0 = e0.ColliderAt(i0);
       Collider* c1 = e1.ColliderAt(i1);
       if (c0 && c1 && c0 != c1 && c0->record_ && c1->record_)
