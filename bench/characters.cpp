@@ -8,11 +8,16 @@
 //   physics_us    the physics steps, their trigger events included (the handlers
 //                 those events call count here too)
 //   other_us      tweens, input, the bot, UI, headless rendering and audio
+//   p50_us, p99_us, max_us  percentiles of the single frames' wall time, over every
+//                 frame of every match
+//   physics_p50_us, physics_p99_us  the same for the physics part of a frame
 // Start-up (the generated art, the loading scene) is not timed.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "bots/bot.hpp"
 #include "engine/anim/animator_system.hpp"
@@ -87,6 +92,14 @@ void Install(engine::Engine& e, Buckets& b) {
   e.AddSystem(std::make_unique<Timed<bots::HunterBot>>(&b.other, e));
 }
 
+// The value below which a share q of the samples lie (nearest rank).
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  size_t k = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(k), v.end());
+  return v[k];
+}
+
 bool MatchOver() {
   game::GamePlayController* c = game::GamePlayController::instance;
   auto shown = [](engine::GameObject* p) { return p && p->activeInHierarchy(); };
@@ -97,6 +110,7 @@ void BM_LargestMatchWithTheHunter(benchmark::State& state) {
   engine::log::SetStderr(false);
   double simulated = 0, wall = 0, frames = 0;
   Buckets total;
+  std::vector<double> frameUs, physicsUs;
   uint64_t seed = 1;
   for (auto _ : state) {
     state.PauseTiming();
@@ -123,7 +137,11 @@ void BM_LargestMatchWithTheHunter(benchmark::State& state) {
       auto t0 = Clock::now();
       int n = 0;
       while (!MatchOver() && e.time().time - start < kGiveUp) {
+        double physicsBefore = b.physics;
+        auto f0 = Clock::now();
         e.RunFrame(kFrame);
+        frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - f0).count());
+        physicsUs.push_back((b.physics - physicsBefore) * 1e6);
         ++n;
       }
       double w = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -147,6 +165,11 @@ void BM_LargestMatchWithTheHunter(benchmark::State& state) {
   state.counters["anim_us"] = total.anim * perFrame;
   state.counters["physics_us"] = total.physics * perFrame;
   state.counters["other_us"] = total.other * perFrame;
+  state.counters["p50_us"] = Percentile(frameUs, 0.5);
+  state.counters["p99_us"] = Percentile(frameUs, 0.99);
+  state.counters["max_us"] = Percentile(frameUs, 1);
+  state.counters["physics_p50_us"] = Percentile(physicsUs, 0.5);
+  state.counters["physics_p99_us"] = Percentile(physicsUs, 0.99);
 }
 BENCHMARK(BM_LargestMatchWithTheHunter)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -1,9 +1,15 @@
 // One physics step of the largest match: 16 kinematic tiles, 10 opponents as
-// ragdolls of 11 bodies, 11 character capsules and 4 trigger volumes. Our world
+// ragdolls of 11 bodies, each with its two trigger capsules (the volume on its
+// root and the hit volume on a child of it), 11 character capsules and 4 trigger
+// volumes. Our world
 // is measured side by side with a bare Bullet world cloned from it (same shapes,
 // masses, groups, joints, in the same order), so the ratio is the cost of our
 // layer: reading and writing transforms, rebuilding nothing, finding trigger
 // pairs and delivering their events.
+//
+// The bare world filters pairs as ours does (no trigger with its own character, no
+// two bones of one ragdoll), so both consider the same pairs; it keeps Bullet's own
+// contact test for every pair that remains.
 //
 // "bare" is stepSimulation alone; "bare_sync" adds what any game on Bullet does
 // by hand each step: place the animated bodies, read the moved ones back and scan
@@ -100,6 +106,8 @@ struct Match {
       }
       roots.push_back(&root.transform());
       ragdolls.push_back(engine::BuildRagdoll(root.transform()));
+      Capsule(root, 0.3f, 1.0f, 0.4f);
+      Capsule(engine.CreateObject("HitVolume", &root.transform()), 0.55f, 1.9f, 0.95f);
       if (ragdolled) engine::SetRagdollAnimated(ragdolls.back(), false);
     }
     for (int i = 0; i < 11; ++i) {
@@ -117,6 +125,15 @@ struct Match {
     auto& box = volume.AddComponent<engine::BoxCollider>();
     box.SetSize(size);
     box.SetIsTrigger(true);
+  }
+
+  // An opponent's own trigger capsule.
+  static void Capsule(engine::GameObject& on, float radius, float height, float centre) {
+    auto& capsule = on.AddComponent<engine::CapsuleCollider>();
+    capsule.SetIsTrigger(true);
+    capsule.SetRadius(radius);
+    capsule.SetHeight(height);
+    capsule.SetCenter({0, centre, 0});
   }
 
   // What the game does between steps (not timed).
@@ -142,6 +159,9 @@ struct Match {
 struct Bare {
   explicit Bare(Match& match) {
     world->setGravity(btVector3(0, -9.81f, 0));
+    for (int i = 0; i < kOpponents; ++i)
+      rootPoses[i] = btTransform(btQuaternion::getIdentity(), pd::ToBt(OpponentSpot(i)));
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     pd::Impl& impl = match.world.impl();
     std::map<const btRigidBody*, btRigidBody*> bodies;
     btCollisionObjectArray& objects = impl.world().getCollisionObjectArray();
@@ -161,6 +181,7 @@ struct Bare {
         body->setDamping(rb->getLinearDamping(), rb->getAngularDamping());
         body->setFlags(rb->getFlags());
         body->setActivationState(rb->getActivationState());
+        body->setUserPointer(rb->getUserPointer());
         world->addRigidBody(body.get(), proxy->m_collisionFilterGroup,
                             proxy->m_collisionFilterMask);
         bodies[rb] = body.get();
@@ -171,9 +192,12 @@ struct Bare {
         owned.push_back(std::move(body));
       } else {
         auto object = std::make_unique<btCollisionObject>();
+        auto* entry = static_cast<const pd::Entry*>(source->getUserPointer());
+        object->setUserPointer(source->getUserPointer());
         object->setCollisionShape(shape);
         object->setCollisionFlags(source->getCollisionFlags());
         object->setWorldTransform(source->getWorldTransform());
+        if (entry->kind == pd::Kind::Trigger) Animate(*entry, *object, match);
         object->setActivationState(source->getActivationState());
         world->addCollisionObject(object.get(), proxy->m_collisionFilterGroup,
                                   proxy->m_collisionFilterMask);
@@ -245,8 +269,8 @@ struct Bare {
     return shapes.back().get();
   }
 
-  // A kinematic body's pose relative to its opponent's root, to animate it.
-  void Animate(const pd::Entry& entry, btRigidBody& body, Match& match) {
+  // A kinematic body's or a trigger's pose relative to its opponent's root, to animate it.
+  void Animate(const pd::Entry& entry, btCollisionObject& body, Match& match) {
     const Transform* t = &entry.record->object->transform();
     while (t->parent())
       t = t->parent();
@@ -303,10 +327,11 @@ struct Bare {
   }
 
   struct Animated {
-    btRigidBody* body;
+    btCollisionObject* body;
     int opponent;
     btTransform local;
   };
+  pd::CharacterFilter filter;
   std::unique_ptr<btDefaultCollisionConfiguration> config =
       std::make_unique<btDefaultCollisionConfiguration>();
   std::unique_ptr<btCollisionDispatcher> dispatcher =
@@ -375,6 +400,10 @@ void BM_MatchStep(benchmark::State& state) {
   state.counters["ratio_sync"] = s > 0 ? o / s : 0;
   state.counters["objects"] = match.world.objectCount();
   state.counters["joints"] = match.world.constraintCount();
+  state.counters["pairs"] = match.world.impl().world().getPairCache()->getNumOverlappingPairs();
+  state.counters["manifolds"] = match.world.impl().world().getDispatcher()->getNumManifolds();
+  state.counters["bare_manifolds"] = bare.dispatcher->getNumManifolds();
+  state.counters["bare_pairs"] = bare.world->getPairCache()->getNumOverlappingPairs();
   state.SetLabel(std::string(ragdolled ? "ragdoll" : "upright") +
                  (groundVolume ? "" : ", no ground volume"));
 }

@@ -112,6 +112,43 @@ void PrefsCheckpoint(benchmark::State& state) {
   state.SetLabel(sync == PlayerPrefs::Sync::Full ? "synchronous=FULL" : "synchronous=NORMAL");
 }
 
+// What a frame with a scene load pays for the settings: the call the load makes after
+// a match's worth of writes, synchronous (Checkpoint) or handed to the store's thread
+// (CheckpointInBackground), and the writes of the next match, which may meet a
+// checkpoint still running. max_us is the longest single call of each.
+void PrefsSceneLoad(benchmark::State& state) {
+  const bool background = state.range(0) == 1;
+  TempFolder folder;
+  auto prefs = PlayerPrefs::Open(PlayerPrefs::FileIn(folder.path()));
+  std::vector<double> loads, writes;
+  int i = 0;
+  for (auto _ : state) {
+    for (int w = 0; w < 50; ++w) {
+      auto start = std::chrono::steady_clock::now();
+      prefs->SetInt(kKeys[static_cast<size_t>(w) % kKeys.size()], ++i);
+      writes.push_back(std::chrono::duration<double, std::micro>(
+                           std::chrono::steady_clock::now() - start)
+                           .count());
+    }
+    auto start = std::chrono::steady_clock::now();
+    if (background) {
+      prefs->CheckpointInBackground();
+    } else if (!prefs->Checkpoint()) {
+      state.SkipWithError("checkpoint failed");
+    }
+    loads.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  std::sort(loads.begin(), loads.end());
+  std::sort(writes.begin(), writes.end());
+  state.counters["load_p50_us"] = Percentile(loads, 0.5);
+  state.counters["load_max_us"] = loads.empty() ? 0 : loads.back();
+  state.counters["write_p99_us"] = Percentile(writes, 0.99);
+  state.counters["write_max_us"] = writes.empty() ? 0 : writes.back();
+  state.SetLabel(background ? "CheckpointInBackground" : "Checkpoint");
+}
+
 BENCHMARK(PrefsWrite<Write::Int>)
     ->Name("PrefsSetInt")
     ->Arg(0)
@@ -128,6 +165,7 @@ BENCHMARK(PrefsWrite<Write::String>)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(PrefsCheckpoint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PrefsSceneLoad)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

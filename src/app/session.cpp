@@ -37,11 +37,12 @@ constexpr uint64_t kAdStream = 0x6164730000000000ull;
 // Salt of the bot's own stream for its choices on the level-complete panel.
 constexpr uint64_t kRewardChoiceStream = 0x7265776172640000ull;
 
-// Settings reach the main database file between scenes, never inside a frame.
+// Settings reach the main database file on the store's own thread, asked for between
+// scenes; no frame waits for it.
 class CheckpointAtSceneLoads : public engine::EngineSystem {
  public:
   explicit CheckpointAtSceneLoads(engine::PlayerPrefs& prefs) : prefs_(prefs) {}
-  void OnSceneUnloaded() override { prefs_.Checkpoint(); }
+  void OnSceneUnloaded() override { prefs_.CheckpointInBackground(); }
 
  private:
   engine::PlayerPrefs& prefs_;

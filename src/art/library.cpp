@@ -7,24 +7,28 @@
 namespace art {
 
 Library GenerateLibrary() {
-  Library lib;
-  // Each task writes only its own members, so the result does not depend on timing.
-  auto skins = std::async(std::launch::async, [] { return GenerateSkins(); });
-  auto sounds = std::async(std::launch::async, [] {
-    std::vector<engine::NamedSound> all = GenerateEffects();
-    for (engine::NamedSound& music : GenerateMusic())
-      all.push_back(std::move(music));
-    return all;
-  });
+  // Each part is a task of its own that fills only its own member, so the result does
+  // not depend on timing.
+  auto pictures = std::async(std::launch::async, [] { return GeneratePictures(); });
+  auto countdown = std::async(std::launch::async, [] { return GenerateCountdown(); });
+  auto platforms = std::async(std::launch::async, [] { return GeneratePlatformMaterials(); });
+  auto sceneries = std::async(std::launch::async, [] { return GenerateSceneries(); });
+  auto ui = std::async(std::launch::async, [] { return GenerateUiSprites(); });
   auto praise = std::async(std::launch::async, [] { return GeneratePraiseWords(); });
-  lib.pictures = GeneratePictures();
-  lib.countdown = GenerateCountdown();
-  lib.platforms = GeneratePlatformMaterials();
-  lib.sceneries = GenerateSceneries();
-  lib.ui = GenerateUiSprites();
+  auto skins = std::async(std::launch::async, [] { return GenerateSkins(); });
+  auto effects = std::async(std::launch::async, [] { return GenerateEffects(); });
+  auto music = std::async(std::launch::async, [] { return GenerateMusic(); });
+  Library lib;
+  lib.pictures = pictures.get();
+  lib.countdown = countdown.get();
+  lib.platforms = platforms.get();
+  lib.sceneries = sceneries.get();
+  lib.ui = ui.get();
   lib.praise = praise.get();
   lib.skins = skins.get();
-  lib.sounds = sounds.get();
+  lib.sounds = effects.get();
+  for (engine::NamedSound& track : music.get())
+    lib.sounds.push_back(std::move(track));
   return lib;
 }
 

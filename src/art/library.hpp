@@ -32,7 +32,7 @@ struct Library {
   const engine::Image* FindIcon(std::string_view name) const;
 };
 
-// Builds the whole library; independent parts are generated on worker threads.
+// Builds the whole library, each part on a worker thread of its own.
 Library GenerateLibrary();
 
 // "Common" -> Rarity::Common; false (and a log line) for an unknown name.

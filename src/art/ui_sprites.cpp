@@ -297,11 +297,15 @@ UiSprites GenerateUiSprites() {
   ui.joystickKnob = JoystickKnob();
   ui.particle = RadialSprite(64, Color::white(), SoftDot);
   ui.shadow = RadialSprite(128, Color::black(), Blob);
-  ui.panel = Panel();
+  ui.panel = GeneratePanel();
   ui.coin = Coin();
   ui.emoji = Emojis();
   ui.icons = Icons();
   return ui;
+}
+
+engine::Image GeneratePanel() {
+  return Panel();
 }
 
 }  // namespace art

@@ -27,5 +27,7 @@ struct UiSprites {
 inline constexpr int kPanelBorder = 40;  // pixels of each panel edge that must not stretch
 
 UiSprites GenerateUiSprites();
+// The panel alone (the same image as UiSprites::panel), for the loading scene.
+engine::Image GeneratePanel();
 
 }  // namespace art

@@ -57,7 +57,7 @@ engine::Sprite PictureOf(const art::HouseAd& ad) {
 
 AdScreen& AdScreen::Install(engine::Engine& engine, platform::LocalAdService& service) {
   if (!instance) {
-    GameAssets::Get(engine);
+    GameAssets::ForLoading(engine);
     engine::GameObject& holder = engine.CreateObject("AdScreen");
     engine.DontDestroyOnLoad(holder);
     holder.AddComponent<engine::ui::Canvas>().sortingOrder = kSortingOrder;

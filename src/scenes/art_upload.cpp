@@ -105,6 +105,10 @@ RenderSettings SceneryLook(const art::Scenery& s) {
   return look;
 }
 
+engine::Sprite UploadPanel(Renderer& r, const engine::Image& panel) {
+  return Picture(r, "Ui/Panel", panel);
+}
+
 UploadedArt UploadArt(Renderer& r, const art::Library& lib) {
   UploadedArt out;
   for (size_t i = 0; i < lib.pictures.size(); ++i) {
@@ -132,7 +136,7 @@ UploadedArt UploadArt(Renderer& r, const art::Library& lib) {
   out.joystickKnob = Picture(r, "Ui/JoystickKnob", ui.joystickKnob);
   out.particle = Picture(r, "Ui/Particle", ui.particle);
   out.shadow = Picture(r, "Ui/Shadow", ui.shadow);
-  out.panel = Picture(r, "Ui/Panel", ui.panel);
+  out.panel = UploadPanel(r, ui.panel);
   out.coin = Picture(r, "Ui/Coin", ui.coin);
   for (const art::NamedImage& e : ui.emoji)
     out.emoji.push_back({e.name, Picture(r, "Emoji/" + e.name, e.image)});

@@ -69,6 +69,8 @@ struct UploadedArt {
 inline constexpr float kGroundSpan = 240;
 
 UploadedArt UploadArt(engine::Renderer& renderer, const art::Library& library);
+// The panel picture under the name UploadArt gives it, uploaded before the library is.
+engine::Sprite UploadPanel(engine::Renderer& renderer, const engine::Image& panel);
 // Sky, fog and light of a scenery set.
 engine::RenderSettings SceneryLook(const art::Scenery& scenery);
 

@@ -27,24 +27,43 @@ void LoadRewards(GameAssets& assets, const std::filesystem::path& file) {
 
 }  // namespace
 
-GameAssets& GameAssets::Get(engine::Engine& engine) {
+GameAssets::~GameAssets() {
+  // A run stopped during loading: the workers finish before what they fill goes away.
+  if (pending_.valid()) pending_.wait();
+}
+
+GameAssets& GameAssets::ForLoading(engine::Engine& engine) {
   if (instance) return *instance;
   engine::GameObject& holder = engine.CreateObject("GameAssets");
   engine.DontDestroyOnLoad(holder);
   GameAssets& assets = holder.AddComponent<GameAssets>();
   assets.SetInstance(&assets);
-  assets.library = art::GenerateLibrary();
+  assets.pending_ = std::async(std::launch::async, [] { return art::GenerateLibrary(); });
   if (engine::Renderer* renderer = engine::Renderer::Of(engine)) {
-    assets.art = UploadArt(*renderer, assets.library);
+    assets.art.panel = UploadPanel(*renderer, art::GeneratePanel());
   }
-  if (engine::Audio* audio = engine::Audio::Of(engine)) audio->AddClips(assets.library.sounds);
-  auto dir = game::LevelCatalog::AssetDir();
-  assets.levels.LevelData = game::LevelCatalog::LoadLevels(dir / "levels.json");
-  assets.opponents = game::LevelCatalog::LoadOpponents(dir / "opponents.json");
-  LoadRewards(assets, dir / "rewards.json");
-  assets.shop = game::ShopCatalog::Load(dir / "shop.json");
-  RegisterCharacterTemplates(engine, assets);
   return assets;
+}
+
+GameAssets& GameAssets::Get(engine::Engine& engine) {
+  GameAssets& assets = ForLoading(engine);
+  if (!assets.complete_) assets.Complete(engine);
+  return assets;
+}
+
+void GameAssets::Complete(engine::Engine& engine) {
+  complete_ = true;
+  library = pending_.get();
+  if (engine::Renderer* renderer = engine::Renderer::Of(engine)) {
+    art = UploadArt(*renderer, library);
+  }
+  if (engine::Audio* audio = engine::Audio::Of(engine)) audio->AddClips(library.sounds);
+  auto dir = game::LevelCatalog::AssetDir();
+  levels.LevelData = game::LevelCatalog::LoadLevels(dir / "levels.json");
+  opponents = game::LevelCatalog::LoadOpponents(dir / "opponents.json");
+  LoadRewards(*this, dir / "rewards.json");
+  shop = game::ShopCatalog::Load(dir / "shop.json");
+  RegisterCharacterTemplates(engine, *this);
 }
 
 }  // namespace scenes

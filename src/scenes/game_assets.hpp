@@ -1,7 +1,10 @@
 #pragma once
 // Everything a run builds once and every scene reuses: the generated art (uploaded to
-// the renderer when there is one), the level list, the opponent templates and the shop data. Kept
-// across scene loads.
+// the renderer when there is one), the level list, the opponent templates, the reward list
+// and the shop data. Kept across scene loads. The art library is generated on worker
+// threads while the loading scene shows; only the loading scene's own picture is made
+// before its first frame.
+#include <future>
 #include <vector>
 
 #include "art/library.hpp"
@@ -31,9 +34,19 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   engine::Prefab fireWorkBonus;
 
   void Awake() override { SetInstance(this); }
+  ~GameAssets() override;
 
-  // The run's assets, made on first use.
+  // The run's assets, complete: waits for the library on first use.
   static GameAssets& Get(engine::Engine& engine);
+  // What the loading scene draws (art.panel), with the library started on worker
+  // threads; the rest of art is empty until Get.
+  static GameAssets& ForLoading(engine::Engine& engine);
+
+ private:
+  void Complete(engine::Engine& engine);
+
+  std::future<art::Library> pending_;
+  bool complete_ = false;
 };
 
 }  // namespace scenes

@@ -47,7 +47,7 @@ engine::ui::Image& Bar(engine::Engine& e, const GameAssets& assets, engine::Tran
 }  // namespace
 
 void BuildLoadingScene(engine::Engine& engine) {
-  GameAssets& assets = GameAssets::Get(engine);
+  GameAssets& assets = GameAssets::ForLoading(engine);
   if (!game::InitGame::instance) {
     engine.CreateObject("InitGame").AddComponent<game::InitGame>();
   }

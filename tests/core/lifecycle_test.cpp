@@ -150,6 +150,70 @@ TEST_F(LifecycleTest, SharedInstanceIsClearedWhenItsComponentDies) {
   EXPECT_EQ(Hub::instance, nullptr);
 }
 
+// A chain a > b > c plus a loose object d, each read before and after one change so a
+// value remembered from before the change would show.
+struct ActivityCase {
+  const char* name;
+  void (*change)(GameObject& a, GameObject& b, GameObject& c, GameObject& d);
+  bool cActive;  // c's activeInHierarchy after the change
+};
+
+void PrintTo(const ActivityCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ActivityTest : public ::testing::TestWithParam<ActivityCase> {
+ protected:
+  Engine engine;
+};
+
+TEST_P(ActivityTest, ActiveInHierarchyFollowsEveryChangeAboveAnObject) {
+  GameObject& a = engine.CreateObject("a");
+  GameObject& b = engine.CreateObject("b", &a.transform());
+  GameObject& c = engine.CreateObject("c", &b.transform());
+  GameObject& d = engine.CreateObject("d");
+  d.SetActive(false);
+  for (GameObject* o : {&a, &b, &c})
+    ASSERT_TRUE(o->activeInHierarchy());
+  GetParam().change(a, b, c, d);
+  EXPECT_EQ(c.activeInHierarchy(), GetParam().cActive);
+  EXPECT_EQ(b.activeInHierarchy(),
+            b.activeSelf() && (!b.transform().parent() ||
+                               b.transform().parent()->gameObject().activeInHierarchy()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ActivityTest,
+    ::testing::Values(
+        ActivityCase{"GrandparentOff", [](auto& a, auto&, auto&, auto&) { a.SetActive(false); },
+                     false},
+        ActivityCase{"GrandparentOffThenOn",
+                     [](auto& a, auto&, auto& c, auto&) {
+                       a.SetActive(false);
+                       EXPECT_FALSE(c.activeInHierarchy());
+                       a.SetActive(true);
+                     },
+                     true},
+        ActivityCase{
+            "ParentMovedUnderAnInactiveObject",
+            [](auto&, auto& b, auto&, auto& d) { b.transform().SetParent(&d.transform()); }, false},
+        ActivityCase{"MovedOutFromUnderAnInactiveObject",
+                     [](auto&, auto& b, auto& c, auto& d) {
+                       b.transform().SetParent(&d.transform());
+                       EXPECT_FALSE(c.activeInHierarchy());
+                       b.transform().SetParent(nullptr);
+                     },
+                     true},
+        ActivityCase{"InactiveObjectTurnedOnAbove",
+                     [](auto&, auto& b, auto& c, auto& d) {
+                       b.transform().SetParent(&d.transform());
+                       EXPECT_FALSE(c.activeInHierarchy());
+                       d.SetActive(true);
+                     },
+                     true},
+        ActivityCase{"ItselfOff", [](auto&, auto&, auto& c, auto&) { c.SetActive(false); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(FixedStepTest, FiftyStepsPerSecondAndAStallRunsOnlyAFew) {
   struct Counter : engine::Component {
     int steps = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -33,8 +34,8 @@ constexpr BoneSpec kRig[] = {
 
 class RagdollTest : public PhysicsTest {
  protected:
-  GameObject& Rig(Vector3 at, float yaw, bool withSpine = true) {
-    GameObject& root = engine.CreateObject("Opponent");
+  GameObject& Rig(Vector3 at, float yaw, bool withSpine = true, const char* name = "Opponent") {
+    GameObject& root = engine.CreateObject(name);
     root.transform().SetPosition(at);
     root.transform().SetRotation(Quaternion::Euler(0, yaw, 0));
     GameObject& armature = engine.CreateObject("Armature", &root.transform());
@@ -172,6 +173,120 @@ TEST_F(RagdollTest, RigWithoutHipsIsLoggedAndGetsNoBodies) {
   EXPECT_TRUE(log.Contains("BuildRagdoll under 'Prop': no bone named Hips"));
   EXPECT_EQ(world.objectCount(), 0);
 }
+
+// Records the root object of every collider its trigger meets.
+class RootsMet : public engine::Component {
+ public:
+  void OnTriggerEnter(Collider& other) override {
+    const Transform* t = &other.transform();
+    while (t->parent())
+      t = t->parent();
+    met.push_back(t->gameObject().name());
+  }
+  std::vector<std::string> met;
+};
+
+struct OwnVolumeCase {
+  const char* name;
+  bool volumeBeforeRagdoll;  // built and stepped before the ragdoll marks its root
+};
+
+void PrintTo(const OwnVolumeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OwnVolumeTest : public RagdollTest, public ::testing::WithParamInterface<OwnVolumeCase> {
+ protected:
+  // A trigger capsule around the whole character, on a child of its root.
+  RootsMet& HitVolume(GameObject& root) {
+    GameObject& hit = engine.CreateObject("HitVolume", &root.transform());
+    auto& capsule = hit.AddComponent<CapsuleCollider>();
+    capsule.SetIsTrigger(true);
+    capsule.SetRadius(0.6f);
+    capsule.SetHeight(2);
+    capsule.SetCenter({0, 1, 0});
+    return hit.AddComponent<RootsMet>();
+  }
+};
+
+// A character's volumes pass over its own bones and its other volume, animated or
+// tumbling, and still meet another character standing inside them.
+TEST_P(OwnVolumeTest, ACharactersVolumesMeetOthersButNeverItsOwnParts) {
+  Floor();
+  GameObject& own = Rig({0, 0, 0}, 0, true, "Own");
+  RootsMet* hit = nullptr;
+  if (GetParam().volumeBeforeRagdoll) {
+    hit = &HitVolume(own);
+    Steps(1);
+  }
+  engine::Ragdoll ragdoll = engine::BuildRagdoll(own.transform());
+  auto& rootVolume = own.AddComponent<CapsuleCollider>();
+  rootVolume.SetIsTrigger(true);
+  rootVolume.SetRadius(0.3f);
+  rootVolume.SetHeight(1);
+  rootVolume.SetCenter({0, 0.4f, 0});
+  RootsMet& onRoot = own.AddComponent<RootsMet>();
+  if (!hit) hit = &HitVolume(own);
+  GameObject& other = Rig({0.4f, 0, 0}, 90, true, "Other");
+  engine::BuildRagdoll(other.transform());
+  Steps(3);
+  engine::SetRagdollAnimated(ragdoll, false);
+  Steps(60);
+  for (RootsMet* volume : {hit, &onRoot}) {
+    auto met = [&](const char* root) {
+      return std::find(volume->met.begin(), volume->met.end(), root) != volume->met.end();
+    };
+    EXPECT_TRUE(met("Other")) << "the other character stands inside";
+    EXPECT_FALSE(met("Own"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, OwnVolumeTest,
+                         ::testing::Values(OwnVolumeCase{"VolumeAfterRagdoll", false},
+                                           OwnVolumeCase{"VolumeBeforeRagdoll", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OverlapCase {
+  const char* name;
+  bool oneCharacter;
+  bool pushedApart;
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BoneOverlapTest : public RagdollTest, public ::testing::WithParamInterface<OverlapCase> {};
+
+// Two overlapping floating bodies: bones of one character pass through each other,
+// bodies of two characters push apart.
+TEST_P(BoneOverlapTest, BonesOfOneCharacterNeverCollide) {
+  GameObject& first = engine.CreateObject("First");
+  first.AddComponent<engine::RagdollRoot>();
+  GameObject& second = GetParam().oneCharacter ? first : engine.CreateObject("Second");
+  if (&second != &first) second.AddComponent<engine::RagdollRoot>();
+  std::vector<GameObject*> bones;
+  for (auto [root, x] : {std::pair{&first, -0.2f}, std::pair{&second, 0.2f}}) {
+    GameObject& bone = engine.CreateObject("Bone", &root->transform());
+    bone.transform().SetPosition({x, 2, 0});
+    bone.AddComponent<BoxCollider>().SetSize({0.6f, 0.6f, 0.6f});
+    bone.AddComponent<Rigidbody>().SetUseGravity(false);
+    bones.push_back(&bone);
+  }
+  Steps(30);
+  float apart =
+      Vector3::Distance(bones[0]->transform().position(), bones[1]->transform().position());
+  if (GetParam().pushedApart) {
+    EXPECT_GT(apart, 0.55f);
+  } else {
+    EXPECT_NEAR(apart, 0.4f, 1e-4f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, BoneOverlapTest,
+                         ::testing::Values(OverlapCase{"OneCharacter", true, false},
+                                           OverlapCase{"TwoCharacters", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace phys

@@ -195,5 +195,80 @@ TEST_F(TriggerTest, HandlersMaySwitchOffOrDestroyCollidersWhileEventsAreDelivere
   EXPECT_EQ(events, (Strings{"enter A", "enter B", "enter C", "exit A", "exit B"}));
 }
 
+enum class Shape { Box, Sphere, Capsule };
+
+// A collider of the shape reaching `half` from its centre along x.
+Collider& AddShape(GameObject& o, Shape shape, float half) {
+  switch (shape) {
+    case Shape::Box: {
+      auto& box = o.AddComponent<BoxCollider>();
+      box.SetSize({2 * half, 1.2f, 1.2f});
+      return box;
+    }
+    case Shape::Sphere: {
+      auto& sphere = o.AddComponent<SphereCollider>();
+      sphere.SetRadius(half);
+      return sphere;
+    }
+    case Shape::Capsule: {
+      auto& capsule = o.AddComponent<CapsuleCollider>();
+      capsule.SetRadius(half);
+      capsule.SetHeight(2);
+      return capsule;
+    }
+  }
+  return o.AddComponent<BoxCollider>();
+}
+
+struct ShapePair {
+  const char* name;
+  Shape volume;
+  Shape body;
+};
+
+void PrintTo(const ShapePair& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class TriggerShapeTest : public TriggerTest, public ::testing::WithParamInterface<ShapePair> {};
+
+// A kinematic body moved towards a volume face on, a little at a time: it enters
+// once the gap closes and not a step before, and leaves once it opens again.
+TEST_P(TriggerShapeTest, EntersWhenTheShapesMeetAndLeavesWhenTheyPart) {
+  constexpr float kVolumeHalf = 0.8f, kBodyHalf = 0.3f;
+  GameObject& volume = engine.CreateObject("Volume");
+  AddShape(volume, GetParam().volume, kVolumeHalf).SetIsTrigger(true);
+  volume.AddComponent<TriggerLog>(events);
+  GameObject& body = engine.CreateObject("Body");
+  AddShape(body, GetParam().body, kBodyHalf);
+  body.AddComponent<Rigidbody>().SetIsKinematic(true);
+  const float touching = kVolumeHalf + kBodyHalf;
+  for (float gap : {0.1f, 0.03f}) {
+    body.transform().SetPosition({touching + gap, 0, 0});
+    Steps(2);
+    EXPECT_TRUE(events.empty()) << "apart by " << gap;
+  }
+  body.transform().SetPosition({touching - 0.03f, 0, 0});
+  Steps(2);
+  EXPECT_EQ(events, (Strings{"Volume enter Body"}));
+  body.transform().SetPosition({0.1f, 0, 0});  // deep inside
+  Steps(2);
+  body.transform().SetPosition({touching + 0.03f, 0, 0});
+  Steps(2);
+  EXPECT_EQ(events, (Strings{"Volume enter Body", "Volume exit Body"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, TriggerShapeTest,
+    ::testing::Values(ShapePair{"BoxVolumeBox", Shape::Box, Shape::Box},
+                      ShapePair{"BoxVolumeSphere", Shape::Box, Shape::Sphere},
+                      ShapePair{"BoxVolumeCapsule", Shape::Box, Shape::Capsule},
+                      ShapePair{"SphereVolumeBox", Shape::Sphere, Shape::Box},
+                      ShapePair{"SphereVolumeCapsule", Shape::Sphere, Shape::Capsule},
+                      ShapePair{"CapsuleVolumeBox", Shape::Capsule, Shape::Box},
+                      ShapePair{"CapsuleVolumeSphere", Shape::Capsule, Shape::Sphere},
+                      ShapePair{"CapsuleVolumeCapsule", Shape::Capsule, Shape::Capsule}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace phys

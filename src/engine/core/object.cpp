@@ -10,10 +10,19 @@ GameObject::GameObject(Engine& engine, std::string name)
 GameObject::~GameObject() = default;
 
 bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent()) {
-    if (!t->gameObject().activeSelf_) return false;
+  if (!activityKnown_) {
+    const Transform* parent = transform_.parent();
+    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+    activityKnown_ = true;
   }
-  return true;
+  return activeInHierarchy_;
+}
+
+void GameObject::ForgetActivity() {
+  if (!activityKnown_) return;
+  activityKnown_ = false;
+  for (Transform* child : transform_.children())
+    child->gameObject().ForgetActivity();
 }
 
 namespace {
@@ -34,6 +43,7 @@ void GameObject::SetActive(bool active) {
   if (active == activeSelf_) return;
   auto before = ActivitySnapshot();
   activeSelf_ = active;
+  ForgetActivity();
   engine_->OnActiveChanged(*this, before);
 }
 

@@ -104,6 +104,8 @@ class GameObject {
   void Attach(std::unique_ptr<Component> component);
   std::vector<std::pair<GameObject*, bool>> ActivitySnapshot();
   void NotifyActivity(const std::vector<std::pair<GameObject*, bool>>& before);
+  // Forgets the cached activeInHierarchy of this object and of its descendants.
+  void ForgetActivity();
 
   Engine* engine_;
   std::string name_;
@@ -113,6 +115,10 @@ class GameObject {
   const SlotTable* slots_ = nullptr;
   SlotTable::Id slotId_{};
   bool activeSelf_ = true;
+  // activeInHierarchy, cached. Known only while every ancestor's is known, so an
+  // unknown object has no known descendant.
+  mutable bool activityKnown_ = false;
+  mutable bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   bool keptAcrossLoads_ = false;
 };

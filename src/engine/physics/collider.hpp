@@ -17,6 +17,7 @@ class Rigidbody;
 
 namespace physics_detail {
 class Impl;
+class OverlapDispatcher;
 struct Record;
 }  // namespace physics_detail
 
@@ -53,6 +54,7 @@ class Collider : public Component {
 
  private:
   friend class physics_detail::Impl;
+  friend class physics_detail::OverlapDispatcher;
 
   PhysicsWorld* world_ = nullptr;
   physics_detail::Record* record_ = nullptr;

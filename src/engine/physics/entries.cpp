@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/character_controller.hpp"
+#include "engine/physics/ragdoll.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/world_impl.hpp"
 
@@ -100,6 +101,15 @@ void Impl::Rebuild(Record& record) {
   jointsDirty_ = true;
 }
 
+void Impl::FindCharacter(Entry& entry) {
+  for (Transform* t = entry.transform; t; t = t->parent()) {
+    if (!t->gameObject().GetComponent<RagdollRoot>()) continue;
+    entry.character = &t->gameObject();
+    entry.bone = entry.body && t != entry.transform;
+    return;
+  }
+}
+
 void Impl::DestroyEntries(Record& record) {
   for (auto& entry : record.entries) {
     if (entry->body) BreakJointsOf(entry->body);
@@ -137,6 +147,7 @@ Entry& Impl::BuildSingle(Record& record, Collider& collider, Kind kind, const Po
   entry->lastPosition = pose.position;
   entry->lastRotation = pose.rotation;
   entry->lastScale = pose.scale;
+  FindCharacter(*entry);
   AddToWorld(*entry);
   record.entries.push_back(std::move(entry));
   return *record.entries.back();
@@ -185,6 +196,7 @@ Entry& Impl::BuildBody(Record& record, const std::vector<Collider*>& solids, con
   entry->lastPosition = pose.position;
   entry->lastRotation = pose.rotation;
   entry->lastScale = pose.scale;
+  FindCharacter(*entry);
   ApplyBodySettings(*entry);
   if (entry->kind == Kind::Dynamic) {
     entry->body->setLinearVelocity(ToBt(rb.velocity_));

@@ -60,6 +60,7 @@ class Builder {
       return {};
     }
     LogMissing();
+    MarkRoot();
     torso_ = bones_[B::Spine] ? B::Spine : B::Chest;
     if (!bones_[torso_]) torso_ = B::Hips;
     NormaliseMass();
@@ -79,6 +80,13 @@ class Builder {
   }
 
  private:
+  void MarkRoot() {
+    GameObject& root = root_.gameObject();
+    if (root.GetComponent<RagdollRoot>()) return;
+    root.AddComponent<RagdollRoot>();
+    if (PhysicsWorld* world = PhysicsWorld::Of(root.engine())) world->impl().MarkCharacter(root_);
+  }
+
   Transform* Bone(B b) const { return bones_[b]; }
   Vector3 At(B b) const { return bones_[b]->position(); }
   const RagdollSettings::BoneSize& Size(B b) const {

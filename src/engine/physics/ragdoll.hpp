@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/component.hpp"
 #include "engine/core/human_bones.hpp"
 #include "engine/core/transform.hpp"
 
@@ -40,9 +41,15 @@ struct Ragdoll {
   bool valid() const { return hips != nullptr; }
 };
 
+// Marks the root of a character with a ragdoll (BuildRagdoll adds it). Triggers on
+// the root or below it never pair with the character's own bodies, and the bones
+// never collide with one another (joined bones never did). Decided when each body is
+// built: a part moved to another character later keeps its first character.
+class RagdollRoot : public Component {};
+
 // Builds the bodies on the rig under root, whose right (x) and up (y) axes are the
-// character's. Needs Hips; logs and skips other missing bones. The rig should be
-// in its rest pose.
+// character's, and marks root with a RagdollRoot. Needs Hips; logs and skips other missing bones.
+// The rig should be in its rest pose.
 Ragdoll BuildRagdoll(Transform& root, const RagdollSettings& settings = {});
 
 // Animated: every body kinematic. Ragdoll: every body dynamic, starting at rest.

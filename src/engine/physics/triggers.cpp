@@ -1,6 +1,11 @@
-// Trigger enter and leave: pairs read from Bullet's contact manifolds after the
-// step, compared with the pairs of the step before, delivered once collected.
+// Trigger enter and leave: pairs found overlapping during the step (by the
+// dispatcher's own test, or from Bullet's contact manifolds for the pairs it has a
+// closed form for), compared with the pairs of the step before, delivered once
+// collected.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/object.hpp"
 #include "engine/physics/world_impl.hpp"
@@ -31,9 +36,133 @@ void Notify(GameObject& object, Collider& other, bool enter) {
   }
 }
 
+Entry* EntryOf(const btCollisionObject& object) {
+  return static_cast<Entry*>(object.getUserPointer());
+}
+
+bool IsTrigger(const Entry* e) {
+  return e && e->kind == Kind::Trigger;
+}
+
+// Shape pairs Bullet tests in closed form, without penetration depth by GJK and EPA.
+bool HasClosedForm(const btCollisionShape& a, const btCollisionShape& b) {
+  int ta = a.getShapeType(), tb = b.getShapeType();
+  return ta == tb && (ta == SPHERE_SHAPE_PROXYTYPE || ta == BOX_SHAPE_PROXYTYPE ||
+                      ta == CAPSULE_SHAPE_PROXYTYPE);
+}
+
+// Calls f(shape, world pose, child index) for each convex part of an object.
+template <class F>
+void ForEachConvex(const btCollisionObject& object, F&& f) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  if (shape->isCompound()) {
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+      const btCollisionShape* child = compound->getChildShape(i);
+      if (!child->isConvex()) continue;
+      f(static_cast<const btConvexShape&>(*child),
+        object.getWorldTransform() * compound->getChildTransform(i), i);
+    }
+  } else if (shape->isConvex()) {
+    f(static_cast<const btConvexShape&>(*shape), object.getWorldTransform(), 0);
+  }
+}
+
+// Whether two convex shapes overlap, margins included (as Bullet's contact test
+// counts them): GJK on the shapes without margins, then the gap against the margins.
+bool Overlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+             const btTransform& tb) {
+  btVector3 guess = tb.getOrigin() - ta.getOrigin();
+  if (guess.length2() < SIMD_EPSILON) guess = btVector3(1, 0, 0);
+  btGjkEpaSolver2::sResults result;
+  if (btGjkEpaSolver2::Distance(&a, ta, &b, tb, guess, result))
+    return result.distance < a.getMargin() + b.getMargin();
+  if (result.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+  // GJK gave up (degenerate shapes): the full test decides.
+  return btGjkEpaSolver2::Penetration(&a, ta, &b, tb, guess, result);
+}
+
+// Whether the bounds of `inner` (which hold all of its shape) lie inside the box of
+// `box`: then every part of it overlaps the box.
+bool InsideBox(const btCollisionObject& box, const btCollisionObject& inner) {
+  if (box.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+  const btBroadphaseProxy* proxy = inner.getBroadphaseHandle();
+  if (!proxy) return false;
+  btVector3 half =
+      static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+  btTransform toBox = box.getWorldTransform().inverse();
+  const btVector3& lo = proxy->m_aabbMin;
+  const btVector3& hi = proxy->m_aabbMax;
+  for (int corner = 0; corner < 8; ++corner) {
+    btVector3 p(corner & 1 ? hi.x() : lo.x(), corner & 2 ? hi.y() : lo.y(),
+                corner & 4 ? hi.z() : lo.z());
+    btVector3 local = toBox * p;
+    if (std::abs(local.x()) > half.x() || std::abs(local.y()) > half.y() ||
+        std::abs(local.z()) > half.z())
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
+bool SameCharacterApart(const Entry& a, const Entry& b) {
+  if (!a.character || a.character != b.character) return false;
+  return IsTrigger(&a) || IsTrigger(&b) || (a.bone && b.bone);
+}
+
+bool CharacterFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+      !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+    return false;
+  const Entry* ea = EntryOf(*static_cast<const btCollisionObject*>(a->m_clientObject));
+  const Entry* eb = EntryOf(*static_cast<const btCollisionObject*>(b->m_clientObject));
+  return !(ea && eb && SameCharacterApart(*ea, *eb));
+}
+
+OverlapDispatcher::OverlapDispatcher(btCollisionConfiguration* config)
+    : btCollisionDispatcher(config) {
+  setNearCallback(&OverlapDispatcher::NearCallback);
+}
+
+void OverlapDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs,
+                                                  const btDispatcherInfo& info,
+                                                  btDispatcher* dispatcher) {
+  touching.clear();
+  btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+}
+
+void OverlapDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                     const btDispatcherInfo& info) {
+  auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!(IsTrigger(EntryOf(*o0)) || IsTrigger(EntryOf(*o1))) || !EntryOf(*o0) || !EntryOf(*o1) ||
+      HasClosedForm(*o0->getCollisionShape(), *o1->getCollisionShape())) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  if (dispatcher.needsCollision(o0, o1))
+    static_cast<OverlapDispatcher&>(dispatcher).TestOverlap(*o0, *o1);
+}
+
+void OverlapDispatcher::TestOverlap(const btCollisionObject& o0, const btCollisionObject& o1) {
+  const Entry& e0 = *EntryOf(o0);
+  const Entry& e1 = *EntryOf(o1);
+  // Most bodies in a wide volume lie wholly inside it: no shape test needed.
+  bool inside = InsideBox(o0, o1) || InsideBox(o1, o0);
+  ForEachConvex(o0, [&](const btConvexShape& s0, const btTransform& t0, int i0) {
+    ForEachConvex(o1, [&](const btConvexShape& s1, const btTransform& t1, int i1) {
+      if (!inside && !Overlap(s0, t0, s1, t1)) return;
+      Collider* c0 = e0.ColliderAt(i0);
+      Collider* c1 = e1.ColliderAt(i1);
+      if (c0 && c1 && c0 != c1 && c0->record_ && c1->record_)
+        touching.push_back(MakePair(c0, c1, c0->id_, c1->id_));
+    });
+  });
+}
+
 void Impl::CollectPairs(std::vector<PairKey>& out) {
+  out = dispatcher_->touching;
   const int count = dispatcher_->getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);

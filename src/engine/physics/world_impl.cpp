@@ -41,8 +41,9 @@ void Impl::Recreate() {
   dispatcher_.reset();
   config_.reset();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
-  dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+  dispatcher_ = std::make_unique<OverlapDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
@@ -81,6 +82,16 @@ void Impl::Queue(Record& record) {
 void Impl::MarkShapeDirty(Record& record) {
   record.shapeDirty = true;
   Queue(record);
+}
+
+void Impl::MarkCharacter(const Transform& root) {
+  for (auto& record : records_) {
+    for (const Transform* t = &record->object->transform(); t; t = t->parent()) {
+      if (t != &root) continue;
+      MarkShapeDirty(*record);
+      break;
+    }
+  }
 }
 
 void Impl::MarkFlagsDirty(Record& record) {

@@ -102,6 +102,11 @@ struct Entry {
   Vector3 lastScale{1, 1, 1};
   int depth = 0;
   bool wasActive = true;
+  // The character (an object with a RagdollRoot) the object is part of, if any, and
+  // whether it is one of the character's bones (a body below the root). Decided when
+  // the entry is built.
+  const GameObject* character = nullptr;
+  bool bone = false;
 
   Collider* ColliderAt(int childIndex) const;
   // Bullet pose from a transform pose, and back.
@@ -143,6 +148,31 @@ struct TriggerEvent {
   Ref<Collider> b;
 };
 
+// Pairs of one character's own parts that never meet: a trigger with anything of
+// its character, and two bones of one ragdoll. Groups and masks still apply.
+class CharacterFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+bool SameCharacterApart(const Entry& a, const Entry& b);
+
+// The dispatcher that tests trigger pairs for overlap alone: no contact points and no
+// penetration depth. Pairs with a closed form in Bullet (sphere-sphere, box-box,
+// capsule-capsule) keep Bullet's own test and manifold. Overlaps found during a
+// dispatch are in `touching`, unsorted.
+class OverlapDispatcher : public btCollisionDispatcher {
+ public:
+  explicit OverlapDispatcher(btCollisionConfiguration* config);
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override;
+  std::vector<PairKey> touching;
+
+ private:
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
+  void TestOverlap(const btCollisionObject& o0, const btCollisionObject& o1);
+};
+
 class Impl {
  public:
   explicit Impl(PhysicsWorld& owner);
@@ -166,6 +196,9 @@ class Impl {
   void MarkShapeDirty(Record& record);
   void MarkFlagsDirty(Record& record);
   void MarkJointsDirty() { jointsDirty_ = true; }
+  // A character root was marked: everything built at or below it is built again, so
+  // its pairs follow the character filter.
+  void MarkCharacter(const Transform& root);
 
   // Brings Bullet up to date with every change since the last call.
   void Flush();
@@ -191,6 +224,7 @@ class Impl {
   void DestroyEntries(Record& record);
   Entry& BuildBody(Record& record, const std::vector<Collider*>& solids, const Pose& pose);
   Entry& BuildSingle(Record& record, Collider& collider, Kind kind, const Pose& pose);
+  static void FindCharacter(Entry& entry);
   void AddToWorld(Entry& entry);
   void RemoveFromWorld(Entry& entry);
   void ApplyBodySettings(Entry& entry);
@@ -214,9 +248,10 @@ class Impl {
 
   PhysicsWorld& owner_;
   Vector3 gravity_{0, -9.81f, 0};
+  CharacterFilter filter_;  // outlives the broadphase that holds it
   // Bullet parts, in construction order.
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<OverlapDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/prefs/checkpointer.hpp"
 
 namespace engine {
 namespace {
@@ -205,10 +206,12 @@ int PlayerPrefs::Connect(const std::filesystem::path& file, Sync sync, std::stri
   }
   if (rc == SQLITE_OK) rc = Prepare(db, "SELECT key FROM prefs ORDER BY key", keys_, error);
   if (rc == SQLITE_OK) path_ = file;
+  if (rc == SQLITE_OK && file != kMemory) checkpointer_ = std::make_unique<Checkpointer>(file);
   return rc;
 }
 
 void PlayerPrefs::Disconnect() {
+  checkpointer_.reset();
   select_.reset();
   upsert_.reset();
   keys_.reset();
@@ -370,10 +373,27 @@ std::vector<std::string> PlayerPrefs::Keys() const {
 
 bool PlayerPrefs::Checkpoint() {
   if (!db_) return false;
+  WaitForBackgroundCheckpoint();
   int rc =
       sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc != SQLITE_OK) Log("prefs: checkpoint failed: ", ErrorText(db_.get(), rc));
   return rc == SQLITE_OK;
+}
+
+void PlayerPrefs::CheckpointInBackground() {
+  if (!checkpointer_) return;
+  ReportCheckpointFailure();
+  checkpointer_->Request();
+}
+
+void PlayerPrefs::WaitForBackgroundCheckpoint() {
+  if (!checkpointer_) return;
+  checkpointer_->WaitIdle();
+  ReportCheckpointFailure();
+}
+
+void PlayerPrefs::ReportCheckpointFailure() {
+  if (std::string failure = checkpointer_->TakeFailure(); !failure.empty()) Log(failure);
 }
 
 PlayerPrefs* PlayerPrefs::instance() {

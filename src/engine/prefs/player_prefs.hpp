@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class Checkpointer;
+
 class PlayerPrefs {
  public:
   // How hard a commit waits for the disk. Normal survives a killed process; only a
@@ -52,9 +54,16 @@ class PlayerPrefs {
   // Every key held, sorted; for tools and tests.
   std::vector<std::string> Keys() const;
 
-  // Copies committed writes into the main file without waiting on anything. Automatic
-  // checkpoints are off so no write pays for one; the engine calls this at scene loads.
+  // Copies committed writes into the main file on the calling thread, after any
+  // background checkpoint has finished; without waiting on readers or writers.
+  // Automatic checkpoints are off so no write pays for one.
   bool Checkpoint();
+  // Asks the store's own thread for a checkpoint and returns at once (scene loads do
+  // this). Writes stay durable meanwhile; a failure is logged at the next call.
+  void CheckpointInBackground();
+  // Blocks until the checkpoints asked for in the background have run; for tools and
+  // tests.
+  void WaitForBackgroundCheckpoint();
 
   // The file in use, or kMemory when the settings are not on disk.
   const std::filesystem::path& path() const { return path_; }
@@ -90,7 +99,10 @@ class PlayerPrefs {
   void Remember(std::string_view key, const Stored& value);
   void ReportOnce(std::string line) const;
 
+  void ReportCheckpointFailure();
+
   sqlite::Db db_;
+  std::unique_ptr<Checkpointer> checkpointer_;  // for a file on disk
   sqlite::Stmt select_;
   sqlite::Stmt upsert_;
   sqlite::Stmt keys_;
