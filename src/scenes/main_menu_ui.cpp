@@ -40,7 +40,9 @@ constexpr Vector2 kCountdownSize{380, 380};
 constexpr Vector2 kJoystickBase{420, 420};
 constexpr Vector2 kJoystickKnob{190, 190};
 constexpr Vector2 kJoystickPosition{0, 360};
-constexpr float kJoystickAreaTop = 0.62f;  // fraction of the screen the joystick listens on
+// Fraction of the screen the joystick listens on: its base, shown where the finger goes
+// down, stays below the player in portrait and in landscape.
+constexpr float kJoystickAreaTop = 0.34f;
 constexpr Vector2 kPanelSize{860, 700};
 constexpr Vector2 kButtonSize{520, 170};
 constexpr float kEffectLifetime = 4;

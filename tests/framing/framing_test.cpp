@@ -1,0 +1,174 @@
+// The playing camera of the match scene at phone and landscape window sizes: the whole
+// floor, the billboard and the player in view, the player clear of the joystick; the
+// death and win views clear of the scenery props.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "art/parts.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "framing_fixture.hpp"
+#include "game/characters/manager_joystick.hpp"
+#include "game/match/arena.hpp"
+#include "game/match/tile_map.hpp"
+#include "scenes/arena_tiles.hpp"
+#include "scenes/game_assets.hpp"
+
+namespace framing_test {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+struct Screen {
+  int width, height;
+};
+constexpr Screen kScreens[] = {{540, 960}, {1080, 1920}, {960, 540}, {1920, 1080}};
+// The ad banner's strip along the bottom, in reference units: nothing of the arena that
+// must be seen goes under it.
+constexpr float kBannerStrip = 170;
+constexpr float kPlayerHeight = 1.6f;
+
+struct Floor {
+  bool is3X3;
+  int level;  // a level that draws this floor for some seed
+};
+constexpr Floor kFloors[] = {{true, 2}, {false, 40}};
+
+class PlayingView : public MatchRun {
+ protected:
+  // The corners of every tile top and of the billboard's frame.
+  std::vector<Vector3> MustSee() {
+    std::vector<Vector3> points;
+    const float half = scenes::arena::kTileSize / 2;
+    for (game::TileMap* tile : Controller().ListTileMap) {
+      Vector3 c = tile->transform().position();
+      for (float dx : {-half, half})
+        for (float dz : {-half, half})
+          points.push_back(c + Vector3{dx, 0, dz});
+    }
+    engine::GameObject* frame = engine().Find("Frame");
+    EXPECT_NE(frame, nullptr) << "the billboard's frame";
+    if (frame) {
+      Vector3 c = frame->transform().position(), s = frame->transform().lossyScale();
+      for (float dx : {-s.x / 2, s.x / 2})
+        for (float dy : {-s.y / 2, s.y / 2})
+          points.push_back(c + Vector3{dx, dy, 0});
+    }
+    return points;
+  }
+};
+
+TEST_F(PlayingView, FloorBillboardAndPlayerInViewAndClearOfTheJoystick) {
+  for (const Floor& floor : kFloors) {
+    PlayOn(floor.is3X3, floor.level);
+    if (HasFatalFailure()) return;
+    for (const Screen& screen : kScreens) {
+      SCOPED_TRACE(std::string(floor.is3X3 ? "3x3 " : "4x4 ") + std::to_string(screen.width) + "x" +
+                   std::to_string(screen.height));
+      Resize(screen.width, screen.height);
+      game::ManagerJoystick& stick = *Controller().managerJoystick;
+      engine::ui::RectTransform& area = *stick.GetComponent<engine::ui::RectTransform>();
+      const float scale = area.canvas()->scaleFactor();
+      const float bottom = kBannerStrip * scale;
+      CameraAtRestOver(Spot());
+      for (Vector3 p : MustSee()) {
+        Vector3 s = Camera().WorldToScreenPoint(p);
+        EXPECT_GT(s.z, Camera().nearClipPlane);
+        EXPECT_GE(s.x, 0) << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_LE(s.x, screen.width) << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_GE(s.y, bottom) << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_LE(s.y, screen.height) << p.x << ", " << p.y << ", " << p.z;
+      }
+      // The base shows where the finger goes down, anywhere on the joystick's area: its
+      // top edge can reach half the base above the area.
+      engine::ui::RectTransform& base = *stick.imgJoystickBG->rectTransform();
+      const float baseReach = area.worldRect().max().y + base.size().y * scale / 2;
+      Vector3 feet = Camera().WorldToScreenPoint(Spot());
+      Vector3 head = Camera().WorldToScreenPoint(Spot() + Vector3{0, kPlayerHeight, 0});
+      EXPECT_GT(feet.y, baseReach);
+      EXPECT_LT(head.y, screen.height);
+      EXPECT_GT(feet.x, 0);
+      EXPECT_LT(feet.x, screen.width);
+    }
+  }
+}
+
+// A prop's box in the world: its parts' mesh bounds, scaled, turned and placed.
+struct Box {
+  Vector3 min, max;
+  bool Contains(Vector3 p) const {
+    return p.x > min.x && p.x < max.x && p.y > min.y && p.y < max.y && p.z > min.z && p.z < max.z;
+  }
+};
+
+Vector3 MinOf(Vector3 a, Vector3 b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vector3 MaxOf(Vector3 a, Vector3 b) {
+  return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+
+Box PlacedBox(const art::Prop& prop, const art::PropPlacement& at, float margin) {
+  Vector3 lo = Vector3::one() * std::numeric_limits<float>::max(), hi = -lo;
+  for (bool glowing : {false, true}) {
+    for (const engine::Vertex& v : art::MergeParts(prop.parts, glowing).vertices) {
+      lo = MinOf(lo, v.position);
+      hi = MaxOf(hi, v.position);
+    }
+  }
+  Box box{Vector3::one() * std::numeric_limits<float>::max(),
+          Vector3::one() * -std::numeric_limits<float>::max()};
+  engine::Quaternion yaw = engine::Quaternion::Euler(0, at.yaw, 0);
+  for (float x : {lo.x, hi.x})
+    for (float y : {lo.y, hi.y})
+      for (float z : {lo.z, hi.z}) {
+        Vector3 w = at.position + yaw * (Vector3{x, y, z} * at.scale);
+        box.min = MinOf(box.min, w);
+        box.max = MaxOf(box.max, w);
+      }
+  box.min = box.min - Vector3::one() * margin;
+  box.max = box.max + Vector3::one() * margin;
+  return box;
+}
+
+// The death view ends at half the follow offset from where the player met the kill
+// volume; the win view follows at half the offset. Over the whole floor, at the heights
+// the player can meet the kill volume and on the floor, the view ends in the open.
+TEST_F(PlayingView, DeathAndWinViewsEndClearOfEveryProp) {
+  for (const Floor& floor : kFloors) {
+    SCOPED_TRACE(floor.is3X3 ? "3x3" : "4x4");
+    PlayOn(floor.is3X3, floor.level);
+    if (HasFatalFailure()) return;
+    const Vector3 offset = game::CameraFollow::instance->camOffset;
+    const int n = floor.is3X3 ? 3 : 4;
+    const float edge = n * scenes::arena::kTilePitch / 2;
+    std::vector<Vector3> ends;
+    for (float x = -edge; x <= edge + 1e-3f; x += 0.5f)
+      for (float z = -edge; z <= edge + 1e-3f; z += 0.5f)
+        for (float y : {-3.6f, -2.5f, 0.0f})
+          ends.push_back(Vector3{x, y, z} + offset * 0.5f);
+    const auto& library = scenes::GameAssets::Get(engine()).library;
+    ASSERT_FALSE(library.sceneries.empty());
+    for (const art::Scenery& scenery : library.sceneries) {
+      for (const art::PropPlacement& at : scenery.placements) {
+        const art::Prop& prop = scenery.props[static_cast<size_t>(at.prop)];
+        Box box = PlacedBox(prop, at, Camera().nearClipPlane);
+        for (Vector3 end : ends) {
+          EXPECT_FALSE(box.Contains(end))
+              << scenery.name << " " << prop.name << " at " << at.position.x << ", "
+              << at.position.z << " holds the view's end " << end.x << ", " << end.y << ", "
+              << end.z;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace framing_test
