@@ -60,7 +60,9 @@ AdScreen& AdScreen::Install(engine::Engine& engine, platform::LocalAdService& se
     GameAssets::Get(engine);
     engine::GameObject& holder = engine.CreateObject("AdScreen");
     engine.DontDestroyOnLoad(holder);
-    holder.AddComponent<engine::ui::Canvas>().sortingOrder = kSortingOrder;
+    auto& canvas = holder.AddComponent<engine::ui::Canvas>();
+    canvas.sortingOrder = kSortingOrder;
+    canvas.screenMatchMode = engine::ui::ScreenMatchMode::Expand;
     holder.AddComponent<engine::ui::RectTransform>();
     AdScreen& screen = holder.AddComponent<AdScreen>();
     screen.service_ = &service;

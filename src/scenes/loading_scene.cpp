@@ -60,7 +60,8 @@ void BuildLoadingScene(engine::Engine& engine) {
     analytics.LogEvent();
   }
   engine::GameObject& canvasObject = engine.CreateObject("Canvas");
-  canvasObject.AddComponent<engine::ui::Canvas>();
+  canvasObject.AddComponent<engine::ui::Canvas>().screenMatchMode =
+      engine::ui::ScreenMatchMode::Expand;
   canvasObject.AddComponent<engine::ui::RectTransform>();
   engine::Transform& canvas = canvasObject.transform();
 

@@ -42,6 +42,8 @@ constexpr float kBillboardSize = 3.8f;
 constexpr Color kBillboardFrame = Color::FromBytes(255, 255, 255);
 constexpr Color kBillboardBack = Color::FromBytes(60, 70, 110);
 constexpr Color kPostColor = Color::FromBytes(90, 96, 130);
+// What the billboard shows over the menu, until the first turn paints its picture.
+constexpr size_t kMenuPicture = 0;
 
 constexpr Vector3 kKillVolumeCentre{0, -4.5f, 0};
 constexpr Vector3 kKillVolumeSize{150, 2, 150};
@@ -147,6 +149,9 @@ void BuildBillboard(engine::Engine& e, const GameAssets& assets) {
   GameObject& picture = Child(e, "Picture", board.transform(), {0, 0, -0.06f});
   billboard.spriteRenderer = &picture.AddComponent<engine::SpriteRenderer>();
   billboard.spriteRenderer->size = {kBillboardSize, kBillboardSize};
+  if (kMenuPicture < assets.art.billboardPictures.size()) {
+    billboard.spriteRenderer->sprite = assets.art.billboardPictures[kMenuPicture];
+  }
 }
 
 void BuildVolume(engine::Engine& e, const char* tag, Vector3 centre, Vector3 size) {

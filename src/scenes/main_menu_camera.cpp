@@ -17,8 +17,8 @@ using engine::Vector3;
 // that the player stands a little above the middle of the screen: the joystick's area
 // stays below it and the whole floor and the billboard stay in view on both floors, in
 // a portrait window and in a landscape one.
-constexpr Vector3 kStartOffset{0.67f, 17.5f, -21.5f};  // from the player's 4x4 spot
-constexpr Vector3 kStartLookAt{0, 0.6f, 1.4f};
+constexpr Vector3 kStartOffset{0.67f, 15.5f, -17.5f};  // from the player's 4x4 spot
+constexpr Vector3 kStartLookAt{0, 0.2f, 1.8f};
 constexpr Vector3 kPlayOffset{0, 15.5f, -21};  // from the player's 4x4 spot
 constexpr float kPlayPitch = 40;               // degrees down
 constexpr Vector3 kShopPosition{-6, 0.4f, -14.2f};

@@ -54,7 +54,7 @@ class MatchRun : public ::testing::Test {
     Camera().transform().SetPosition({at.x, at.y + offset.y, at.z + offset.z});
   }
 
-  void Start(int level, uint64_t seed) {
+  void Start(int level, uint64_t seed, double tapAt = 1) {
     session.reset();
     std::filesystem::remove_all(dir);
     app::RunOptions options;
@@ -62,7 +62,7 @@ class MatchRun : public ::testing::Test {
     options.dataDir = dir;
     options.seed = seed;
     options.level = level;
-    options.tapAt = 1;
+    options.tapAt = tapAt;
     options.scene = scenes::kMainMenuScene;
     session = app::Session::Start(options);
     ASSERT_TRUE(session);

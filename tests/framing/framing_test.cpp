@@ -9,13 +9,18 @@
 #include <vector>
 
 #include "art/parts.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "framing_fixture.hpp"
 #include "game/characters/manager_joystick.hpp"
+#include "game/flow/settings_menu.hpp"
 #include "game/match/arena.hpp"
+#include "game/match/match_status_line.hpp"
 #include "game/match/tile_map.hpp"
+#include "game/state/manager_data.hpp"
 #include "scenes/arena_tiles.hpp"
 #include "scenes/game_assets.hpp"
 
@@ -40,10 +45,48 @@ struct Floor {
 };
 constexpr Floor kFloors[] = {{true, 2}, {false, 40}};
 
+using engine::ui::Rect;
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string Describe(const Rect& r) {
+  return std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
+}
+
 class PlayingView : public MatchRun {
  protected:
+  // The screen box around what a camera sees of some world points.
+  Rect ScreenBox(const std::vector<Vector3>& points) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (Vector3 p : points) {
+      Vector3 s = Camera().WorldToScreenPoint(p);
+      x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+      y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  // The rectangle of the first label showing `text`.
+  Rect LabelRect(const std::string& text) {
+    for (const auto& o : engine().objects()) {
+      auto* label = o->GetComponent<engine::ui::Text>();
+      if (label && label->text == text && o->activeInHierarchy())
+        return o->GetComponent<engine::ui::RectTransform>()->worldRect();
+    }
+    ADD_FAILURE() << "no label \"" << text << "\"";
+    return {};
+  }
+
   // The corners of every tile top and of the billboard's frame.
   std::vector<Vector3> MustSee() {
+    std::vector<Vector3> points = FloorCorners();
+    std::vector<Vector3> board = BillboardCorners();
+    points.insert(points.end(), board.begin(), board.end());
+    return points;
+  }
+  std::vector<Vector3> FloorCorners() {
     std::vector<Vector3> points;
     const float half = scenes::arena::kTileSize / 2;
     for (game::TileMap* tile : Controller().ListTileMap) {
@@ -52,6 +95,10 @@ class PlayingView : public MatchRun {
         for (float dz : {-half, half})
           points.push_back(c + Vector3{dx, 0, dz});
     }
+    return points;
+  }
+  std::vector<Vector3> BillboardCorners() {
+    std::vector<Vector3> points;
     engine::GameObject* frame = engine().Find("Frame");
     EXPECT_NE(frame, nullptr) << "the billboard's frame";
     if (frame) {
@@ -95,6 +142,51 @@ TEST_F(PlayingView, FloorBillboardAndPlayerInViewAndClearOfTheJoystick) {
       EXPECT_LT(head.y, screen.height);
       EXPECT_GT(feet.x, 0);
       EXPECT_LT(feet.x, screen.width);
+      // The line with the level and the opponents left reads over the sky, off the
+      // billboard and the floor.
+      const int left = Controller().AmountEnemy;
+      ASSERT_GT(left, 0);
+      Rect line = LabelRect(game::MatchStatusLine::LineFor(game::ManagerData::Level(), left));
+      EXPECT_FALSE(Overlap(line, ScreenBox(BillboardCorners()))) << Describe(line);
+      EXPECT_FALSE(Overlap(line, ScreenBox(FloorCorners()))) << Describe(line);
+      EXPECT_LE(line.y + line.height, screen.height);
+    }
+  }
+}
+
+// The menu over the start view: title, level and tap-to-play, the settings button, the
+// billboard and the floor each keep to their own part of the screen, portrait and
+// landscape alike.
+TEST_F(PlayingView, MenuLabelsTheBillboardAndTheFloorKeepApart) {
+  Start(30, 5, -1);
+  if (HasFatalFailure()) return;
+  Frames(30);
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    Resize(screen.width, screen.height);
+    engine::GameObject* holder = engine().Find("SettingsMenu");
+    ASSERT_NE(holder, nullptr);
+    auto* settings = holder->GetComponent<game::SettingsMenu>();
+    ASSERT_NE(settings, nullptr);
+    const std::vector<std::pair<std::string, Rect>> parts = {
+        {"title", LabelRect("tilefall")},
+        {"level", LabelRect("LEVEL 30")},
+        {"tap to play", LabelRect("TAP TO PLAY")},
+        {"settings", settings->mainButton->GetComponent<engine::ui::RectTransform>()->worldRect()},
+        {"billboard", ScreenBox(BillboardCorners())},
+        {"floor", ScreenBox(FloorCorners())},
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const Rect& r = parts[i].second;
+      EXPECT_GE(r.x, 0) << parts[i].first;
+      EXPECT_GE(r.y, 0) << parts[i].first;
+      EXPECT_LE(r.x + r.width, screen.width) << parts[i].first;
+      EXPECT_LE(r.y + r.height, screen.height) << parts[i].first;
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        EXPECT_FALSE(Overlap(r, parts[j].second))
+            << parts[i].first << " " << Describe(r) << " and " << parts[j].first << " "
+            << Describe(parts[j].second);
+      }
     }
   }
 }
