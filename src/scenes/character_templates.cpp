@@ -117,6 +117,15 @@ engine::ParticleEffect& Effect(engine::Engine& e, const char* name, engine::Tran
   return Child(e, name, parent, at).AddComponent<engine::ParticleEffect>(std::move(settings));
 }
 
+// The ring marks the character the player steers; it goes when the character dies.
+class PlayerRing : public engine::Component {
+ public:
+  game::PlayerCollision* player = nullptr;
+  void Update() override {
+    if (player && player->isDead) gameObject().SetActive(false);
+  }
+};
+
 void AddPlayerRing(engine::Engine& e, GameObject& root, engine::Sprite ring) {
   if (!ring) return;
   GameObject& flat = Child(e, "PlayerRing", root.transform(), {0, kPlayerLift + kRingLift, 0},
@@ -126,6 +135,7 @@ void AddPlayerRing(engine::Engine& e, GameObject& root, engine::Sprite ring) {
   sprite.color = kRingColor;
   sprite.size = {kRingSize, kRingSize};
   sprite.sortingOrder = kRingSortingOrder;
+  flat.AddComponent<PlayerRing>().player = root.GetComponent<game::PlayerCollision>();
 }
 
 void BuildPlayer(engine::Engine& e, GameObject& root, engine::Transform& hips) {
