@@ -166,9 +166,10 @@ void Pattern(synth::Buffer& mix, const Timing& timing, Drum drum, const std::str
   }
 }
 
-// Chord tones arpeggiated in steps of `step` beats across each chord's bar.
+// Chord tones arpeggiated in steps of `step` beats across each chord's bar, moved by
+// `transpose` semitones.
 std::vector<Note> Arpeggio(const std::vector<std::vector<float>>& chords, float step,
-                           int barsPerChord, int repeats) {
+                           int barsPerChord, int repeats, float transpose) {
   std::vector<Note> notes;
   float beat = 0;
   for (int r = 0; r < repeats; ++r) {
@@ -176,7 +177,7 @@ std::vector<Note> Arpeggio(const std::vector<std::vector<float>>& chords, float 
       int steps = static_cast<int>(4.0f * barsPerChord / step);
       for (int i = 0; i < steps; ++i) {
         size_t pick = static_cast<size_t>(i % 4 == 3 ? 1 : i % 4);
-        notes.push_back({beat + step * i, step, chord[pick % chord.size()]});
+        notes.push_back({beat + step * i, step, chord[pick % chord.size()] + transpose});
       }
       beat += 4.0f * barsPerChord;
     }
@@ -212,10 +213,7 @@ engine::SoundSamples MenuLoop() {
   PlayWithEcho(mix, timing, melody, Tone::Flute, 0.36f, 0.1f, 0.006f, 0.75f, 0.3f);
   Play(mix, timing, bass, Tone::Bass, 0.28f, 0);
   Play(mix, timing, pad, Tone::Pad, 0.08f, -0.2f);
-  std::vector<Note> arp = Arpeggio(chords, 0.5f, 1, 2);
-  for (Note& n : arp)
-    n.midi += 12;
-  Play(mix, timing, arp, Tone::Pluck, 0.15f, -0.45f);
+  Play(mix, timing, Arpeggio(chords, 0.5f, 1, 2, 12), Tone::Pluck, 0.15f, -0.45f);
   Pattern(mix, timing, Drum::Kick, "X.......x.x.....", 0.45f, 100);
   Pattern(mix, timing, Drum::Clap, "....x.......x...", 0.4f, 200);
   Pattern(mix, timing, Drum::Shaker, "x.x.x.x.x.x.x.xx", 0.3f, 300);
@@ -250,10 +248,7 @@ engine::SoundSamples GamePlayLoop() {
   }
   PlayWithEcho(mix, timing, melody, Tone::Lead, 0.3f, 0.15f, 0.004f, 0.75f, 0.28f);
   Play(mix, timing, bass, Tone::Bass, 0.3f, 0);
-  std::vector<Note> arp = Arpeggio(chords, 0.25f, 1, 2);
-  for (Note& n : arp)
-    n.midi += 12;
-  Play(mix, timing, arp, Tone::Pluck, 0.13f, -0.4f);
+  Play(mix, timing, Arpeggio(chords, 0.25f, 1, 2, 12), Tone::Pluck, 0.13f, -0.4f);
   Pattern(mix, timing, Drum::Kick, "X...x...X...x...", 0.5f, 400);
   Pattern(mix, timing, Drum::Snare, "....X.......X..x", 0.5f, 500);
   Pattern(mix, timing, Drum::Hat, "x.x.x.x.x.x.x.x.", 0.32f, 600);
