@@ -17,6 +17,7 @@
 #include "framing_fixture.hpp"
 #include "game/characters/manager_joystick.hpp"
 #include "game/flow/settings_menu.hpp"
+#include "game/flow/tutorial.hpp"
 #include "game/match/arena.hpp"
 #include "game/match/match_status_line.hpp"
 #include "game/match/tile_map.hpp"
@@ -188,6 +189,43 @@ TEST_F(PlayingView, MenuLabelsTheBillboardAndTheFloorKeepApart) {
             << Describe(parts[j].second);
       }
     }
+  }
+}
+
+// The tutorial's screens stand between the floor and the joystick, off the billboard
+// they point to, in portrait and landscape.
+TEST_F(PlayingView, TutorialScreensKeepOffTheBillboardAndTheFloor) {
+  PlayOn(true, 1);
+  if (HasFatalFailure()) return;
+  auto* tutorial = Controller().TutorialPanel->GetComponent<game::Tutorial>();
+  ASSERT_NE(tutorial, nullptr);
+  for (engine::GameObject* screenObject : {tutorial->TutorialStep1, tutorial->TutorialStep2}) {
+    ASSERT_NE(screenObject, nullptr);
+    const std::string step = screenObject->name();
+    for (const Screen& screen : kScreens) {
+      SCOPED_TRACE(step + " " + std::to_string(screen.width) + "x" + std::to_string(screen.height));
+      Resize(screen.width, screen.height);
+      CameraAtRestOver(Spot());
+      Rect banner = screenObject->GetComponent<engine::ui::RectTransform>()->worldRect();
+      EXPECT_FALSE(Overlap(banner, ScreenBox(BillboardCorners()))) << Describe(banner);
+      EXPECT_FALSE(Overlap(banner, ScreenBox(FloorCorners()))) << Describe(banner);
+      engine::ui::RectTransform& area =
+          *Controller().managerJoystick->GetComponent<engine::ui::RectTransform>();
+      EXPECT_GE(banner.y, area.worldRect().max().y) << "above the joystick's area";
+    }
+  }
+}
+
+TEST(MatchLine, NamesTheLevelAndTheOpponentsLeft) {
+  const struct {
+    int level, left;
+    const char* line;
+  } cases[] = {{7, 3, "LEVEL 7  |  3 OPPONENTS LEFT"},
+               {12, 1, "LEVEL 12  |  1 OPPONENT LEFT"},
+               {1, 0, "LEVEL 1"},
+               {2, -1, "LEVEL 2"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(game::MatchStatusLine::LineFor(c.level, c.left), c.line);
   }
 }
 

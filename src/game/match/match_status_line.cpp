@@ -1,7 +1,5 @@
 #include "game/match/match_status_line.hpp"
 
-#include <algorithm>
-
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/text.hpp"
@@ -12,9 +10,10 @@
 namespace game {
 
 std::string MatchStatusLine::LineFor(int level, int opponentsLeft) {
-  int left = std::max(opponentsLeft, 0);
-  return "LEVEL " + std::to_string(level) + "  |  " + std::to_string(left) +
-         (left == 1 ? " OPPONENT LEFT" : " OPPONENTS LEFT");
+  std::string line = "LEVEL " + std::to_string(level);
+  if (opponentsLeft <= 0) return line;
+  return line + "  |  " + std::to_string(opponentsLeft) +
+         (opponentsLeft == 1 ? " OPPONENT LEFT" : " OPPONENTS LEFT");
 }
 
 void MatchStatusLine::Start() {

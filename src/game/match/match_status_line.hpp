@@ -16,7 +16,8 @@ class MatchStatusLine : public engine::Component {
  public:
   engine::ui::Text* label = nullptr;
 
-  // "LEVEL 7  |  3 OPPONENTS LEFT", one opponent in the singular.
+  // "LEVEL 7  |  3 OPPONENTS LEFT", one opponent in the singular; the level alone while
+  // no opponent is on the floor (the tutorial's first screen).
   static std::string LineFor(int level, int opponentsLeft);
 
   void Start() override;
