@@ -235,6 +235,24 @@ struct Box {
   bool Contains(Vector3 p) const {
     return p.x > min.x && p.x < max.x && p.y > min.y && p.y < max.y && p.z > min.z && p.z < max.z;
   }
+  // The straight line from a to b passes through the box (slab test).
+  bool Crosses(Vector3 a, Vector3 b) const {
+    float t0 = 0, t1 = 1;
+    const float from[] = {a.x, a.y, a.z}, to[] = {b.x, b.y, b.z};
+    const float lo[] = {min.x, min.y, min.z}, hi[] = {max.x, max.y, max.z};
+    for (int i = 0; i < 3; ++i) {
+      float d = to[i] - from[i];
+      if (std::abs(d) < 1e-6f) {
+        if (from[i] <= lo[i] || from[i] >= hi[i]) return false;
+        continue;
+      }
+      float u = (lo[i] - from[i]) / d, v = (hi[i] - from[i]) / d;
+      t0 = std::max(t0, std::min(u, v));
+      t1 = std::min(t1, std::max(u, v));
+      if (t0 >= t1) return false;
+    }
+    return true;
+  }
 };
 
 Vector3 MinOf(Vector3 a, Vector3 b) {
@@ -269,7 +287,8 @@ Box PlacedBox(const art::Prop& prop, const art::PropPlacement& at, float margin)
 
 // The death view ends at half the follow offset from where the player met the kill
 // volume; the win view follows at half the offset. Over the whole floor, at the heights
-// the player can meet the kill volume and on the floor, the view ends in the open.
+// the player can meet the kill volume and on the floor, the view ends in the open, and
+// from the death view's end the ground the fall lands on is in sight.
 TEST_F(PlayingView, DeathAndWinViewsEndClearOfEveryProp) {
   for (const Floor& floor : kFloors) {
     SCOPED_TRACE(floor.is3X3 ? "3x3" : "4x4");
@@ -278,21 +297,33 @@ TEST_F(PlayingView, DeathAndWinViewsEndClearOfEveryProp) {
     const Vector3 offset = game::CameraFollow::instance->camOffset;
     const int n = floor.is3X3 ? 3 : 4;
     const float edge = n * scenes::arena::kTilePitch / 2;
-    std::vector<Vector3> ends;
+    const auto& library = scenes::GameAssets::Get(engine()).library;
+    ASSERT_FALSE(library.sceneries.empty());
+    struct View {
+      Vector3 end;
+      bool death;
+      Vector3 landing;  // death views: where the fall comes to rest
+    };
+    std::vector<View> views;
     for (float x = -edge; x <= edge + 1e-3f; x += 0.5f)
       for (float z = -edge; z <= edge + 1e-3f; z += 0.5f)
         for (float y : {-3.6f, -2.5f, 0.0f})
-          ends.push_back(Vector3{x, y, z} + offset * 0.5f);
-    const auto& library = scenes::GameAssets::Get(engine()).library;
-    ASSERT_FALSE(library.sceneries.empty());
+          views.push_back(
+              {Vector3{x, y, z} + offset * 0.5f, y < 0, {x, library.sceneries[0].groundHeight, z}});
     for (const art::Scenery& scenery : library.sceneries) {
       for (const art::PropPlacement& at : scenery.placements) {
         const art::Prop& prop = scenery.props[static_cast<size_t>(at.prop)];
         Box box = PlacedBox(prop, at, Camera().nearClipPlane);
-        for (Vector3 end : ends) {
+        Box solid = PlacedBox(prop, at, 0);
+        for (const View& view : views) {
+          const Vector3 end = view.end;
           EXPECT_FALSE(box.Contains(end))
               << scenery.name << " " << prop.name << " at " << at.position.x << ", "
               << at.position.z << " holds the view's end " << end.x << ", " << end.y << ", "
+              << end.z;
+          EXPECT_FALSE(view.death && solid.Crosses(end, view.landing))
+              << scenery.name << " " << prop.name << " at " << at.position.x << ", "
+              << at.position.z << " hides the fall from " << end.x << ", " << end.y << ", "
               << end.z;
         }
       }
