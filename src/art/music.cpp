@@ -33,13 +33,17 @@ float Wave(Tone tone, float p, float t) {
     case Tone::Lead:
       return synth::SoftSquare(p, 5) * 0.45f + synth::Triangle(p) * 0.4f;
     case Tone::Flute:
-      return synth::Sin(p) * 0.7f + synth::Triangle(p) * 0.3f + 0.1f * synth::Sin(2 * p);
+      return synth::Sin(p) * 0.6f + synth::Triangle(p) * 0.35f + 0.15f * synth::Sin(2 * p) +
+             0.08f * synth::Sin(3 * p);
     case Tone::Bass:
-      return synth::Triangle(p) * 0.7f + synth::Sin(p) * 0.5f;
+      // Odd harmonics over the fundamental: small speakers that cannot move the
+      // fundamental still carry the line.
+      return synth::Triangle(p) * 0.5f + synth::Sin(p) * 0.35f + synth::SoftSquare(p, 3) * 0.3f;
     case Tone::Pluck:
       return synth::Sin(p) + 0.3f * synth::Sin(4 * p) * std::exp(-t / 0.05f);
     case Tone::Pad:
-      return synth::Sin(p) * 0.6f + synth::Sin(2 * p) * 0.25f + synth::Sin(3 * p) * 0.12f;
+      return synth::Sin(p) * 0.5f + synth::Sin(2 * p) * 0.3f + synth::Sin(3 * p) * 0.18f +
+             synth::Sin(4 * p) * 0.08f;
   }
   return 0;
 }
@@ -122,7 +126,9 @@ void Hit(synth::Buffer& mix, size_t start, Drum drum, float level, uint64_t seed
       case Drum::Kick: {
         float hz = 45 + 110 * std::exp(-t / 0.035f);
         phase += kTwoPi * hz / kSampleRate;
-        v = synth::Sin(phase) * std::exp(-t / 0.16f) * 1.2f;
+        // The beater's click carries the kick on speakers without low end.
+        v = synth::Sin(phase) * std::exp(-t / 0.16f) * 1.2f +
+            (white - low) * 0.3f * std::exp(-t / 0.004f);
         break;
       }
       case Drum::Snare:
@@ -160,9 +166,10 @@ void Pattern(synth::Buffer& mix, const Timing& timing, Drum drum, const std::str
   }
 }
 
-// Chord tones arpeggiated in steps of `step` beats across each chord's bar.
+// Chord tones arpeggiated in steps of `step` beats across each chord's bar, moved by
+// `transpose` semitones.
 std::vector<Note> Arpeggio(const std::vector<std::vector<float>>& chords, float step,
-                           int barsPerChord, int repeats) {
+                           int barsPerChord, int repeats, float transpose) {
   std::vector<Note> notes;
   float beat = 0;
   for (int r = 0; r < repeats; ++r) {
@@ -170,7 +177,7 @@ std::vector<Note> Arpeggio(const std::vector<std::vector<float>>& chords, float 
       int steps = static_cast<int>(4.0f * barsPerChord / step);
       for (int i = 0; i < steps; ++i) {
         size_t pick = static_cast<size_t>(i % 4 == 3 ? 1 : i % 4);
-        notes.push_back({beat + step * i, step, chord[pick % chord.size()]});
+        notes.push_back({beat + step * i, step, chord[pick % chord.size()] + transpose});
       }
       beat += 4.0f * barsPerChord;
     }
@@ -192,7 +199,7 @@ engine::SoundSamples MenuLoop() {
       {30, 1, 72}, {31, 0.5f, 76}, {31.5f, 0.5f, 79}};
   const std::vector<std::vector<float>> chords = {
       {65, 69, 72}, {62, 65, 69}, {58, 62, 65}, {60, 64, 67}};
-  const float roots[] = {41, 38, 34, 36};
+  const float roots[] = {53, 50, 46, 48};
   std::vector<Note> bass, pad;
   for (int bar = 0; bar < timing.bars; ++bar) {
     float root = roots[bar % 4], b = static_cast<float>(bar * 4);
@@ -203,13 +210,13 @@ engine::SoundSamples MenuLoop() {
     for (float n : chords[static_cast<size_t>(bar % 4)])
       pad.push_back({b, 3.8f, n});
   }
-  PlayWithEcho(mix, timing, melody, Tone::Flute, 0.3f, 0.1f, 0.006f, 0.75f, 0.3f);
-  Play(mix, timing, bass, Tone::Bass, 0.45f, 0);
-  Play(mix, timing, pad, Tone::Pad, 0.06f, -0.2f);
-  Play(mix, timing, Arpeggio(chords, 0.5f, 1, 2), Tone::Pluck, 0.13f, -0.45f);
-  Pattern(mix, timing, Drum::Kick, "X.......x.x.....", 0.7f, 100);
-  Pattern(mix, timing, Drum::Clap, "....x.......x...", 0.35f, 200);
-  Pattern(mix, timing, Drum::Shaker, "x.x.x.x.x.x.x.xx", 0.16f, 300);
+  PlayWithEcho(mix, timing, melody, Tone::Flute, 0.36f, 0.1f, 0.006f, 0.75f, 0.3f);
+  Play(mix, timing, bass, Tone::Bass, 0.28f, 0);
+  Play(mix, timing, pad, Tone::Pad, 0.08f, -0.2f);
+  Play(mix, timing, Arpeggio(chords, 0.5f, 1, 2, 12), Tone::Pluck, 0.15f, -0.45f);
+  Pattern(mix, timing, Drum::Kick, "X.......x.x.....", 0.45f, 100);
+  Pattern(mix, timing, Drum::Clap, "....x.......x...", 0.4f, 200);
+  Pattern(mix, timing, Drum::Shaker, "x.x.x.x.x.x.x.xx", 0.3f, 300);
   return mix.ToSound(0.8f, true);
 }
 
@@ -230,7 +237,7 @@ engine::SoundSamples GamePlayLoop() {
       {30, 0.5f, 83},    {30.5f, 0.5f, 79}, {31, 1, 74}};
   const std::vector<std::vector<float>> chords = {
       {60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
-  const float roots[] = {36, 43, 45, 41};
+  const float roots[] = {48, 43, 45, 41};
   std::vector<Note> bass;
   for (int bar = 0; bar < timing.bars; ++bar) {
     float root = roots[bar % 4];
@@ -239,16 +246,13 @@ engine::SoundSamples GamePlayLoop() {
           {static_cast<float>(bar * 4) + 0.5f * e, 0.45f, root + (e % 4 == 2 ? 12.0f : 0.0f)});
     }
   }
-  PlayWithEcho(mix, timing, melody, Tone::Lead, 0.26f, 0.15f, 0.004f, 0.75f, 0.28f);
-  Play(mix, timing, bass, Tone::Bass, 0.42f, 0);
-  std::vector<Note> arp = Arpeggio(chords, 0.25f, 1, 2);
-  for (Note& n : arp)
-    n.midi += 12;
-  Play(mix, timing, arp, Tone::Pluck, 0.1f, -0.4f);
-  Pattern(mix, timing, Drum::Kick, "X...x...X...x...", 0.8f, 400);
-  Pattern(mix, timing, Drum::Snare, "....X.......X..x", 0.45f, 500);
-  Pattern(mix, timing, Drum::Hat, "x.x.x.x.x.x.x.x.", 0.2f, 600);
-  Pattern(mix, timing, Drum::OpenHat, "..x...x...x...x.", 0.1f, 700);
+  PlayWithEcho(mix, timing, melody, Tone::Lead, 0.3f, 0.15f, 0.004f, 0.75f, 0.28f);
+  Play(mix, timing, bass, Tone::Bass, 0.3f, 0);
+  Play(mix, timing, Arpeggio(chords, 0.25f, 1, 2, 12), Tone::Pluck, 0.13f, -0.4f);
+  Pattern(mix, timing, Drum::Kick, "X...x...X...x...", 0.5f, 400);
+  Pattern(mix, timing, Drum::Snare, "....X.......X..x", 0.5f, 500);
+  Pattern(mix, timing, Drum::Hat, "x.x.x.x.x.x.x.x.", 0.32f, 600);
+  Pattern(mix, timing, Drum::OpenHat, "..x...x...x...x.", 0.16f, 700);
   return mix.ToSound(0.8f, true);
 }
 

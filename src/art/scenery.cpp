@@ -45,7 +45,16 @@ struct Spread {
   float height = 0;  // above the ground (clouds, fireflies)
 };
 
-// Scatters props in rings around the arena, keeping them apart.
+// The ground in front of the arena where the game's cameras stand and look down on the
+// floor and on what falls from it: props on the ground keep out of it.
+bool InCameraCorridor(Vector3 at, float groundHeight) {
+  constexpr float kNearZ = -7, kHalfWidth = 10, kRadius = 26, kAboveGround = 6;
+  return at.z < kNearZ && std::abs(at.x) < kHalfWidth && std::hypot(at.x, at.z) < kRadius &&
+         at.y < groundHeight + kAboveGround;
+}
+
+// Scatters props in rings around the arena, keeping them apart and out of the cameras'
+// corridor.
 std::vector<PropPlacement> Scatter(const std::vector<Spread>& spreads, float groundHeight,
                                    uint32_t seed) {
   Rng rng(seed);
@@ -58,7 +67,7 @@ std::vector<PropPlacement> Scatter(const std::vector<Spread>& spreads, float gro
         float scale = rng.Range(s.minScale, s.maxScale);
         float lift = s.height > 0 ? s.height + rng.Range(-1.5f, 1.5f) : 0;
         Vector3 at{radius * std::sin(angle), groundHeight + lift, radius * std::cos(angle)};
-        bool clear = true;
+        bool clear = !InCameraCorridor(at, groundHeight);
         for (const PropPlacement& p : placed) {
           float dx = p.position.x - at.x, dz = p.position.z - at.z;
           if (dx * dx + dz * dz < 20 && std::abs(p.position.y - at.y) < 3) clear = false;

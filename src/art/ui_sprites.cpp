@@ -79,6 +79,30 @@ engine::Image Panel() {
   return canvas.ToImage();
 }
 
+// A rounded face with a darker lip along its bottom edge, white so the UI tints it. The
+// corners stay inside kPanelBorder, so nine slices keep them round at any size.
+engine::Image ButtonFace() {
+  const int size = 128;
+  Canvas canvas(size, size);
+  View view = View::Square(size);
+  float px = view.PixelSize();
+  Vector2 half{1 + 0.5f * px, 1 + 0.5f * px};
+  Fill(canvas, view, Box({0, 0}, half, 0.5f), Solid(Shade(Color::white(), 0.72f)));
+  Fill(canvas, view, Box({0, 0.08f}, {half.x, half.y - 0.08f}, 0.46f),
+       Vertical(Color::white(), Shade(Color::white(), 0.9f), 1, -1));
+  return canvas.ToImage();
+}
+
+// A bright ring with a soft halo, laid flat under the player's own character.
+engine::Image PlayerRing() {
+  const int size = 128;
+  Canvas canvas(size, size);
+  View view = View::Square(size);
+  FillSoft(canvas, view, Ring(Circle({0, 0}, 0.76f), 0.2f), Solid({1, 1, 1, 0.35f}), 0.12f);
+  Fill(canvas, view, Ring(Circle({0, 0}, 0.76f), 0.09f), Solid(Color::white()));
+  return canvas.ToImage();
+}
+
 engine::Image Coin() {
   const int size = 128;
   Canvas canvas(size, size);
@@ -298,6 +322,8 @@ UiSprites GenerateUiSprites() {
   ui.particle = RadialSprite(64, Color::white(), SoftDot);
   ui.shadow = RadialSprite(128, Color::black(), Blob);
   ui.panel = GeneratePanel();
+  ui.button = ButtonFace();
+  ui.playerRing = PlayerRing();
   ui.coin = Coin();
   ui.emoji = Emojis();
   ui.icons = Icons();

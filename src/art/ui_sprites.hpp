@@ -14,11 +14,13 @@ struct NamedImage {
 };
 
 struct UiSprites {
-  engine::Image joystickBase;     // 256 x 256, translucent ring with direction arrows
-  engine::Image joystickKnob;     // 128 x 128
-  engine::Image particle;         // 64 x 64 soft white dot (tint per effect)
-  engine::Image shadow;           // 128 x 128 black blob, alpha only
-  engine::Image panel;            // 128 x 128 white rounded rectangle; nine-slice with kPanelBorder
+  engine::Image joystickBase;  // 256 x 256, translucent ring with direction arrows
+  engine::Image joystickKnob;  // 128 x 128
+  engine::Image particle;      // 64 x 64 soft white dot (tint per effect)
+  engine::Image shadow;        // 128 x 128 black blob, alpha only
+  engine::Image panel;         // 128 x 128 white rounded rectangle; nine-slice with kPanelBorder
+  engine::Image button;  // 128 x 128 white rounded face with a lip; nine-slice with kPanelBorder
+  engine::Image playerRing;       // 128 x 128 white ring, laid under the player
   engine::Image coin;             // 128 x 128 gold coin
   std::vector<NamedImage> emoji;  // 128 x 128 faces: "Grin", "Laugh", ...
   std::vector<NamedImage> icons;  // 96 x 96 white glyphs: "Gear", "Music", ...

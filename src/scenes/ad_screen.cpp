@@ -60,7 +60,9 @@ AdScreen& AdScreen::Install(engine::Engine& engine, platform::LocalAdService& se
     GameAssets::ForLoading(engine);
     engine::GameObject& holder = engine.CreateObject("AdScreen");
     engine.DontDestroyOnLoad(holder);
-    holder.AddComponent<engine::ui::Canvas>().sortingOrder = kSortingOrder;
+    auto& canvas = holder.AddComponent<engine::ui::Canvas>();
+    canvas.sortingOrder = kSortingOrder;
+    canvas.screenMatchMode = engine::ui::ScreenMatchMode::Expand;
     holder.AddComponent<engine::ui::RectTransform>();
     AdScreen& screen = holder.AddComponent<AdScreen>();
     screen.service_ = &service;
@@ -98,7 +100,8 @@ void AdScreen::Build() {
       &flow_ui::Picture(e, ct, "AdCardPicture", {}, kCentre, {0, 60}, {640, 640}, kWhite);
   cardPicture_->preserveAspect = true;
   action_ = &flow_ui::Label(e, ct, "", kCentre, {0, -440}, {900, 140}, 72, kWhite);
-  countdown_ = &flow_ui::Label(e, ct, "", kTopRight, {-260, -110}, {400, 100}, 52, kWhite);
+  // Left of the close button, which takes the top right corner.
+  countdown_ = &flow_ui::Label(e, ct, "", kTopRight, {-390, -110}, {440, 100}, 52, kWhite);
 
   auto& closeBack =
       flow_ui::Picture(e, ct, kCloseButton, {}, kTopRight, {-90, -110}, {120, 120}, kCloseBack);

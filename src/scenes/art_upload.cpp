@@ -137,6 +137,8 @@ UploadedArt UploadArt(Renderer& r, const art::Library& lib) {
   out.particle = Picture(r, "Ui/Particle", ui.particle);
   out.shadow = Picture(r, "Ui/Shadow", ui.shadow);
   out.panel = UploadPanel(r, ui.panel);
+  out.button = Picture(r, "Ui/Button", ui.button);
+  out.playerRing = Picture(r, "Ui/PlayerRing", ui.playerRing);
   out.coin = Picture(r, "Ui/Coin", ui.coin);
   for (const art::NamedImage& e : ui.emoji)
     out.emoji.push_back({e.name, Picture(r, "Emoji/" + e.name, e.image)});

@@ -57,7 +57,7 @@ struct UploadedArt {
   std::vector<SceneryArt> sceneries;
   std::vector<SkinArt> skins;
   BasicMeshes meshes;
-  engine::Sprite joystickBase, joystickKnob, particle, shadow, panel, coin;
+  engine::Sprite joystickBase, joystickKnob, particle, shadow, panel, button, playerRing, coin;
   std::vector<std::pair<std::string, engine::Sprite>> emoji, icons;
   std::vector<engine::Sprite> praise;  // same order as the library
 

@@ -11,6 +11,7 @@
 #include "engine/render/blob_shadow.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "game/characters/enemy_ai_controller.hpp"
 #include "game/characters/gravity_animation.hpp"
 #include "game/characters/player_collision.hpp"
@@ -42,6 +43,12 @@ constexpr Vector3 kBodyBox{0.62f, 1.55f, 0.45f};
 constexpr Vector3 kEmojiKick{0, 2.35f, 0};
 constexpr Vector3 kImpactAt{0, 1.1f, 0.55f};
 constexpr Vector3 kTargetCameraOnHips{0, 0.2f, 0};
+// The ring under the player's own character, so it reads in a crowd: flat on the floor
+// just over the tile pictures, drawn after them.
+constexpr float kRingSize = 1.9f;
+constexpr float kRingLift = 0.03f;
+constexpr Color kRingColor = Color::FromBytes(255, 226, 60, 235);
+constexpr int kRingSortingOrder = 5;
 // Opponents run with their root at -0.05; the rig stands that much higher.
 constexpr float kEnemyLift = 0.05f;
 // The opponent's own volume (ground, lock and kill checks) around its lower body.
@@ -108,6 +115,27 @@ engine::Ragdoll AddRagdoll(GameObject& root, float mass, bool animated) {
 engine::ParticleEffect& Effect(engine::Engine& e, const char* name, engine::Transform& parent,
                                Vector3 at, engine::ParticleSettings settings) {
   return Child(e, name, parent, at).AddComponent<engine::ParticleEffect>(std::move(settings));
+}
+
+// The ring marks the character the player steers; it goes when the character dies.
+class PlayerRing : public engine::Component {
+ public:
+  game::PlayerCollision* player = nullptr;
+  void Update() override {
+    if (player && player->isDead) gameObject().SetActive(false);
+  }
+};
+
+void AddPlayerRing(engine::Engine& e, GameObject& root, engine::Sprite ring) {
+  if (!ring) return;
+  GameObject& flat = Child(e, "PlayerRing", root.transform(), {0, kPlayerLift + kRingLift, 0},
+                           Vector3::one(), {90, 0, 0});
+  auto& sprite = flat.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite = ring;
+  sprite.color = kRingColor;
+  sprite.size = {kRingSize, kRingSize};
+  sprite.sortingOrder = kRingSortingOrder;
+  flat.AddComponent<PlayerRing>().player = root.GetComponent<game::PlayerCollision>();
 }
 
 void BuildPlayer(engine::Engine& e, GameObject& root, engine::Transform& hips) {
@@ -179,6 +207,7 @@ GameObject& BuildCharacter(engine::Engine& e, const GameAssets& assets, TypePlay
   engine::Transform& hips = BuildRig(e, root, skin, isPlayer ? kPlayerLift : kEnemyLift);
   if (isPlayer) {
     BuildPlayer(e, root, hips);
+    AddPlayerRing(e, root, assets.art.playerRing);
   } else {
     BuildEnemy(e, root, hips);
   }

@@ -67,7 +67,8 @@ void BuildLoadingScene(engine::Engine& engine) {
         .gameConfigData = &assets.levels;
   }
   engine::GameObject& canvasObject = engine.CreateObject("Canvas");
-  canvasObject.AddComponent<engine::ui::Canvas>();
+  canvasObject.AddComponent<engine::ui::Canvas>().screenMatchMode =
+      engine::ui::ScreenMatchMode::Expand;
   canvasObject.AddComponent<engine::ui::RectTransform>();
   engine::Transform& canvas = canvasObject.transform();
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -42,11 +43,18 @@ constexpr float kBillboardSize = 3.8f;
 constexpr Color kBillboardFrame = Color::FromBytes(255, 255, 255);
 constexpr Color kBillboardBack = Color::FromBytes(60, 70, 110);
 constexpr Color kPostColor = Color::FromBytes(90, 96, 130);
+// What the billboard shows over the menu, until the first turn paints its picture.
+constexpr size_t kMenuPicture = 0;
 
 constexpr Vector3 kKillVolumeCentre{0, -4.5f, 0};
 constexpr Vector3 kKillVolumeSize{150, 2, 150};
 constexpr Vector3 kLockVolumeCentre{0, -2.8f, 0};
 constexpr Vector3 kLockVolumeSize{150, 0.8f, 150};
+
+// Under the kill volume: the scenery's ground stops what fell, so the fall ends on the
+// ground in sight of the death view instead of sinking out of the world.
+constexpr float kSceneryGroundThickness = 1;
+constexpr Vector3 kSceneryGroundSize{300, kSceneryGroundThickness, 300};
 
 constexpr float kFloorShadowRadius = 10;
 constexpr float kFloorShadowOpacity = 0.4f;
@@ -147,6 +155,9 @@ void BuildBillboard(engine::Engine& e, const GameAssets& assets) {
   GameObject& picture = Child(e, "Picture", board.transform(), {0, 0, -0.06f});
   billboard.spriteRenderer = &picture.AddComponent<engine::SpriteRenderer>();
   billboard.spriteRenderer->size = {kBillboardSize, kBillboardSize};
+  if (kMenuPicture < assets.art.billboardPictures.size()) {
+    billboard.spriteRenderer->sprite = assets.art.billboardPictures[kMenuPicture];
+  }
 }
 
 void BuildVolume(engine::Engine& e, const char* tag, Vector3 centre, Vector3 size) {
@@ -185,6 +196,16 @@ void BuildScenery(engine::Engine& e, const GameAssets& assets, game::EviromentCo
       }
     }
   }
+}
+
+void BuildSceneryGround(engine::Engine& e, const GameAssets& assets) {
+  if (assets.library.sceneries.empty()) return;
+  float top = assets.library.sceneries[0].groundHeight;
+  for (const art::Scenery& scenery : assets.library.sceneries)
+    top = std::max(top, scenery.groundHeight);
+  GameObject& ground = e.CreateObject("SceneryGround");
+  ground.transform().SetPosition({0, top - kSceneryGroundThickness / 2, 0});
+  ground.AddComponent<engine::BoxCollider>().SetSize(kSceneryGroundSize);
 }
 
 void BuildCamera(engine::Engine& e) {
@@ -233,6 +254,7 @@ ArenaRefs BuildArena(engine::Engine& e, const GameAssets& assets) {
 
   BuildVolume(e, game::tags::kDieCollider, kKillVolumeCentre, kKillVolumeSize);
   BuildVolume(e, game::tags::kDieTrigger, kLockVolumeCentre, kLockVolumeSize);
+  BuildSceneryGround(e, assets);
 
   GameObject& sceneryObject = e.CreateObject("EviromentController");
   auto& sets = sceneryObject.AddComponent<game::EviromentController>();

@@ -43,7 +43,9 @@ constexpr float kFpsFontSize = 44;
 constexpr Color kFpsColor = Color::FromBytes(120, 255, 140);
 constexpr Color kPanelDim = Color::FromBytes(10, 10, 30);
 constexpr float kPanelDimOpacity = 0.55f;  // the dim behind an end panel, faded in
-constexpr float kPanelOpacity = 1;         // the panel itself, faded in from 0.7
+// Behind the level-failed panel the fall stays in sight: a light dim only.
+constexpr float kFailedDimOpacity = 0.2f;
+constexpr float kPanelOpacity = 1;  // the panel itself, faded in from 0.7
 
 engine::ui::Text& OutlinedText(GameObject& o, const std::string& text, float fontSize,
                                Color color) {
@@ -112,7 +114,7 @@ void BuildFrameRate(engine::Engine& e, engine::Transform& canvas) {
 }
 
 // The panel's dim fades in behind it, and the panel itself from 0.7 to full.
-void AddPanelFades(engine::Engine& e, GameObject* panel) {
+void AddPanelFades(engine::Engine& e, GameObject* panel, float dimOpacity) {
   if (!panel) return;
   if (auto* dim = panel->GetComponent<engine::ui::Image>()) dim->color = Color::clear();
   RectTransform& backdrop = UiFill(e, "Fade", panel->transform());
@@ -120,7 +122,7 @@ void AddPanelFades(engine::Engine& e, GameObject* panel) {
   backdrop.gameObject().AddComponent<engine::ui::Image>().color = kPanelDim;
   auto& fadeOut = panel->AddComponent<game::FadeEffect>();
   fadeOut.fadePanel = &backdrop.gameObject().AddComponent<engine::ui::CanvasGroup>();
-  fadeOut.fadeOutAmount = kPanelDimOpacity;
+  fadeOut.fadeOutAmount = dimOpacity;
   fadeOut.isFadeIn = false;
   if (engine::Transform* box = panel->transform().Find("Panel")) {
     auto& fadeIn = box->gameObject().AddComponent<game::FadeEffect>();
@@ -143,8 +145,8 @@ void BuildEffectsUi(engine::Engine& e, const GameAssets& assets, engine::Transfo
   RectTransform& popups = UiFill(e, "PopupEffect", canvas);
   popups.gameObject().AddComponent<game::PopupEffect>().popupEffect =
       PopupTemplate(assets.art.panel);
-  AddPanelFades(e, controller.LevelComplete);
-  AddPanelFades(e, controller.LevelFailed);
+  AddPanelFades(e, controller.LevelComplete, kPanelDimOpacity);
+  AddPanelFades(e, controller.LevelFailed, kFailedDimOpacity);
   BuildFrameRate(e, canvas);
 }
 

@@ -12,7 +12,8 @@
 namespace scenes {
 namespace {
 
-constexpr float kMusicVolume = 0.6f;
+// Loud enough over the effects now that the mix keeps headroom.
+constexpr float kMusicVolume = 0.85f;
 
 void BuildSound(engine::Engine& e) {
   engine::GameObject& o = e.CreateObject("SoundManager");

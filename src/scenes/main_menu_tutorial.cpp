@@ -19,7 +19,8 @@ using engine::Vector3;
 // ---- scene values --------------------------------------------------------------
 constexpr Vector2 kTop{0.5f, 1};
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kBannerPosition{0, -430};
+// Between the floor and the joystick's area, off the billboard it points to.
+constexpr Vector2 kBannerPosition{0, -1130};
 constexpr Vector2 kBannerSize{940, 250};
 constexpr Vector2 kTitlePosition{0, 45};
 constexpr Vector2 kHintPosition{0, -55};

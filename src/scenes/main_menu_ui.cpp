@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "art/ui_sprites.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -10,6 +12,7 @@
 #include "game/flow/submit_button.hpp"
 #include "game/flow/tap_buttons.hpp"
 #include "game/flow/wait_show_button.hpp"
+#include "game/match/match_status_line.hpp"
 #include "game/match/turn_timings.hpp"
 #include "game/state/manager_data.hpp"
 #include "scenes/controls_help.hpp"
@@ -32,19 +35,40 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kTop{0.5f, 1};
 constexpr Vector2 kBottom{0.5f, 0};
 constexpr Color kTitleColor = Color::FromBytes(255, 255, 255);
+// The title's box: its word and no more, clear of the settings button beside it.
+constexpr Vector2 kTitleSize{640, 200};
 constexpr Color kOutline = Color::FromBytes(40, 30, 80);
 constexpr Color kPanelColor = Color::FromBytes(70, 60, 150, 235);
 constexpr Color kDim = Color::FromBytes(10, 10, 30, 150);
 constexpr Color kPlayColor = Color::FromBytes(255, 196, 40);
 constexpr Color kFailColor = Color::FromBytes(240, 90, 90);
-constexpr Vector2 kCountdownPosition{0, 260};
-constexpr Vector2 kCountdownSize{380, 380};
+// The countdown number: beside the billboard, in the top right corner, off the floor.
+constexpr Vector2 kTopRight{1, 1};
+constexpr Vector2 kCountdownPosition{-190, -330};
+constexpr Vector2 kCountdownSize{280, 280};
 constexpr Vector2 kJoystickBase{420, 420};
 constexpr Vector2 kJoystickKnob{190, 190};
 constexpr Vector2 kJoystickPosition{0, 360};
-constexpr float kJoystickAreaTop = 0.62f;  // fraction of the screen the joystick listens on
-constexpr Vector2 kPanelSize{860, 700};
+// Fraction of the screen the joystick listens on: its base, shown where the finger goes
+// down, stays below the player in portrait and in landscape.
+constexpr float kJoystickAreaTop = 0.34f;
+// The line with the level and the opponents left, along the top left during a match:
+// clear of the billboard in portrait (below it) and in landscape (beside it).
+constexpr Vector2 kTopLeft{0, 1};
+constexpr Vector2 kMatchLinePosition{40 + 400, -52};
+constexpr Vector2 kMatchLineSize{800, 70};
+constexpr float kMatchLineFont = 42;
+// The level-failed panel sits low, centred in portrait and to the right of the middle in
+// landscape (it keeps to the right edge), over no full-screen dim, so the fall the
+// camera turns to stays in sight in portrait and in landscape.
+constexpr Vector2 kBottomRight{1, 0};
+constexpr Vector2 kFailedPanelSize{820, 470};
+constexpr Vector2 kFailedPanelPosition{-540, 230 + 235};
 constexpr Vector2 kButtonSize{520, 170};
+// Panels and buttons are nine-sliced: their rounded corners keep one size (the sprite's
+// border over this) whatever the rectangle.
+constexpr float kSliceBorder = art::kPanelBorder;
+constexpr float kSlicePixelsPerUnit = 0.5f;
 constexpr float kEffectLifetime = 4;
 constexpr Color kFireworksColor = Color::FromBytes(255, 90, 160);
 constexpr float kReplayReveal = 1;  // seconds before the level-failed panel shows its button
@@ -94,27 +118,43 @@ engine::ui::Image& Picture(engine::Engine& e, engine::Transform& parent, const c
   return image;
 }
 
+engine::ui::Image& Sliced(engine::ui::Image& image) {
+  image.type = engine::ui::ImageType::Sliced;
+  image.border = {kSliceBorder, kSliceBorder, kSliceBorder, kSliceBorder};
+  image.pixelsPerUnitMultiplier = kSlicePixelsPerUnit;
+  return image;
+}
+
 engine::ui::Button& AddButton(engine::Engine& e, engine::Transform& parent,
                               const GameAssets& assets, const std::string& name,
                               const std::string& text, Vector2 position, Color color) {
-  auto& image =
-      Picture(e, parent, name.c_str(), assets.art.panel, kCentre, position, kButtonSize, color);
+  auto& image = Sliced(
+      Picture(e, parent, name.c_str(), assets.art.button, kCentre, position, kButtonSize, color));
   auto& button = image.gameObject().AddComponent<engine::ui::Button>();
   Label(e, image.transform(), text, kCentre, {0, 0}, kButtonSize, 72);
   return button;
 }
 
-// A hidden panel over a dim screen with a title and one button that plays on.
+// Where an end panel's box goes on the screen.
+struct PanelPlace {
+  Vector2 anchor, position, size;
+};
+constexpr PanelPlace kFailedPlace{kBottomRight, kFailedPanelPosition, kFailedPanelSize};
+
+// A hidden panel with a title and one button that plays on; it takes the taps of the
+// whole screen (the effects fade a dim in behind it).
 GameObject& EndPanel(engine::Engine& e, engine::Transform& canvas, const GameAssets& assets,
                      const char* name, const std::string& title, const std::string& button,
-                     Color buttonColor, float revealAfter = 0) {
+                     Color buttonColor, PanelPlace place, float revealAfter = 0) {
   RectTransform& root = UiFill(e, name, canvas);
   root.gameObject().AddComponent<engine::ui::Image>().color = kDim;
-  auto& panel = Picture(e, root.transform(), "Panel", assets.art.panel, kCentre, {0, 80},
-                        kPanelSize, kPanelColor);
-  Label(e, panel.transform(), title, kTop, {0, -150}, {800, 160}, 96);
+  auto& panel = Sliced(Picture(e, root.transform(), "Panel", assets.art.panel, place.anchor,
+                               place.position, place.size, kPanelColor));
+  const float titleTop = std::min(150.0f, place.size.y * 0.22f);
+  Label(e, panel.transform(), title, kTop, {0, -titleTop}, {800, 160}, 96);
+  const float buttonY = -place.size.y * 0.23f;
   GameObject& buttonObject = AddButton(e, panel.transform(), assets, std::string("Button") + name,
-                                       button, {0, -160}, buttonColor)
+                                       button, {0, buttonY}, buttonColor)
                                  .gameObject();
   buttonObject.AddComponent<game::ButtonTapToReplay>();
   buttonObject.AddComponent<game::SubmitButton>();
@@ -132,7 +172,7 @@ GameObject& EndPanel(engine::Engine& e, engine::Transform& canvas, const GameAss
 GameObject& MenuContent(engine::Engine& e, const GameAssets& assets, engine::Transform& canvas) {
   RectTransform& content = UiFill(e, "ContentTop", canvas);
   // Above the billboard and below the floor, so the arena stays in view.
-  Label(e, content.transform(), "tilefall", kTop, {0, -130}, {1000, 200}, 150, kPlayColor);
+  Label(e, content.transform(), "tilefall", kTop, {0, -130}, kTitleSize, 150, kPlayColor);
   if (!game::ManagerData::SavesProgress()) {
     Label(e, content.transform(), kUnsavedNotice, kTop, kNoticePosition, kNoticeSize, kNoticeFont,
           kNoticeColor)
@@ -142,6 +182,14 @@ GameObject& MenuContent(engine::Engine& e, const GameAssets& assets, engine::Tra
   BuildControlsHelp(e, content.transform(), kBottom, kHelpPosition, kHelpSize, kHelpFont);
   BuildMainScreenRewards(e, assets, content.transform());
   return content.gameObject();
+}
+
+void MatchLine(engine::Engine& e, engine::Transform& canvas) {
+  RectTransform& holder =
+      UiRect(e, "MatchLine", canvas, kTopLeft, kMatchLinePosition, kMatchLineSize);
+  auto& line = holder.gameObject().AddComponent<game::MatchStatusLine>();
+  line.label = &Label(e, holder.transform(), "", kCentre, {0, 0}, kMatchLineSize, kMatchLineFont);
+  line.label->alignment = engine::ui::TextAnchor::MiddleLeft;
 }
 
 void TapToPlay(engine::Engine& e, engine::Transform& canvas, GameObject& content) {
@@ -159,7 +207,9 @@ void TapToPlay(engine::Engine& e, engine::Transform& canvas, GameObject& content
 void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
                  game::GamePlayController& controller) {
   GameObject& canvasObject = e.CreateObject("Canvas");
-  canvasObject.AddComponent<engine::ui::Canvas>();
+  // The whole reference layout fits any window shape, landscape too.
+  canvasObject.AddComponent<engine::ui::Canvas>().screenMatchMode =
+      engine::ui::ScreenMatchMode::Expand;
   canvasObject.AddComponent<RectTransform>();
   engine::Transform& canvas = canvasObject.transform();
 
@@ -168,7 +218,7 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   GameObject& content = MenuContent(e, assets, mainScreen.transform());
 
   auto& countdown =
-      Picture(e, canvas, "CountDownNumber", {}, kCentre, kCountdownPosition, kCountdownSize);
+      Picture(e, canvas, "CountDownNumber", {}, kTopRight, kCountdownPosition, kCountdownSize);
   countdown.preserveAspect = true;
   countdown.gameObject().SetActive(false);
   controller.CountDownNumber = &countdown;
@@ -191,10 +241,11 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   controller.managerJoystick = &stick;
 
   controller.TutorialPanel = &BuildTutorialPanel(e, assets, canvas);
+  MatchLine(e, canvas);
 
   controller.LevelComplete = &BuildLevelCompletePanel(e, assets, canvas);
   controller.LevelFailed = &EndPanel(e, canvas, assets, "LevelFailed", "YOU FELL!", "TRY AGAIN",
-                                     kFailColor, kReplayReveal);
+                                     kFailColor, kFailedPlace, kReplayReveal);
   AddFailedPanelRewards(e, assets, *controller.LevelFailed);
   mainScreen.transform().SetAsLastSibling();
   TapToPlay(e, mainScreen.transform(), content);

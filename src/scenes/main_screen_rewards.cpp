@@ -26,10 +26,10 @@ constexpr Vector2 kPanelCounterPosition{190, -80};  // above an end panel
 constexpr Vector2 kCounterSize{330, 100};
 constexpr float kCounterFont = 66;
 constexpr Vector2 kBottom{0.5f, 0};
-constexpr Vector2 kLevelNamePosition{0, 300};
+constexpr Vector2 kLevelNamePosition{0, 290};
 constexpr Vector2 kLevelNameSize{1000, 120};
 constexpr float kLevelNameFont = 84;
-constexpr Vector2 kBarPosition{0, 215};
+constexpr Vector2 kBarPosition{0, 200};
 constexpr int kSegments = 4;
 constexpr Vector2 kSegmentSize{150, 56};
 constexpr float kSegmentGap = 20;

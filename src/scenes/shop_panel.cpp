@@ -39,7 +39,7 @@ constexpr Vector2 kTopLeft{0, 1};
 constexpr Vector2 kTopRight{1, 1};
 constexpr Vector2 kBottomLeft{0, 0};
 
-constexpr Vector2 kOpenButtonPosition{130, 640};
+constexpr Vector2 kOpenButtonPosition{130, 900};  // beside the floor, above the controls help
 constexpr Vector2 kOpenButtonSize{190, 190};
 constexpr Color kOpenButtonColor = Color::FromBytes(255, 150, 60);
 

@@ -160,6 +160,73 @@ TEST_F(Drawing, SlicedEdgesKeepTheirSize) {
   EXPECT_NEAR(all.x1 - all.x0, 20, 1e-3f);
 }
 
+// The nine patches of a sliced image tile its rectangle without gaps or overlaps; the
+// corners keep the border's size (over the pixels-per-unit multiplier) on every shape,
+// or shrink together when the rectangle is smaller than both borders; each patch shows
+// the part of the picture between the border lines.
+TEST_F(Drawing, SlicedPatchesTileTheRectangle) {
+  struct Case {
+    const char* name;
+    Vector2 size;    // reference units; the canvas draws them at half size
+    float perUnit;   // pixels-per-unit multiplier
+    Vector2 corner;  // expected corner patch in screen pixels
+    size_t columns, rows;
+  } cases[] = {
+      {"wide button", {520, 170}, 0.5f, {40, 40}, 3, 3},
+      {"tall bar", {200, 900}, 0.5f, {40, 40}, 3, 3},
+      {"narrower than its two borders: no middle column", {120, 900}, 0.5f, {30, 40}, 2, 3},
+      {"square", {400, 400}, 1, {20, 20}, 3, 3},
+      {"smaller than the borders: corners only", {60, 60}, 1, {15, 15}, 2, 2},
+      {"long thin line", {1000, 80}, 0.5f, {40, 20}, 3, 2},
+  };
+  Image& image = MakeImage();
+  image.sprite = engine::Texture{3, 128, 128};
+  image.type = engine::ui::ImageType::Sliced;
+  image.border = {40, 40, 40, 40};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image.rectTransform()->SetSizeDelta(c.size);
+    image.pixelsPerUnitMultiplier = c.perUnit;
+    Frame();
+    std::vector<OverlayVertex> v = Vertices();
+    ASSERT_EQ(v.size(), c.columns * c.rows * 6u);
+    Span all = SpanOf(v);
+    EXPECT_NEAR(all.x1 - all.x0, c.size.x / 2, 1e-3f);
+    EXPECT_NEAR(all.y1 - all.y0, c.size.y / 2, 1e-3f);
+    float area = 0;
+    std::vector<Span> patches;
+    for (size_t p = 0; p < c.columns * c.rows; ++p) {
+      Span s = SpanOf(v, p * 6, p * 6 + 6);
+      area += (s.x1 - s.x0) * (s.y1 - s.y0);
+      patches.push_back(s);
+    }
+    EXPECT_NEAR(area, c.size.x * c.size.y / 4, 0.5f) << "no gaps, no overlaps";
+    // Patches in a row meet edge to edge, and so do the rows.
+    for (size_t row = 0; row < c.rows; ++row) {
+      for (size_t col = 0; col + 1 < c.columns; ++col) {
+        EXPECT_NEAR(patches[row * c.columns + col].x1, patches[row * c.columns + col + 1].x0,
+                    1e-3f);
+      }
+      if (row + 1 < c.rows) {
+        EXPECT_NEAR(patches[row * c.columns].y1, patches[(row + 1) * c.columns].y0, 1e-3f);
+      }
+    }
+    const size_t last = c.columns * c.rows - 1;
+    for (size_t corner : {size_t{0}, c.columns - 1, last - (c.columns - 1), last}) {
+      EXPECT_NEAR(patches[corner].x1 - patches[corner].x0, c.corner.x, 1e-3f) << corner;
+      EXPECT_NEAR(patches[corner].y1 - patches[corner].y0, c.corner.y, 1e-3f) << corner;
+    }
+    // The bottom-left corner shows the picture's left 40 pixels, however small it is drawn.
+    float u0 = 1e9f, u1 = -1e9f;
+    for (size_t i = 0; i < 6; ++i) {
+      u0 = std::min(u0, v[i].u);
+      u1 = std::max(u1, v[i].u);
+    }
+    EXPECT_NEAR(u0, 0, 1e-5f);
+    EXPECT_NEAR(u1, 40.0f / 128, 1e-5f);
+  }
+}
+
 TEST_F(Drawing, PressedButtonDrawsSmallerAboutItsPivot) {
   int clicks = 0;
   engine::ui::Button& button = MakeButton("Button", {0, 0}, {400, 200}, &clicks);

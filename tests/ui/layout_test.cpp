@@ -1,5 +1,6 @@
 // Anchors, pivots and sizes laid out on the canvas at two window sizes; moves made
 // through the Transform; reparenting; the canvas's scale.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -107,6 +108,35 @@ TEST(CanvasScale, BlendsWidthAndHeightOnALogScale) {
     Vector2 size = canvas.GetComponent<RectTransform>()->size();
     EXPECT_NEAR(size.x * c.scale, c.screen.x, 1e-2f);
     EXPECT_NEAR(size.y * c.scale, c.screen.y, 1e-2f);
+  }
+}
+
+// Expand takes the smaller of the two scales: the whole reference area fits, and the
+// canvas grows along the screen's longer side, whatever the match value says.
+TEST(CanvasScale, ExpandHoldsTheWholeReferenceOnEveryShape) {
+  struct Case {
+    Vector2 screen;
+    float scale;
+  } cases[] = {
+      {{540, 960}, 0.5f},      {{1080, 1920}, 1},   {{960, 540}, 0.28125f},
+      {{1920, 1080}, 0.5625f}, {{540, 1200}, 0.5f}, {{1080, 1080}, 0.5625f},
+  };
+  for (const Case& c : cases) {
+    test_support::EngineWithSystems engine{1,
+                                           {.systems = engine::SystemOptions::kRenderer,
+                                            .screenWidth = static_cast<int>(c.screen.x),
+                                            .screenHeight = static_cast<int>(c.screen.y)}};
+    auto& canvas = engine.CreateObject("Canvas").AddComponent<engine::ui::Canvas>();
+    canvas.screenMatchMode = engine::ui::ScreenMatchMode::Expand;
+    canvas.matchWidthOrHeight = 1;  // not read in this mode
+    EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+    Vector2 size = canvas.GetComponent<RectTransform>()->size();
+    EXPECT_GE(size.x, engine::ui::kReferenceResolution.x - 1e-2f);
+    EXPECT_GE(size.y, engine::ui::kReferenceResolution.y - 1e-2f);
+    EXPECT_NEAR(std::min(size.x - engine::ui::kReferenceResolution.x,
+                         size.y - engine::ui::kReferenceResolution.y),
+                0, 1e-2f)
+        << "one side fits the reference exactly";
   }
 }
 

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <vector>
 
+#include "engine/audio/master_limiter.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/stderr_capture.hpp"
@@ -29,6 +31,13 @@ struct Clip {
   std::unique_ptr<Mix_Chunk, FreeChunk> chunk;
 };
 
+// Every voice is turned down by the master gain before the channels add up, so a few
+// loud sounds at once stay under full scale; the limiter takes care of the rest.
+int MixerVolume(float volume) {
+  return static_cast<int>(
+      std::lround(std::clamp(volume, 0.0f, 1.0f) * Audio::kMasterGain * MIX_MAX_VOLUME));
+}
+
 }  // namespace
 
 struct Audio::Impl {
@@ -38,6 +47,8 @@ struct Audio::Impl {
   std::vector<Clip> clips;  // index id - 1
   std::map<std::string, AudioClip, std::less<>> names;
   std::array<uint64_t, kChannels> channelSerial{};
+  // Runs on the mixer's thread, on the finished mix of every channel.
+  std::unique_ptr<MasterLimiter> limiter;
   uint64_t nextSerial = 1;
   bool outOfChannelsLogged = false;
 
@@ -60,9 +71,21 @@ struct Audio::Impl {
     }
     Mix_QuerySpec(&frequency, &format, &channels);
     Mix_AllocateChannels(kChannels);
+    if (format == AUDIO_S16SYS) {
+      limiter = std::make_unique<MasterLimiter>(frequency, channels);
+      Mix_SetPostMix(&Impl::Limit, this);
+    } else {
+      Log("sound: the device's sample format ", format, " has no limiter");
+    }
     LogDebug("sound on ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", " at ",
-             frequency, " Hz, ", channels, " channels");
+        frequency, " Hz, ", channels, " channels");
     return true;
+  }
+
+  static void Limit(void* self, Uint8* stream, int bytes) {
+    auto* impl = static_cast<Impl*>(self);
+    impl->limiter->Process(reinterpret_cast<int16_t*>(stream),
+                           static_cast<size_t>(bytes) / sizeof(int16_t));
   }
 
   bool Convert(const SoundSamples& sound, Clip& clip) const {
@@ -94,6 +117,7 @@ Audio::Audio(Engine& engine, bool openDevice) : engine_(engine), impl_(std::make
 Audio::~Audio() {
   if (!impl_->device) return;
   Mix_HaltChannel(-1);
+  Mix_SetPostMix(nullptr, nullptr);
   impl_->clips.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -167,7 +191,7 @@ Voice Audio::Play(AudioClip clip, bool loop, float volume) {
     impl_->outOfChannelsLogged = true;
     return {};
   }
-  Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  Mix_Volume(channel, MixerVolume(volume));
   Voice v{channel, impl_->nextSerial++};
   impl_->channelSerial[static_cast<size_t>(channel)] = v.serial;
   return v;
@@ -183,7 +207,7 @@ void Audio::Stop(Voice voice) {
 void Audio::SetVolume(Voice voice, float volume) {
   if (!impl_->device || voice.channel < 0 || voice.channel >= kChannels) return;
   if (impl_->channelSerial[static_cast<size_t>(voice.channel)] != voice.serial) return;
-  Mix_Volume(voice.channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+  Mix_Volume(voice.channel, MixerVolume(volume));
 }
 
 void Audio::SetPaused(bool paused) {

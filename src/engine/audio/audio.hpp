@@ -2,7 +2,8 @@
 // Sound output through SDL2_mixer: clips registered by name from the generated sounds,
 // mixed on a pool of channels. Without a device (headless runs, machines without sound)
 // everything works the same and nothing is heard. Every clip start writes the trace
-// event "sound" {"clip": name}.
+// event "sound" {"clip": name}. The mix has headroom and a limiter: overlapping sounds
+// never reach full scale.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ class Audio : public EngineSystem {
   bool paused() const { return pauses_ > 0; }
 
   static constexpr int kChannels = 32;
+  // Every voice's volume is scaled by this before the mix (headroom); the finished mix
+  // then passes a limiter that keeps it under full scale.
+  static constexpr float kMasterGain = 0.6f;
 
  private:
   struct Impl;

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.hpp"
@@ -10,8 +11,10 @@
 
 namespace engine::ui {
 
-float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
+float Canvas::ScaleFor(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match) {
   if (!(reference.x > 0 && reference.y > 0 && screen.x > 0 && screen.y > 0)) return 1;
+  if (mode == ScreenMatchMode::Expand)
+    return std::min(screen.x / reference.x, screen.y / reference.y);
   float logW = std::log2(screen.x / reference.x);
   float logH = std::log2(screen.y / reference.y);
   return std::exp2(logW + (logH - logW) * mathf::Clamp01(match));
@@ -28,15 +31,16 @@ Vector2 Canvas::screenSize() const {
 
 float Canvas::CachedScale(Vector2 screen) const {
   if (screen != scaledFor_ || referenceResolution != referenceFor_ ||
-      matchWidthOrHeight != matchFor_) {
+      matchWidthOrHeight != matchFor_ || screenMatchMode != modeFor_) {
     if (!(referenceResolution.x > 0 && referenceResolution.y > 0)) {
       Log("Canvas \"", name(), "\": reference resolution ", referenceResolution.x, "x",
           referenceResolution.y, " is not a size; laid out unscaled");
     }
-    scale_ = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    scale_ = ScaleFor(screen, referenceResolution, screenMatchMode, matchWidthOrHeight);
     scaledFor_ = screen;
     referenceFor_ = referenceResolution;
     matchFor_ = matchWidthOrHeight;
+    modeFor_ = screenMatchMode;
   }
   return scale_;
 }

@@ -2,7 +2,8 @@
 // The root of a UI tree, drawn over the 3D scene. Its rectangle covers the screen; its
 // children are laid out in reference units (1080 x 1920 by default) that scale to the
 // window like a phone UI: the scale blends between matching the width and matching the
-// height. Canvases draw in sortingOrder (higher on top), then in the order they came up.
+// height, or expands the canvas so the whole reference area fits on any screen shape. Canvases draw
+// in sortingOrder (higher on top), then in the order they came up.
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
@@ -18,9 +19,15 @@ inline constexpr Vector2 kReferenceResolution{1080, 1920};
 // Screen size when no renderer is installed: the default window.
 inline constexpr Vector2 kFallbackScreenSize{540, 960};
 
+enum class ScreenMatchMode {
+  MatchWidthOrHeight,  // blends the width and height scales by matchWidthOrHeight
+  Expand,              // the smaller scale: the canvas holds the whole reference area
+};
+
 class Canvas : public Component {
  public:
   Vector2 referenceResolution = kReferenceResolution;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   // 0 matches the width, 1 the height; in between blends the two on a log scale.
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
@@ -44,7 +51,7 @@ class Canvas : public Component {
   friend class UiSystem;
   // Sets the canvas rectangle from the screen: centre of the screen, scaled.
   void Drive(const RectTransform& rect) const;
-  static float ScaleFor(Vector2 screen, Vector2 reference, float match);
+  static float ScaleFor(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float match);
   float CachedScale(Vector2 screen) const;
 
   uint64_t registration_ = 0;
@@ -53,6 +60,7 @@ class Canvas : public Component {
   mutable Vector2 scaledFor_{-1, -1};
   mutable Vector2 referenceFor_;
   mutable float matchFor_ = -1;
+  mutable ScreenMatchMode modeFor_ = ScreenMatchMode::MatchWidthOrHeight;
   mutable float scale_ = 1;
 };
 

@@ -1,0 +1,335 @@
+// The playing camera of the match scene at phone and landscape window sizes: the whole
+// floor, the billboard and the player in view, the player clear of the joystick; the
+// death and win views clear of the scenery props.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "art/parts.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "framing_fixture.hpp"
+#include "game/characters/manager_joystick.hpp"
+#include "game/flow/settings_menu.hpp"
+#include "game/flow/tutorial.hpp"
+#include "game/match/arena.hpp"
+#include "game/match/match_status_line.hpp"
+#include "game/match/tile_map.hpp"
+#include "game/state/manager_data.hpp"
+#include "scenes/arena_tiles.hpp"
+#include "scenes/game_assets.hpp"
+
+namespace framing_test {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+struct Screen {
+  int width, height;
+};
+constexpr Screen kScreens[] = {{540, 960}, {1080, 1920}, {960, 540}, {1920, 1080}};
+// The ad banner's strip along the bottom, in reference units: nothing of the arena that
+// must be seen goes under it.
+constexpr float kBannerStrip = 170;
+constexpr float kPlayerHeight = 1.6f;
+
+struct Floor {
+  bool is3X3;
+  int level;  // a level that draws this floor for some seed
+};
+constexpr Floor kFloors[] = {{true, 2}, {false, 40}};
+
+using engine::ui::Rect;
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string Describe(const Rect& r) {
+  return std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height);
+}
+
+class PlayingView : public MatchRun {
+ protected:
+  // The screen box around what a camera sees of some world points.
+  Rect ScreenBox(const std::vector<Vector3>& points) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (Vector3 p : points) {
+      Vector3 s = Camera().WorldToScreenPoint(p);
+      x0 = std::min(x0, s.x), x1 = std::max(x1, s.x);
+      y0 = std::min(y0, s.y), y1 = std::max(y1, s.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+  }
+  // The rectangle of the first label showing `text`.
+  Rect LabelRect(const std::string& text) {
+    for (const auto& o : engine().objects()) {
+      auto* label = o->GetComponent<engine::ui::Text>();
+      if (label && label->text == text && o->activeInHierarchy())
+        return o->GetComponent<engine::ui::RectTransform>()->worldRect();
+    }
+    ADD_FAILURE() << "no label \"" << text << "\"";
+    return {};
+  }
+
+  // The corners of every tile top and of the billboard's frame.
+  std::vector<Vector3> MustSee() {
+    std::vector<Vector3> points = FloorCorners();
+    std::vector<Vector3> board = BillboardCorners();
+    points.insert(points.end(), board.begin(), board.end());
+    return points;
+  }
+  std::vector<Vector3> FloorCorners() {
+    std::vector<Vector3> points;
+    const float half = scenes::arena::kTileSize / 2;
+    for (game::TileMap* tile : Controller().ListTileMap) {
+      Vector3 c = tile->transform().position();
+      for (float dx : {-half, half})
+        for (float dz : {-half, half})
+          points.push_back(c + Vector3{dx, 0, dz});
+    }
+    return points;
+  }
+  std::vector<Vector3> BillboardCorners() {
+    std::vector<Vector3> points;
+    engine::GameObject* frame = engine().Find("Frame");
+    EXPECT_NE(frame, nullptr) << "the billboard's frame";
+    if (frame) {
+      Vector3 c = frame->transform().position(), s = frame->transform().lossyScale();
+      for (float dx : {-s.x / 2, s.x / 2})
+        for (float dy : {-s.y / 2, s.y / 2})
+          points.push_back(c + Vector3{dx, dy, 0});
+    }
+    return points;
+  }
+};
+
+TEST_F(PlayingView, FloorBillboardAndPlayerInViewAndClearOfTheJoystick) {
+  for (const Floor& floor : kFloors) {
+    PlayOn(floor.is3X3, floor.level);
+    if (HasFatalFailure()) return;
+    for (const Screen& screen : kScreens) {
+      SCOPED_TRACE(std::string(floor.is3X3 ? "3x3 " : "4x4 ") + std::to_string(screen.width) + "x" +
+                   std::to_string(screen.height));
+      Resize(screen.width, screen.height);
+      game::ManagerJoystick& stick = *Controller().managerJoystick;
+      engine::ui::RectTransform& area = *stick.GetComponent<engine::ui::RectTransform>();
+      const float scale = area.canvas()->scaleFactor();
+      const float bottom = kBannerStrip * scale;
+      CameraAtRestOver(Spot());
+      for (Vector3 p : MustSee()) {
+        Vector3 s = Camera().WorldToScreenPoint(p);
+        EXPECT_GT(s.z, Camera().nearClipPlane);
+        EXPECT_GE(s.x, 0) << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_LE(s.x, screen.width) << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_GE(s.y, bottom) << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_LE(s.y, screen.height) << p.x << ", " << p.y << ", " << p.z;
+      }
+      // The base shows where the finger goes down, anywhere on the joystick's area: its
+      // top edge can reach half the base above the area.
+      engine::ui::RectTransform& base = *stick.imgJoystickBG->rectTransform();
+      const float baseReach = area.worldRect().max().y + base.size().y * scale / 2;
+      Vector3 feet = Camera().WorldToScreenPoint(Spot());
+      Vector3 head = Camera().WorldToScreenPoint(Spot() + Vector3{0, kPlayerHeight, 0});
+      EXPECT_GT(feet.y, baseReach);
+      EXPECT_LT(head.y, screen.height);
+      EXPECT_GT(feet.x, 0);
+      EXPECT_LT(feet.x, screen.width);
+      // The line with the level and the opponents left reads over the sky, off the
+      // billboard and the floor.
+      const int left = Controller().AmountEnemy;
+      ASSERT_GT(left, 0);
+      Rect line = LabelRect(game::MatchStatusLine::LineFor(game::ManagerData::Level(), left));
+      EXPECT_FALSE(Overlap(line, ScreenBox(BillboardCorners()))) << Describe(line);
+      EXPECT_FALSE(Overlap(line, ScreenBox(FloorCorners()))) << Describe(line);
+      EXPECT_LE(line.y + line.height, screen.height);
+    }
+  }
+}
+
+// The menu over the start view: title, level and tap-to-play, the settings button, the
+// billboard and the floor each keep to their own part of the screen, portrait and
+// landscape alike.
+TEST_F(PlayingView, MenuLabelsTheBillboardAndTheFloorKeepApart) {
+  Start(30, 5, -1);
+  if (HasFatalFailure()) return;
+  Frames(30);
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    Resize(screen.width, screen.height);
+    engine::GameObject* holder = engine().Find("SettingsMenu");
+    ASSERT_NE(holder, nullptr);
+    auto* settings = holder->GetComponent<game::SettingsMenu>();
+    ASSERT_NE(settings, nullptr);
+    const std::vector<std::pair<std::string, Rect>> parts = {
+        {"title", LabelRect("tilefall")},
+        {"level", LabelRect("LEVEL 30")},
+        {"tap to play", LabelRect("TAP TO PLAY")},
+        {"settings", settings->mainButton->GetComponent<engine::ui::RectTransform>()->worldRect()},
+        {"billboard", ScreenBox(BillboardCorners())},
+        {"floor", ScreenBox(FloorCorners())},
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const Rect& r = parts[i].second;
+      EXPECT_GE(r.x, 0) << parts[i].first;
+      EXPECT_GE(r.y, 0) << parts[i].first;
+      EXPECT_LE(r.x + r.width, screen.width) << parts[i].first;
+      EXPECT_LE(r.y + r.height, screen.height) << parts[i].first;
+      for (size_t j = i + 1; j < parts.size(); ++j) {
+        EXPECT_FALSE(Overlap(r, parts[j].second))
+            << parts[i].first << " " << Describe(r) << " and " << parts[j].first << " "
+            << Describe(parts[j].second);
+      }
+    }
+  }
+}
+
+// The tutorial's screens stand between the floor and the joystick, off the billboard
+// they point to, in portrait and landscape.
+TEST_F(PlayingView, TutorialScreensKeepOffTheBillboardAndTheFloor) {
+  PlayOn(true, 1);
+  if (HasFatalFailure()) return;
+  auto* tutorial = Controller().TutorialPanel->GetComponent<game::Tutorial>();
+  ASSERT_NE(tutorial, nullptr);
+  for (engine::GameObject* screenObject : {tutorial->TutorialStep1, tutorial->TutorialStep2}) {
+    ASSERT_NE(screenObject, nullptr);
+    const std::string step = screenObject->name();
+    for (const Screen& screen : kScreens) {
+      SCOPED_TRACE(step + " " + std::to_string(screen.width) + "x" + std::to_string(screen.height));
+      Resize(screen.width, screen.height);
+      CameraAtRestOver(Spot());
+      Rect banner = screenObject->GetComponent<engine::ui::RectTransform>()->worldRect();
+      EXPECT_FALSE(Overlap(banner, ScreenBox(BillboardCorners()))) << Describe(banner);
+      EXPECT_FALSE(Overlap(banner, ScreenBox(FloorCorners()))) << Describe(banner);
+      engine::ui::RectTransform& area =
+          *Controller().managerJoystick->GetComponent<engine::ui::RectTransform>();
+      EXPECT_GE(banner.y, area.worldRect().max().y) << "above the joystick's area";
+    }
+  }
+}
+
+TEST(MatchLine, NamesTheLevelAndTheOpponentsLeft) {
+  const struct {
+    int level, left;
+    const char* line;
+  } cases[] = {{7, 3, "LEVEL 7  |  3 OPPONENTS LEFT"},
+               {12, 1, "LEVEL 12  |  1 OPPONENT LEFT"},
+               {1, 0, "LEVEL 1"},
+               {2, -1, "LEVEL 2"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(game::MatchStatusLine::LineFor(c.level, c.left), c.line);
+  }
+}
+
+// A prop's box in the world: its parts' mesh bounds, scaled, turned and placed.
+struct Box {
+  Vector3 min, max;
+  bool Contains(Vector3 p) const {
+    return p.x > min.x && p.x < max.x && p.y > min.y && p.y < max.y && p.z > min.z && p.z < max.z;
+  }
+  // The straight line from a to b passes through the box (slab test).
+  bool Crosses(Vector3 a, Vector3 b) const {
+    float t0 = 0, t1 = 1;
+    const float from[] = {a.x, a.y, a.z}, to[] = {b.x, b.y, b.z};
+    const float lo[] = {min.x, min.y, min.z}, hi[] = {max.x, max.y, max.z};
+    for (int i = 0; i < 3; ++i) {
+      float d = to[i] - from[i];
+      if (std::abs(d) < 1e-6f) {
+        if (from[i] <= lo[i] || from[i] >= hi[i]) return false;
+        continue;
+      }
+      float u = (lo[i] - from[i]) / d, v = (hi[i] - from[i]) / d;
+      t0 = std::max(t0, std::min(u, v));
+      t1 = std::min(t1, std::max(u, v));
+      if (t0 >= t1) return false;
+    }
+    return true;
+  }
+};
+
+Vector3 MinOf(Vector3 a, Vector3 b) {
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)};
+}
+Vector3 MaxOf(Vector3 a, Vector3 b) {
+  return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)};
+}
+
+Box PlacedBox(const art::Prop& prop, const art::PropPlacement& at, float margin) {
+  Vector3 lo = Vector3::one() * std::numeric_limits<float>::max(), hi = -lo;
+  for (bool glowing : {false, true}) {
+    for (const engine::Vertex& v : art::MergeParts(prop.parts, glowing).vertices) {
+      lo = MinOf(lo, v.position);
+      hi = MaxOf(hi, v.position);
+    }
+  }
+  Box box{Vector3::one() * std::numeric_limits<float>::max(),
+          Vector3::one() * -std::numeric_limits<float>::max()};
+  engine::Quaternion yaw = engine::Quaternion::Euler(0, at.yaw, 0);
+  for (float x : {lo.x, hi.x})
+    for (float y : {lo.y, hi.y})
+      for (float z : {lo.z, hi.z}) {
+        Vector3 w = at.position + yaw * (Vector3{x, y, z} * at.scale);
+        box.min = MinOf(box.min, w);
+        box.max = MaxOf(box.max, w);
+      }
+  box.min = box.min - Vector3::one() * margin;
+  box.max = box.max + Vector3::one() * margin;
+  return box;
+}
+
+// The death view ends at half the follow offset from where the player met the kill
+// volume; the win view follows at half the offset. Over the whole floor, at the heights
+// the player can meet the kill volume and on the floor, the view ends in the open, and
+// from the death view's end the ground the fall lands on is in sight.
+TEST_F(PlayingView, DeathAndWinViewsEndClearOfEveryProp) {
+  for (const Floor& floor : kFloors) {
+    SCOPED_TRACE(floor.is3X3 ? "3x3" : "4x4");
+    PlayOn(floor.is3X3, floor.level);
+    if (HasFatalFailure()) return;
+    const Vector3 offset = game::CameraFollow::instance->camOffset;
+    const int n = floor.is3X3 ? 3 : 4;
+    const float edge = n * scenes::arena::kTilePitch / 2;
+    const auto& library = scenes::GameAssets::Get(engine()).library;
+    ASSERT_FALSE(library.sceneries.empty());
+    struct View {
+      Vector3 end;
+      bool death;
+      Vector3 landing;  // death views: where the fall comes to rest
+    };
+    std::vector<View> views;
+    for (float x = -edge; x <= edge + 1e-3f; x += 0.5f)
+      for (float z = -edge; z <= edge + 1e-3f; z += 0.5f)
+        for (float y : {-3.6f, -2.5f, 0.0f})
+          views.push_back(
+              {Vector3{x, y, z} + offset * 0.5f, y < 0, {x, library.sceneries[0].groundHeight, z}});
+    for (const art::Scenery& scenery : library.sceneries) {
+      for (const art::PropPlacement& at : scenery.placements) {
+        const art::Prop& prop = scenery.props[static_cast<size_t>(at.prop)];
+        Box box = PlacedBox(prop, at, Camera().nearClipPlane);
+        Box solid = PlacedBox(prop, at, 0);
+        for (const View& view : views) {
+          const Vector3 end = view.end;
+          EXPECT_FALSE(box.Contains(end))
+              << scenery.name << " " << prop.name << " at " << at.position.x << ", "
+              << at.position.z << " holds the view's end " << end.x << ", " << end.y << ", "
+              << end.z;
+          EXPECT_FALSE(view.death && solid.Crosses(end, view.landing))
+              << scenery.name << " " << prop.name << " at " << at.position.x << ", "
+              << at.position.z << " hides the fall from " << end.x << ", " << end.y << ", "
+              << end.z;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace framing_test
