@@ -87,16 +87,20 @@ class GlWindowSession : public ::testing::Test {
     }
     return nullptr;
   }
-  void Tap(const std::string& name) {
-    engine::GameObject* o = Lookup(name);
-    ASSERT_TRUE(o && o->activeInHierarchy()) << name;
-    engine::Vector2 at = o->GetComponent<engine::ui::RectTransform>()->worldRect().center();
+  void Tap(const engine::GameObject& o) {
+    engine::Vector2 at = o.GetComponent<engine::ui::RectTransform>()->worldRect().center();
     auto* input = engine::Input::Of(session->engine());
     input->PushPointer(engine::PointerEvent::Phase::Down, at);
     Run(kFrame * 3);
     input->PushPointer(engine::PointerEvent::Phase::Up, at);
     Run(kFrame);
   }
+  void Tap(const std::string& name) {
+    engine::GameObject* o = Lookup(name);
+    ASSERT_TRUE(o && o->activeInHierarchy()) << name;
+    Tap(*o);
+  }
+  void Tap(const engine::Component& c) { Tap(c.gameObject()); }
 
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;

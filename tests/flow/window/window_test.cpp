@@ -3,103 +3,25 @@
 // controls, its second screen with the arrow over the safe tile, and the pause panel over
 // a match. Saves menu_settings.png, tutorial_controls.png, tutorial_arrow.png and
 // pause_panel.png.
-#include <SDL.h>
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <set>
 #include <string>
 
-#include "app/session.hpp"
-#include "engine/input/input.hpp"
-#include "engine/render/gl_renderer.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "game/flow/pause_menu.hpp"
 #include "game/flow/settings_menu.hpp"
+#include "support/gl_window_session.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-constexpr int kW = 540, kH = 960;
-constexpr double kFrame = 1.0 / 60.0;
-
-class FlowWindow : public ::testing::Test {
+class FlowWindow : public test_support::GlWindowSession {
  protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("tilefall flow", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW,
-                              kH, SDL_WINDOW_OPENGL);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
-    SDL_GL_MakeCurrent(window, context);
-    dir = fs::temp_directory_path() / ("tilefall_flow_window-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-  }
-  void TearDown() override {
-    session.reset();
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    fs::remove_all(dir);
-  }
-
   void Start(double tapAt, int level = 1) {
     app::RunOptions options;
-    options.dataDir = dir;
     options.seed = 12;
     options.level = level;
     options.tapAt = tapAt;
-    session = app::Session::Start(options);
-    ASSERT_TRUE(session);
-    renderer = session->engine().GetSystem<engine::GlRenderer>();
-    ASSERT_NE(renderer, nullptr) << "drawn through GL";
+    StartSession(options);
   }
-  void Run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
-      session->engine().RunFrame(kFrame);
-      session->AfterFrame();
-      renderer->Present();
-      SDL_GL_SwapWindow(window);
-    }
-  }
-  // Saves the frame and checks it is a picture: many colours, not one flat fill.
-  void Shot(const std::string& name) {
-    session->engine().RunFrame(kFrame);
-    renderer->Present();
-    engine::Image image = renderer->ReadPixels();
-    ASSERT_EQ(image.width, kW);
-    std::set<uint32_t> colours;
-    for (size_t i = 0; i + 3 < image.rgba.size(); i += 4 * 7) {
-      colours.insert(image.rgba[i] << 16 | image.rgba[i + 1] << 8 | image.rgba[i + 2]);
-    }
-    EXPECT_GT(colours.size(), 500u) << name;
-    const char* shots = std::getenv("FLOW_SHOT_DIR");
-    std::string path = (shots ? fs::path(shots) : fs::temp_directory_path()) / name;
-    EXPECT_TRUE(engine::SavePng(image, path)) << path;
-  }
-  void Tap(engine::Component& c) {
-    engine::Vector2 at = c.GetComponent<engine::ui::RectTransform>()->worldRect().center();
-    auto* input = engine::Input::Of(session->engine());
-    input->PushPointer(engine::PointerEvent::Phase::Down, at);
-    Run(kFrame * 3);
-    input->PushPointer(engine::PointerEvent::Phase::Up, at);
-    Run(kFrame);
-  }
-
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  fs::path dir;
-  std::unique_ptr<app::Session> session;
-  engine::GlRenderer* renderer = nullptr;
+  void Shot(const std::string& name) { GlWindowSession::Shot(name, "FLOW_SHOT_DIR"); }
 };
 
 TEST_F(FlowWindow, MainMenuWithTheSettingsFannedOut) {
