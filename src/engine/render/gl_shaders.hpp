@@ -66,6 +66,35 @@ void main() {
 }
 )";
 
+// Rigid skinning: each vertex follows the bone aBone.x names; aBone.y = 1 draws it unlit.
+// Meshes without bone tags read (0, 0) and follow the first bone.
+inline constexpr const char* kSkinnedVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 13) in vec2 aBone;
+uniform mat4 uViewProj;
+uniform mat4 uBones[16];
+uniform vec4 uColor;
+uniform vec4 uEmissive;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vEmissive;
+void main() {
+  mat4 bone = uBones[int(aBone.x + 0.5)];
+  vec4 w = bone * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(bone) * aNormal;
+  vUv = aUv;
+  vColor = aColor * uColor;
+  vEmissive = vec4(uEmissive.rgb, max(uEmissive.a, aBone.y));
+  gl_Position = uViewProj * w;
+}
+)";
+
 inline constexpr const char* kMeshFragment = "precision highp float;\n" TF_LIGHTING R"(
 uniform sampler2D uTex;
 in vec3 vWorld;
