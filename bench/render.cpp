@@ -3,14 +3,18 @@
 // bare loop that only clears and swaps, in a real GL context (llvmpipe here). "Time"
 // is wall time per frame; "CPU" is the main thread, where the renderer runs, while
 // llvmpipe rasterises on its own threads. Without a display SDL's offscreen driver
-// (EGL) serves.
+// (EGL) serves. The frame benchmark also gives the median and 99th percentile of whole
+// frames (engine, draw, swap and finish), and the draw calls and triangles of one frame.
+// Run it in a window with `xvfb-run -s "-screen 0 540x960x24" bench_render`.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -68,10 +72,13 @@ struct Scene {
     engine.RunFrame(1.0 / 60.0);
     if (!glRenderer) return 0;
     glRenderer->Present();
-    double submit = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double submit = Seconds(start);
     SDL_GL_SwapWindow(window);
     glFinish();
     return submit;
+  }
+  static double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
   }
   engine::Engine engine{7};
   engine::Renderer* renderer = nullptr;
@@ -94,17 +101,27 @@ void BM_LargestSceneFrame(benchmark::State& state) {
   Scene scene(true);
   if (!scene.glRenderer) return state.SkipWithError("no GL renderer");
   double submit = 0;
-  for (auto _ : state)
+  std::vector<double> frames;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     submit += scene.Frame();
+    frames.push_back(Scene::Seconds(start));
+  }
+  std::sort(frames.begin(), frames.end());
+  auto percentile = [&](double p) {
+    return frames[static_cast<size_t>(p * static_cast<double>(frames.size() - 1))] * 1000;
+  };
   const engine::FrameStats& s = scene.renderer->stats();
   state.counters["submit_ms"] = submit * 1000 / static_cast<double>(state.iterations());
+  state.counters["frame_median_ms"] = percentile(0.5);
+  state.counters["frame_p99_ms"] = percentile(0.99);
   state.counters["draw_calls"] = s.drawCalls;
   state.counters["instances"] = s.meshInstances;
   state.counters["batches"] = s.meshBatches;
   state.counters["particles"] = s.particles;
   state.counters["triangles"] = s.triangles;
 }
-BENCHMARK(BM_LargestSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LargestSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // The CPU side alone: culling, sorting and batching the scene into a draw list.
 void BM_LargestSceneDrawList(benchmark::State& state) {

@@ -127,4 +127,14 @@ std::vector<BoneMesh> CharacterMeshes(const Skin& skin) {
   return meshes;
 }
 
+engine::MeshData CharacterMesh(const Skin& skin) {
+  engine::MeshData merged;
+  for (const BoneMesh& part : CharacterMeshes(skin)) {
+    mesh::Append(merged, part.mesh);
+    engine::VertexBone tag{static_cast<uint8_t>(part.bone), static_cast<uint8_t>(part.glowing)};
+    merged.bones.resize(merged.vertices.size(), tag);
+  }
+  return merged;
+}
+
 }  // namespace art

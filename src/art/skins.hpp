@@ -57,6 +57,9 @@ struct BoneMesh {
   engine::MeshData mesh;
 };
 std::vector<BoneMesh> CharacterMeshes(const Skin& skin);
+// The bone meshes merged into one skinned mesh: every vertex names its bone (the
+// HumanBodyBones number) and carries its part's glow flag.
+engine::MeshData CharacterMesh(const Skin& skin);
 
 // The skin in its rest pose seen by `camera`, 2x supersampled, inked and anti-aliased.
 Canvas RenderSkin(const Skin& skin, int width, int height, const Camera& camera);

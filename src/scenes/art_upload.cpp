@@ -71,12 +71,7 @@ SceneryArt UploadScenery(Renderer& r, const art::Scenery& s, size_t index) {
 SkinArt UploadSkin(Renderer& r, const art::Skin& skin) {
   std::string prefix =
       "Skins/" + std::string(art::RarityName(skin.rarity)) + std::to_string(skin.id) + "/";
-  SkinArt out{skin.rarity, skin.id, {}, {}};
-  for (const art::BoneMesh& bm : art::CharacterMeshes(skin)) {
-    std::string name =
-        prefix + std::string(engine::HumanBoneName(bm.bone)) + (bm.glowing ? "/Glow" : "");
-    out.parts.push_back({bm.bone, Shape(r, name, bm.mesh), bm.glowing});
-  }
+  SkinArt out{skin.rarity, skin.id, Shape(r, prefix + "Body", art::CharacterMesh(skin)), {}};
   if (skin.icon.width > 0) out.icon = Picture(r, prefix + "Icon", skin.icon);
   return out;
 }

@@ -28,16 +28,10 @@ struct SceneryArt {
   engine::RenderSettings look;
 };
 
-struct BoneMeshArt {
-  engine::HumanBodyBones bone;
-  engine::Mesh mesh;
-  bool glowing;
-};
-
 struct SkinArt {
   art::Rarity rarity;
   int id;
-  std::vector<BoneMeshArt> parts;
+  engine::Mesh body;  // skinned: vertices name their HumanBodyBones
   engine::Sprite icon;
 };
 

@@ -9,7 +9,6 @@
 #include "engine/physics/ragdoll.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/blob_shadow.hpp"
-#include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/characters/enemy_ai_controller.hpp"
@@ -85,14 +84,7 @@ engine::Transform& BuildRig(engine::Engine& e, GameObject& root, const SkinArt* 
     bone.transform().SetLocalPosition(rig[b].localPosition + Vector3{0, top ? lift : 0, 0});
     bones[b] = &bone.transform();
   }
-  if (skin) {
-    for (const BoneMeshArt& part : skin->parts) {
-      GameObject& mesh = e.CreateObject("Mesh", bones[static_cast<size_t>(part.bone)]);
-      engine::Material m;
-      m.unlit = part.glowing;
-      mesh.AddComponent<engine::MeshRenderer>(part.mesh, m);
-    }
-  }
+  if (skin) AddSkinnedMesh(root, skin->body, bones);
   engine::Transform& hips = *bones[static_cast<size_t>(engine::HumanBodyBones::Hips)];
   auto& shadow = hips.gameObject().AddComponent<engine::BlobShadow>();
   shadow.radius = kShadowRadius;

@@ -179,10 +179,7 @@ void BuildCharacter(engine::Engine& e, const SkinArt& skin, const CharacterPlace
         &Child(e, std::string(engine::HumanBoneName(rig[b].bone)), parent, rig[b].localPosition)
              .transform();
   }
-  for (const BoneMeshArt& part : skin.parts) {
-    GameObject& o = Child(e, "Mesh", *pose.bones[static_cast<size_t>(part.bone)], {});
-    AddMesh(o, part.mesh, Color::white(), {}, part.glowing);
-  }
+  AddSkinnedMesh(root, skin.body, pose.bones);
 }
 
 // The scenery set and the platform material; the run's seed picks them.

@@ -1,6 +1,7 @@
 #include "scenes/scene_parts.hpp"
 
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 
 namespace scenes {
 
@@ -20,6 +21,12 @@ void AddMesh(engine::GameObject& o, engine::Mesh mesh, engine::Color color, engi
   m.texture = texture;
   m.unlit = unlit;
   o.AddComponent<engine::MeshRenderer>(mesh, m);
+}
+
+void AddSkinnedMesh(engine::GameObject& o, engine::Mesh mesh,
+                    std::span<engine::Transform* const> bones) {
+  o.AddComponent<engine::SkinnedMeshRenderer>(
+      mesh, engine::Material{}, std::vector<engine::Transform*>(bones.begin(), bones.end()));
 }
 
 engine::ui::RectTransform& UiRect(engine::Engine& e, const std::string& name,

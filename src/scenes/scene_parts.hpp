@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers the scene builders share: placed children, meshes, UI rectangles.
+#include <span>
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -13,6 +14,9 @@ engine::GameObject& Child(engine::Engine& e, const std::string& name, engine::Tr
                           engine::Vector3 euler = {});
 void AddMesh(engine::GameObject& o, engine::Mesh mesh, engine::Color color,
              engine::Texture texture = {}, bool unlit = false);
+// A skinned mesh on `o` whose vertices follow `bones` (by the index each vertex names).
+void AddSkinnedMesh(engine::GameObject& o, engine::Mesh mesh,
+                    std::span<engine::Transform* const> bones);
 
 // A UI rectangle under `parent` anchored at `anchor` (0..1 of the parent), placed at
 // `position` reference units from it, `size` reference units large.

@@ -161,5 +161,34 @@ TEST(Skins, IconsArePortraitCards) {
   }
 }
 
+// The merged mesh is the bone meshes end to end: same vertices, indices moved by the
+// vertices before them, and every vertex tagged with its part's bone and glow flag.
+TEST(CharacterMesh, EveryVertexNamesTheBoneAndGlowOfItsPart) {
+  bool sawGlow = false;
+  for (const Skin& s : SkinTable()) {
+    SCOPED_TRACE(s.name);
+    std::vector<BoneMesh> parts = CharacterMeshes(s);
+    engine::MeshData merged = CharacterMesh(s);
+    ASSERT_EQ(merged.bones.size(), merged.vertices.size());
+    size_t vertex = 0, index = 0;
+    for (const BoneMesh& part : parts) {
+      sawGlow |= part.glowing;
+      ASSERT_LE(vertex + part.mesh.vertices.size(), merged.vertices.size());
+      for (size_t i = 0; i < part.mesh.vertices.size(); ++i, ++vertex) {
+        EXPECT_EQ(merged.bones[vertex].bone, static_cast<uint8_t>(part.bone));
+        EXPECT_EQ(merged.bones[vertex].unlit, part.glowing ? 1 : 0);
+        EXPECT_EQ(merged.vertices[vertex].position, part.mesh.vertices[i].position);
+      }
+      uint32_t base = static_cast<uint32_t>(vertex - part.mesh.vertices.size());
+      ASSERT_LE(index + part.mesh.indices.size(), merged.indices.size());
+      for (uint32_t i : part.mesh.indices)
+        EXPECT_EQ(merged.indices[index++], base + i);
+    }
+    EXPECT_EQ(vertex, merged.vertices.size()) << "no vertex beyond the parts";
+    EXPECT_EQ(index, merged.indices.size());
+  }
+  EXPECT_TRUE(sawGlow) << "some skin has glowing parts, so the unlit tag is exercised";
+}
+
 }  // namespace
 }  // namespace art

@@ -7,6 +7,7 @@
 #include "engine/render/draw_list.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "render_fixture.hpp"
 
@@ -218,6 +219,89 @@ TEST_F(DrawListTest, AddedLightCarriesNoCoverage) {
   }
   EXPECT_EQ(added, 4 * static_cast<int>(sparks.particles().size()));
   EXPECT_EQ(blended, 4 * static_cast<int>(splash.particles().size()));
+}
+
+// A skinned mesh of two boxes: the first follows bone 0, the second bone 1.
+class SkinnedDrawTest : public DrawListTest {
+ protected:
+  SkinnedDrawTest() {
+    engine::MeshData twoBoxes = art::mesh::Box();
+    twoBoxes.bones.assign(twoBoxes.vertices.size(), {0, 0});
+    art::mesh::Append(twoBoxes, art::mesh::Box());
+    twoBoxes.bones.resize(twoBoxes.vertices.size(), {1, 1});
+    skin = renderer.AddMesh(twoBoxes, "two boxes");
+    root = &engine.CreateObject("root");
+    for (int b = 0; b < 2; ++b) {
+      bones.push_back(&engine.CreateObject("bone", &root->transform()).transform());
+    }
+  }
+  engine::SkinnedMeshRenderer& Add(std::vector<engine::Transform*> with) {
+    engine::Material m;
+    m.color = engine::Color(1, 0.5f, 0.25f);
+    return root->AddComponent<engine::SkinnedMeshRenderer>(skin, m, std::move(with));
+  }
+  static Vector3 At(const engine::Matrix4x4& m) { return m.MultiplyPoint({}); }
+
+  render_test::LogWatch log;
+  engine::Mesh skin;
+  engine::GameObject* root;
+  std::vector<engine::Transform*> bones;
+};
+
+TEST_F(SkinnedDrawTest, OneDrawCarriesEveryBoneWhereItIsNow) {
+  Add(bones);
+  bones[0]->SetPosition({1, 2, 3});
+  bones[1]->SetPosition({-2, 0, 1});
+  bones[1]->SetEulerAngles({0, 90, 0});
+  const engine::DrawList& d = Build();
+  ASSERT_EQ(d.skinned.size(), 1u);
+  const engine::SkinnedDraw& draw = d.skinned[0];
+  EXPECT_TRUE(d.meshInstances.empty()) << "not drawn a second time as a rigid mesh";
+  EXPECT_EQ(draw.mesh, skin);
+  ASSERT_EQ(draw.boneCount, 2u);
+  ASSERT_EQ(d.bonePalette.size(), 2u);
+  EXPECT_EQ(At(d.bonePalette[draw.firstBone]), (Vector3{1, 2, 3}));
+  const engine::Matrix4x4& second = d.bonePalette[draw.firstBone + 1];
+  EXPECT_NEAR(Vector3::Distance(second.MultiplyPoint({0, 0, 1}), {-1, 0, 1}), 0, 1e-5f)
+      << "the bone's turn is in its matrix";
+  EXPECT_FLOAT_EQ(draw.color[1], 0.5f);
+  EXPECT_EQ(d.stats.skinnedMeshes, 1);
+  EXPECT_EQ(d.stats.triangles, 24);
+}
+
+TEST_F(SkinnedDrawTest, AMissingBoneFollowsTheObjectWithALogLine) {
+  root->transform().SetPosition({0, 1, 0});
+  bones[0]->SetPosition({2, 0, 0});
+  Add({bones[0]});
+  EXPECT_TRUE(log.Saw("names 2 bones but has 1"));
+  const engine::DrawList& d = Build();
+  ASSERT_EQ(d.bonePalette.size(), 2u);
+  EXPECT_EQ(At(d.bonePalette[0]), (Vector3{2, 0, 0}));
+  EXPECT_EQ(At(d.bonePalette[1]), (Vector3{0, 1, 0}));
+}
+
+TEST_F(SkinnedDrawTest, CulledOnlyWhenEveryBoneIsOutOfSight) {
+  engine::SkinnedMeshRenderer& r = Add(bones);
+  struct Case {
+    const char* what;
+    Vector3 first, second;
+    size_t drawn;
+  };
+  for (const Case& c : {Case{"both in sight", {0, 0, 0}, {1, 0, 0}, 1},
+                        Case{"one behind the camera", {0, 0, 0}, {0, 10, -40}, 1},
+                        Case{"both behind", {0, 10, -40}, {1, 10, -41}, 0}}) {
+    bones[0]->SetPosition(c.first);
+    bones[1]->SetPosition(c.second);
+    const engine::DrawList& d = Build();
+    EXPECT_EQ(d.skinned.size(), c.drawn) << c.what;
+    EXPECT_EQ(d.bonePalette.size(), 2 * c.drawn) << c.what << ": no bones left of a culled draw";
+  }
+  r.SetEnabled(false);
+  EXPECT_TRUE(Build().skinned.empty());
+  r.SetEnabled(true);
+  engine.Destroy(*root);
+  Frame();
+  EXPECT_TRUE(renderer.scene().skinned.empty());
 }
 
 }  // namespace

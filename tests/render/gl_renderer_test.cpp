@@ -10,6 +10,7 @@
 #include "art/mesh.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/runtime/install_systems.hpp"
 #include "render_fixture.hpp"
@@ -254,6 +255,40 @@ TEST_F(GlTest, SameMeshesDrawInOneCall) {
   Frame();
   EXPECT_EQ(renderer->stats().meshInstances, 16);
   EXPECT_EQ(renderer->stats().drawCalls, 2) << "the sky and one batch of boxes";
+}
+
+// Two boxes in one skinned mesh: the first follows bone 0 and is lit, the second
+// follows bone 1 and is tagged unlit. With no light the lit one stays black.
+TEST_F(GlTest, SkinnedMeshesFollowTheirBonesInOneCall) {
+  engine::RenderSettings& s = renderer->settings();
+  s.ambientSky = s.ambientGround = Color::black();
+  engine::Camera& cam = Camera({0, 0, 0}, {0, 0, 10});
+  engine::MeshData twoBoxes = art::mesh::Box();
+  twoBoxes.bones.assign(twoBoxes.vertices.size(), {0, 0});
+  art::mesh::Append(twoBoxes, art::mesh::Box());
+  twoBoxes.bones.resize(twoBoxes.vertices.size(), {1, 1});
+  engine::GameObject& root = engine.CreateObject("root");
+  std::vector<engine::Transform*> bones;
+  for (Vector3 at : {Vector3{-2, 0, 8}, Vector3{2, 0, 8}}) {
+    bones.push_back(&engine.CreateObject("bone", &root.transform()).transform());
+    bones.back()->SetPosition(at);
+  }
+  engine::Material m;
+  m.color = Color(1, 0, 0);
+  root.AddComponent<engine::SkinnedMeshRenderer>(renderer->AddMesh(twoBoxes), m, bones);
+  auto screen = [&](Vector3 p) {
+    Vector3 q = cam.WorldToScreenPoint(p);
+    return At(static_cast<int>(q.x), kH - 1 - static_cast<int>(q.y));
+  };
+  Frame();
+  EXPECT_EQ(renderer->stats().drawCalls, 2) << "the sky and the whole skinned mesh";
+  EXPECT_GT(screen({2, 0, 8}).r, 240) << "the unlit box at bone 1";
+  EXPECT_LT(screen({2, 2, 8}).r, 10) << "and nothing above it";
+  EXPECT_LT(screen({-2, 0, 8}).r, 10) << "the lit box at bone 0 stays dark";
+  bones[1]->SetPosition({2, 2, 8});
+  Frame();
+  EXPECT_GT(screen({2, 2, 8}).r, 240) << "the box moved with its bone";
+  EXPECT_LT(screen({2, 0, 8}).r, 10);
 }
 
 TEST_F(GlTest, ScreenshotsAreReadablePngFiles) {

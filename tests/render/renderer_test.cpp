@@ -63,6 +63,49 @@ TEST_F(RendererTest, BadMeshesGiveANullMeshAndALogLine) {
   EXPECT_EQ(renderer.meshCount(), 0);
 }
 
+// A box whose vertices name bones: the first half one bone, the rest another.
+engine::MeshData TaggedBox(uint8_t first, uint8_t second) {
+  engine::MeshData m = art::mesh::Box();
+  m.bones.assign(m.vertices.size(), {first, 0});
+  for (size_t i = m.vertices.size() / 2; i < m.vertices.size(); ++i)
+    m.bones[i].bone = second;
+  return m;
+}
+
+TEST_F(RendererTest, SkinnedMeshesKnowHowManyBonesTheyName) {
+  const engine::MeshInfo* info = renderer.GetMeshInfo(renderer.AddMesh(TaggedBox(0, 5)));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->boneCount, 6);
+  EXPECT_EQ(renderer.GetMeshInfo(renderer.AddMesh(art::mesh::Box()))->boneCount, 0);
+  EXPECT_EQ(renderer.GetMeshInfo(renderer.AddMesh(TaggedBox(0, 15)))->boneCount, 16);
+}
+
+struct BadSkin {
+  const char* what;
+  engine::MeshData mesh;
+  const char* logged;
+};
+
+class BadSkins : public RendererTest, public ::testing::WithParamInterface<BadSkin> {};
+
+TEST_P(BadSkins, GiveANullMeshAndALogLine) {
+  EXPECT_FALSE(renderer.AddMesh(GetParam().mesh, "skin"));
+  EXPECT_TRUE(log.Saw(GetParam().logged)) << GetParam().what;
+  EXPECT_EQ(renderer.meshCount(), 0);
+}
+
+engine::MeshData ShortTags() {
+  engine::MeshData m = TaggedBox(0, 1);
+  m.bones.pop_back();
+  return m;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadSkins,
+    ::testing::Values(BadSkin{"a tag short", ShortTags(), "bone tags for"},
+                      BadSkin{"bone past the shader's", TaggedBox(0, 16), "bone 16 past the 16"},
+                      BadSkin{"far past", TaggedBox(255, 0), "bone 255 past"}));
+
 TEST_F(RendererTest, UpdatingAPictureChecksTheHandleAndThePixels) {
   engine::Texture t = renderer.AddTexture({1, 1, {0, 0, 0, 255}});
   EXPECT_TRUE(renderer.UpdateTexture(t, {2, 2, std::vector<uint8_t>(16, 9)}));

@@ -17,9 +17,20 @@ struct Vertex {
   Color color = Color::white();
 };
 
+// Rigid skinning: the bone a vertex follows, an index into the drawing component's bone
+// list, and whether it glows (drawn unlit).
+struct VertexBone {
+  uint8_t bone = 0;
+  uint8_t unlit = 0;
+};
+
+// Most bones a skinned mesh may name; the vertex shader holds this many matrices.
+inline constexpr int kMaxMeshBones = 16;
+
 struct MeshData {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;  // three per triangle
+  std::vector<VertexBone> bones;  // empty, or one per vertex for a skinned mesh
 
   size_t TriangleCount() const { return indices.size() / 3; }
 };

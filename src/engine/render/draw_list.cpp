@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/renderer.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 
 namespace engine {
@@ -130,6 +131,50 @@ void AddMeshes(const Renderer& renderer, const std::array<Plane, 6>& planes, Dra
   }
 }
 
+// The sphere around every bone, grown by the farthest a vertex sits from its bone.
+bool SkinVisible(const std::array<Plane, 6>& planes, const MeshInfo& info, const Matrix4x4* bones,
+                 uint32_t count) {
+  Vector3 centre{};
+  float scale = 0;
+  for (uint32_t b = 0; b < count; ++b) {
+    centre += bones[b].MultiplyPoint({});
+    scale = std::max(scale, MaxScale(bones[b]));
+  }
+  centre = centre / static_cast<float>(count);
+  float spread = 0;
+  for (uint32_t b = 0; b < count; ++b) {
+    spread = std::max(spread, Vector3::Distance(bones[b].MultiplyPoint({}), centre));
+  }
+  float reach = (info.center.magnitude() + info.radius) * scale;
+  return SphereVisible(planes, centre, spread + reach);
+}
+
+void AddSkinned(const Renderer& renderer, const std::array<Plane, 6>& planes, DrawList& out) {
+  for (const SkinnedMeshRenderer* r : renderer.scene().skinned) {
+    const MeshInfo* info = renderer.GetMeshInfo(r->mesh);
+    if (!info || r->material.color.a <= 0) continue;
+    SkinnedDraw d;
+    d.mesh = r->mesh;
+    d.texture = r->material.texture;
+    d.firstBone = static_cast<uint32_t>(out.bonePalette.size());
+    d.boneCount = static_cast<uint32_t>(std::max(info->boneCount, 1));
+    for (uint32_t b = 0; b < d.boneCount; ++b) {
+      const Transform* bone = b < r->bones.size() && r->bones[b] ? r->bones[b] : &r->transform();
+      out.bonePalette.push_back(bone->localToWorldMatrix());
+    }
+    if (!SkinVisible(planes, *info, &out.bonePalette[d.firstBone], d.boneCount)) {
+      out.bonePalette.resize(d.firstBone);
+      ++out.stats.culled;
+      continue;
+    }
+    Put(d.color, r->material.color);
+    Put(d.emissive, r->material.emissive);
+    d.emissive[3] = r->material.unlit ? 1 : 0;
+    out.skinned.push_back(d);
+    out.stats.triangles += info->triangleCount;
+  }
+}
+
 void AddSprites(const Renderer& renderer, const std::array<Plane, 6>& planes, DrawList& out) {
   struct Entry {
     int order;
@@ -246,6 +291,8 @@ void AddParticles(const Renderer& renderer, const Camera& camera, DrawList& out)
 void DrawList::Clear() {
   meshInstances.clear();
   meshBatches.clear();
+  skinned.clear();
+  bonePalette.clear();
   sprites.clear();
   spriteBatches.clear();
   shadows.clear();
@@ -264,11 +311,13 @@ void BuildDrawList(const Renderer& renderer, const Camera& camera, DrawList& out
   out.cameraPosition = camera.transform().position();
   auto planes = FrustumPlanes(out.viewProjection);
   AddMeshes(renderer, planes, out);
+  AddSkinned(renderer, planes, out);
   AddSprites(renderer, planes, out);
   AddShadows(renderer, out);
   AddParticles(renderer, camera, out);
   out.stats.meshInstances = static_cast<int>(out.meshInstances.size());
   out.stats.meshBatches = static_cast<int>(out.meshBatches.size());
+  out.stats.skinnedMeshes = static_cast<int>(out.skinned.size());
   out.stats.sprites = static_cast<int>(out.sprites.size());
   out.stats.spriteBatches = static_cast<int>(out.spriteBatches.size());
   out.stats.shadows = static_cast<int>(out.shadows.size());

@@ -28,6 +28,15 @@ struct MeshBatch {
   uint32_t first = 0, count = 0;  // instances
 };
 
+// A skinned mesh in one draw: its bones' matrices are bonePalette[firstBone] onwards.
+struct SkinnedDraw {
+  Mesh mesh;
+  Texture texture;
+  uint32_t firstBone = 0, boneCount = 0;
+  float color[4];
+  float emissive[4];  // rgb added after light; a = 1 for unlit
+};
+
 struct SpriteInstance {
   float model[16];  // unit quad in x/y to the world
   float color[4];   // straight alpha
@@ -56,6 +65,7 @@ struct ParticleVertex {
 struct FrameStats {
   int meshInstances = 0;
   int meshBatches = 0;
+  int skinnedMeshes = 0;
   int culled = 0;
   int sprites = 0;
   int spriteBatches = 0;
@@ -72,6 +82,8 @@ struct DrawList {
   RenderSettings settings;
   std::vector<MeshInstance> meshInstances;
   std::vector<MeshBatch> meshBatches;   // opaque, grouped by mesh and texture
+  std::vector<SkinnedDraw> skinned;     // opaque
+  std::vector<Matrix4x4> bonePalette;   // bone to world, for the skinned draws
   std::vector<SpriteInstance> sprites;  // back to front
   std::vector<SpriteBatch> spriteBatches;
   std::vector<ShadowInstance> shadows;

@@ -14,9 +14,13 @@
 namespace engine {
 namespace {
 
+// The skinned vertex shader holds this many bone matrices.
+static_assert(kMaxMeshBones == 16);
+static_assert(sizeof(Matrix4x4) == 16 * sizeof(float));
+
 struct GpuMesh {
   gl::VertexArray vao;
-  gl::Buffer vertices, indices;
+  gl::Buffer vertices, indices, bones;
   GLsizei indexCount = 0;
 };
 
@@ -75,8 +79,8 @@ void SetWorldUniforms(const WorldUniforms& u, const DrawList& list) {
 }  // namespace
 
 struct GlRenderer::Gpu {
-  gl::Program mesh, sky, shadow, sprite, particle, overlay;
-  WorldUniforms meshU, shadowU, spriteU, particleU;
+  gl::Program mesh, skinned, sky, shadow, sprite, particle, overlay;
+  WorldUniforms meshU, skinnedU, shadowU, spriteU, particleU;
   std::vector<GpuMesh> meshes;            // index id - 1
   std::vector<gl::TextureName> textures;  // index id - 1
   gl::TextureName white;
@@ -117,6 +121,7 @@ bool GlRenderer::Init() {
   Gpu& g = *gpu_;
   namespace s = gl::shaders;
   if (!g.mesh.Build("mesh", s::kMeshVertex, s::kMeshFragment) ||
+      !g.skinned.Build("skinned", s::kSkinnedVertex, s::kMeshFragment) ||
       !g.sky.Build("sky", s::kSkyVertex, s::kSkyFragment) ||
       !g.shadow.Build("shadow", s::kShadowVertex, s::kShadowFragment) ||
       !g.sprite.Build("sprite", s::kSpriteVertex, s::kSpriteFragment) ||
@@ -125,6 +130,7 @@ bool GlRenderer::Init() {
     return false;
   }
   g.meshU.Find(g.mesh);
+  g.skinnedU.Find(g.skinned);
   g.shadowU.Find(g.shadow);
   g.spriteU.Find(g.sprite);
   g.particleU.Find(g.particle);
@@ -232,6 +238,15 @@ void GlRenderer::UploadMesh(uint32_t id, const MeshData& mesh) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices.id());
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * 4),
                mesh.indices.data(), GL_STATIC_DRAW);
+  if (!mesh.bones.empty()) {
+    static_assert(sizeof(VertexBone) == 2);
+    m.bones = gl::Buffer::Make();
+    glBindBuffer(GL_ARRAY_BUFFER, m.bones.id());
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.bones.size() * sizeof(VertexBone)),
+                 mesh.bones.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(13);
+    glVertexAttribPointer(13, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(VertexBone), nullptr);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, g.instances.id());
   for (GLuint loc = 4; loc <= 12; ++loc) {
     glEnableVertexAttribArray(loc);
@@ -274,6 +289,7 @@ void GlRenderer::Render() {
 void GlRenderer::DrawScene() {
   DrawSky();
   DrawMeshes();
+  DrawSkinned();
   DrawShadows();
   DrawSprites();
   DrawParticles();
@@ -339,6 +355,34 @@ void GlRenderer::DrawMeshes() {
     glBindTexture(GL_TEXTURE_2D, g.Texture(b.texture.id));
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.count));
+    ++g.drawCalls;
+  }
+  glDisable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawSkinned() {
+  Gpu& g = *gpu_;
+  if (drawList_.skinned.empty()) return;
+  g.skinned.Use();
+  SetWorldUniforms(g.skinnedU, drawList_);
+  GLint bones = g.skinned.Uniform("uBones[0]");
+  GLint color = g.skinned.Uniform("uColor"), emissive = g.skinned.Uniform("uEmissive");
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glActiveTexture(GL_TEXTURE0);
+  for (const SkinnedDraw& d : drawList_.skinned) {
+    if (d.mesh.id > g.meshes.size()) continue;
+    const GpuMesh& m = g.meshes[d.mesh.id - 1];
+    glBindVertexArray(m.vao.id());
+    glUniformMatrix4fv(bones, static_cast<GLsizei>(d.boneCount), GL_FALSE,
+                       drawList_.bonePalette[d.firstBone].m);
+    glUniform4fv(color, 1, d.color);
+    glUniform4fv(emissive, 1, d.emissive);
+    glBindTexture(GL_TEXTURE_2D, g.Texture(d.texture.id));
+    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     ++g.drawCalls;
   }
   glDisable(GL_CULL_FACE);

@@ -34,6 +34,7 @@ class GlRenderer : public Renderer {
   void DrawScene();
   void DrawSky();
   void DrawMeshes();
+  void DrawSkinned();
   void DrawShadows();
   void DrawSprites();
   void DrawParticles();

@@ -40,21 +40,24 @@ namespace engine::gl::shaders {
   "  return uFog.z * (1.0 - exp(-uFog.y * max(d - uFog.x, 0.0)));\n"                               \
   "}\n"
 
-inline constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
+// Vertex inputs and outputs of the lit mesh passes, rigid and skinned.
+#define TF_MESH_VERTEX_IO                   \
+  "layout(location = 0) in vec3 aPos;\n"    \
+  "layout(location = 1) in vec3 aNormal;\n" \
+  "layout(location = 2) in vec2 aUv;\n"     \
+  "layout(location = 3) in vec4 aColor;\n"  \
+  "uniform mat4 uViewProj;\n"               \
+  "out vec3 vWorld;\n"                      \
+  "out vec3 vNormal;\n"                     \
+  "out vec2 vUv;\n"                         \
+  "out vec4 vColor;\n"                      \
+  "out vec4 vEmissive;\n"
+
+inline constexpr const char* kMeshVertex = TF_MESH_VERTEX_IO R"(
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in mat3 iNormal;
 layout(location = 11) in vec4 iColor;
 layout(location = 12) in vec4 iEmissive;
-uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vEmissive;
 void main() {
   vec4 w = iModel * vec4(aPos, 1.0);
   vWorld = w.xyz;
@@ -62,6 +65,25 @@ void main() {
   vUv = aUv;
   vColor = aColor * iColor;
   vEmissive = iEmissive;
+  gl_Position = uViewProj * w;
+}
+)";
+
+// Rigid skinning: each vertex follows the bone aBone.x names; aBone.y = 1 draws it unlit.
+// Meshes without bone tags read (0, 0) and follow the first bone.
+inline constexpr const char* kSkinnedVertex = TF_MESH_VERTEX_IO R"(
+layout(location = 13) in vec2 aBone;
+uniform mat4 uBones[16];
+uniform vec4 uColor;
+uniform vec4 uEmissive;
+void main() {
+  mat4 bone = uBones[int(aBone.x + 0.5)];
+  vec4 w = bone * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = mat3(bone) * aNormal;
+  vUv = aUv;
+  vColor = aColor * uColor;
+  vEmissive = vec4(uEmissive.rgb, max(uEmissive.a, aBone.y));
   gl_Position = uViewProj * w;
 }
 )";
@@ -259,5 +281,6 @@ void main() {
 )";
 
 #undef TF_LIGHTING
+#undef TF_MESH_VERTEX_IO
 
 }  // namespace engine::gl::shaders

@@ -9,6 +9,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 
 namespace engine {
@@ -23,6 +24,8 @@ MeshInfo Measure(const MeshData& mesh) {
   MeshInfo info;
   info.vertexCount = static_cast<int>(mesh.vertices.size());
   info.triangleCount = static_cast<int>(mesh.indices.size() / 3);
+  for (const VertexBone& b : mesh.bones)
+    info.boneCount = std::max(info.boneCount, b.bone + 1);
   Vector3 lo = mesh.vertices.front().position, hi = lo;
   for (const Vertex& v : mesh.vertices) {
     lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y), std::min(lo.z, v.position.z)};
@@ -93,6 +96,18 @@ Mesh Renderer::AddMesh(const MeshData& mesh, std::string_view name) {
       return {};
     }
   }
+  if (!mesh.bones.empty() && mesh.bones.size() != mesh.vertices.size()) {
+    Log("mesh \"", name, "\" ignored: ", mesh.bones.size(), " bone tags for ", mesh.vertices.size(),
+        " vertices");
+    return {};
+  }
+  for (const VertexBone& b : mesh.bones) {
+    if (b.bone >= kMaxMeshBones) {
+      Log("mesh \"", name, "\" ignored: bone ", int{b.bone}, " past the ", kMaxMeshBones,
+          " a skinned mesh may name");
+      return {};
+    }
+  }
   meshInfos_.push_back(Measure(mesh));
   Mesh m{static_cast<uint32_t>(meshInfos_.size())};
   UploadMesh(m.id, mesh);
@@ -149,6 +164,9 @@ void Renderer::SetScreenSize(int width, int height) {
 void Renderer::OnComponentDestroyed(Component& component) {
   if (auto* c = dynamic_cast<Camera*>(&component)) SceneLists::Remove(scene_.cameras, c);
   if (auto* m = dynamic_cast<MeshRenderer*>(&component)) SceneLists::Remove(scene_.meshes, m);
+  if (auto* k = dynamic_cast<SkinnedMeshRenderer*>(&component)) {
+    SceneLists::Remove(scene_.skinned, k);
+  }
   if (auto* s = dynamic_cast<SpriteRenderer*>(&component)) SceneLists::Remove(scene_.sprites, s);
   if (auto* b = dynamic_cast<BlobShadow*>(&component)) SceneLists::Remove(scene_.shadows, b);
   if (auto* p = dynamic_cast<ParticleEffect*>(&component)) {

@@ -25,6 +25,7 @@ namespace engine {
 class Engine;
 class Camera;
 class MeshRenderer;
+class SkinnedMeshRenderer;
 class SpriteRenderer;
 class BlobShadow;
 class ParticleEffect;
@@ -34,6 +35,7 @@ class SceneLists {
  public:
   std::vector<Camera*> cameras;
   std::vector<MeshRenderer*> meshes;
+  std::vector<SkinnedMeshRenderer*> skinned;
   std::vector<SpriteRenderer*> sprites;
   std::vector<BlobShadow*> shadows;
   std::vector<ParticleEffect*> particles;
@@ -56,6 +58,7 @@ struct MeshInfo {
   float radius = 0;
   int vertexCount = 0;
   int triangleCount = 0;
+  int boneCount = 0;  // highest bone a vertex names + 1; 0 when not skinned
 };
 
 class Renderer : public EngineSystem {
