@@ -302,10 +302,13 @@ const std::vector<Timed>& DanceFns() {
          return p;
        }},
       {1.4f,
-       [](float t) {  // a spin with the arms out
+       [](float t) {  // a spin, the bent arms flapping twice a turn (held still and
+                      // straight they look like the rest pose)
          EulerPose p;
          p[B::Hips] = {0, 360 * t, 0};
-         p.Both(B::LeftUpperArm, {0, 0, -80});
+         float flap = Bump(t, 2);
+         p.Both(B::LeftUpperArm, {-15, 0, -40 - 50 * flap});
+         p.Both(B::LeftLowerArm, {0, 0, -20 - 40 * flap});
          p.hips = {0, 0.04f * std::abs(S(t, 2)), 0};
          p[B::Head] = {-8, 0, 0};
          return p;
