@@ -77,8 +77,10 @@ Run Spawn(std::vector<std::string> args, bool watch, bool keepCache = false) {
   fs::create_directories((dir / kCacheFile).parent_path());
   if (keepCache && fs::exists(KeptCache())) fs::copy_file(KeptCache(), dir / kCacheFile);
   fs::path trace = dir / "trace.jsonl";
-  args.insert(args.begin(), {Game(), "--headless", "--data-dir", (dir / "data").string(), "--trace",
-                             trace.string()});
+  args.insert(args.begin(), {"--data-dir", (dir / "data").string(), "--trace", trace.string()});
+  const char* window = std::getenv("WINDOW");
+  if (!window || std::string(window) != "1") args.insert(args.begin(), "--headless");
+  args.insert(args.begin(), Game());
   std::vector<char*> argv;
   for (std::string& a : args)
     argv.push_back(a.data());
