@@ -89,6 +89,7 @@ class Writer {
     for (const T& item : v)
       each(*this, item);
   }
+  void Require(bool) {}
 };
 
 // Every read checks what is left first, so damaged bytes end in failed(), never past
@@ -98,6 +99,7 @@ class Reader {
   Reader(const char* data, size_t size) : data_(data), left_(size) {}
   bool failed() const { return failed_; }
   bool atEnd() const { return left_ == 0; }
+  void Require(bool holds) { failed_ = failed_ || !holds; }
 
   template <class T>
   void Pod(T& v) {
@@ -152,6 +154,9 @@ class Reader {
 template <class S, class I>
 void Visit(S& s, I& image) {
   s.Pod(image.width), s.Pod(image.height), s.PodList(image.rgba);
+  // Pixels that do not fill the picture would be read past their end when drawn.
+  s.Require(image.width >= 0 && image.height >= 0 &&
+            image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4);
 }
 
 template <class S, class N>
@@ -159,6 +164,7 @@ void VisitSound(S& s, N& named) {
   s.Text(named.name);
   s.Pod(named.sound.sampleRate), s.Pod(named.sound.channels), s.Pod(named.sound.loops);
   s.PodList(named.sound.samples);
+  s.Require(named.sound.channels == 1 || named.sound.channels == 2);
 }
 
 template <class S, class N>

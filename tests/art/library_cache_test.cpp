@@ -135,6 +135,29 @@ TEST_F(LibraryCacheTest, ADamagedOrForeignFileIsRefusedAndReplaced) {
   }
 }
 
+// A file whose key and checksum hold but whose contents make no sense is refused too.
+TEST(LibraryDecode, PixelsThatDoNotFillTheirPictureOrSoundsOfNoChannelAreRefused) {
+  const std::function<void(Library&)> breaks[] = {
+      [](Library& l) {
+        l.ui.coin = {64, 64, std::vector<uint8_t>(10)};
+      },
+      [](Library& l) {
+        l.ui.coin = {-1, 4, {}};
+      },
+      [](Library& l) {
+        l.sounds.push_back({"hum", {engine::kSampleRate, 0, {1, 2}, false}});
+      },
+  };
+  for (const auto& wreck : breaks) {
+    Library library;
+    wreck(library);
+    test::LogCapture log;
+    EXPECT_FALSE(DecodeLibrary(EncodeLibrary(library)).has_value());
+    EXPECT_TRUE(log.Contains("does not parse"));
+  }
+  EXPECT_TRUE(DecodeLibrary(EncodeLibrary(Library{})).has_value()) << "an empty library is fine";
+}
+
 TEST_F(LibraryCacheTest, AMissingFileIsGeneratedWithoutComplaint) {
   test::LogCapture log;
   EXPECT_FALSE(ReadLibraryCache(file).has_value());
