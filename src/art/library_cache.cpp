@@ -112,7 +112,7 @@ class Reader {
     uint64_t n = Count(sizeof(T));
     if (!Take(n * sizeof(T))) return;
     v.resize(n);
-    std::memcpy(v.data(), data_ - n * sizeof(T), n * sizeof(T));
+    if (n > 0) std::memcpy(v.data(), data_ - n * sizeof(T), n * sizeof(T));  // no data() when empty
   }
   void Text(std::string& s) {
     uint64_t n = Count(1);
