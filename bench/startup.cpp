@@ -4,6 +4,8 @@
 // Reported over the runs, in milliseconds from spawning the process:
 //   loading_ms    the loading scene's first frame (median; _max the slowest run)
 //   menu_ms       "MainMenu"'s first frame, the loading wait included
+// BM_Startup starts with no art cache, so the art is generated; BM_StartupCached starts
+// with the cache a first run wrote, so the art is read from it.
 // and peak_rss_mb, the process's peak resident memory: of the start-up runs, and for
 // BM_PeakMemory of a level-40 match played by the hunter bot.
 // GAME=path runs another build of the program; WINDOW=1 runs it in a window (under
@@ -56,14 +58,29 @@ struct Run {
   bool ok = false;
 };
 
-// Runs the program; with watch, polls its trace for the two scene lines meanwhile.
-Run Spawn(std::vector<std::string> args, bool watch) {
-  fs::path dir = fs::temp_directory_path() / ("tilefall-startup-" + std::to_string(getpid()));
+constexpr const char* kCacheFile = "data/cache/art-library.bin";
+
+fs::path RunFolder() {
+  return fs::temp_directory_path() / ("tilefall-startup-" + std::to_string(getpid()));
+}
+
+fs::path KeptCache() {
+  return fs::temp_directory_path() / ("tilefall-startup-cache-" + std::to_string(getpid()));
+}
+
+// Runs the program; with watch, polls its trace for the two scene lines meanwhile. With
+// keepCache the art cache it starts with is the one kept from an earlier run, and the one
+// it leaves is kept.
+Run Spawn(std::vector<std::string> args, bool watch, bool keepCache = false) {
+  fs::path dir = RunFolder();
   fs::remove_all(dir);
-  fs::create_directories(dir);
+  fs::create_directories((dir / kCacheFile).parent_path());
+  if (keepCache && fs::exists(KeptCache())) fs::copy_file(KeptCache(), dir / kCacheFile);
   fs::path trace = dir / "trace.jsonl";
-  args.insert(args.begin(), {Game(), "--headless", "--data-dir", (dir / "data").string(), "--trace",
-                             trace.string()});
+  args.insert(args.begin(), {"--data-dir", (dir / "data").string(), "--trace", trace.string()});
+  const char* window = std::getenv("WINDOW");
+  if (!window || std::string(window) != "1") args.insert(args.begin(), "--headless");
+  args.insert(args.begin(), Game());
   std::vector<char*> argv;
   for (std::string& a : args)
     argv.push_back(a.data());
@@ -91,6 +108,9 @@ Run Spawn(std::vector<std::string> args, bool watch) {
     }
   }
   posix_spawn_file_actions_destroy(&files);
+  if (keepCache && fs::exists(dir / kCacheFile)) {
+    fs::copy_file(dir / kCacheFile, KeptCache(), fs::copy_options::overwrite_existing);
+  }
   fs::remove_all(dir);
   return run;
 }
@@ -104,12 +124,16 @@ double Max(const std::vector<double>& v) {
   return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
-void BM_Startup(benchmark::State& state) {
+void MeasureStartup(benchmark::State& state, bool cached) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   std::vector<double> loading, menu;
   double rss = 0;
+  if (cached) {
+    fs::remove(KeptCache());
+    Spawn({"--seconds", "0.5"}, false, true);  // writes the cache
+  }
   for (auto _ : state) {
-    Run run = Spawn({"--seconds", "0.5"}, true);
+    Run run = Spawn({"--seconds", "0.5"}, true, cached);
     if (!run.ok) state.SkipWithError("the program failed or never reached the menu");
     loading.push_back(run.loadingMs);
     menu.push_back(run.menuMs);
@@ -121,8 +145,18 @@ void BM_Startup(benchmark::State& state) {
   state.counters["menu_ms"] = Median(menu);
   state.counters["menu_max_ms"] = Max(menu);
   state.counters["peak_rss_mb"] = rss;
+  if (cached) fs::remove(KeptCache());
+}
+
+void BM_Startup(benchmark::State& state) {
+  MeasureStartup(state, false);
 }
 BENCHMARK(BM_Startup)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+void BM_StartupCached(benchmark::State& state) {
+  MeasureStartup(state, true);
+}
+BENCHMARK(BM_StartupCached)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_PeakMemory(benchmark::State& state) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);

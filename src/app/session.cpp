@@ -15,12 +15,13 @@
 #include "engine/window/window_events.hpp"
 #include "game/flow/tap_buttons.hpp"
 #include "game/match/game_play_controller.hpp"
-#include "game/rewards/level_complete.hpp"
 #include "game/match/tool_test.hpp"
+#include "game/rewards/level_complete.hpp"
 #include "game/services/rate_controller.hpp"
 #include "game/state/manager_data.hpp"
 #include "scenes/ad_screen.hpp"
 #include "scenes/effects_overlay.hpp"
+#include "scenes/game_assets.hpp"
 #include "scenes/main_menu_tools.hpp"
 #include "scenes/scenes.hpp"
 
@@ -75,6 +76,8 @@ bool Session::Open() {
     return false;
   }
   OpenFolders(folders, ownFolders);
+  // The art starts first, so it is generated or read while the rest opens.
+  scenes::GameAssets::Start(*engine_, folders.cache / "art-library.bin");
   if (options_.headless) {
     engine::Log("the clock starts at ", engine::Clock::FormatUtc(options_.clock),
                 " and moves with game time");
@@ -161,8 +164,9 @@ void Session::StartServices() {
   settings.cacheFile = options_.dataDir / "remote_config.json";
   settings.waitForWorker = options_.headless;
   engine::LogDebug("services: ", settings.available ? "available" : "unavailable",
-              ", remote configuration from ", settings.source.empty() ? "nowhere" : settings.source,
-              ", fetches at least ", settings.minimumFetchInterval, " s apart");
+                   ", remote configuration from ",
+                   settings.source.empty() ? "nowhere" : settings.source, ", fetches at least ",
+                   settings.minimumFetchInterval, " s apart");
   services_ = std::make_unique<platform::LocalServicePlatform>(std::move(settings));
   platform::Services::SetPlatform(services_.get());
 }

@@ -30,17 +30,27 @@ void LoadRewards(GameAssets& assets, const std::filesystem::path& file) {
 GameAssets::~GameAssets() {
   // A run stopped during loading: the workers finish before what they fill goes away.
   if (pending_.valid()) pending_.wait();
+  if (cacheWrite_.valid()) cacheWrite_.wait();
 }
 
-GameAssets& GameAssets::ForLoading(engine::Engine& engine) {
+GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cacheFile) {
   if (instance) return *instance;
   engine::GameObject& holder = engine.CreateObject("GameAssets");
   engine.DontDestroyOnLoad(holder);
   GameAssets& assets = holder.AddComponent<GameAssets>();
   assets.SetInstance(&assets);
-  assets.pending_ = std::async(std::launch::async, [] { return art::GenerateLibrary(); });
+  assets.cacheFile_ = std::move(cacheFile);
+  assets.pending_ = std::async(std::launch::async,
+                               [file = assets.cacheFile_] { return art::CachedOrGenerated(file); });
+  return assets;
+}
+
+GameAssets& GameAssets::ForLoading(engine::Engine& engine) {
+  GameAssets& assets = Start(engine, {});
+  if (assets.panelReady_) return assets;
   if (engine::Renderer* renderer = engine::Renderer::Of(engine)) {
     assets.art.panel = UploadPanel(*renderer, art::GeneratePanel());
+    assets.panelReady_ = true;
   }
   return assets;
 }
@@ -53,7 +63,13 @@ GameAssets& GameAssets::Get(engine::Engine& engine) {
 
 void GameAssets::Complete(engine::Engine& engine) {
   complete_ = true;
-  library = pending_.get();
+  art::LoadedLibrary loaded = pending_.get();
+  library = std::move(loaded.library);
+  if (!loaded.cached && !cacheFile_.empty()) {
+    // The library stays as it is for the rest of the run; the write only reads it.
+    cacheWrite_ = std::async(std::launch::async,
+                             [this] { return art::WriteLibraryCache(library, cacheFile_); });
+  }
   if (engine::Renderer* renderer = engine::Renderer::Of(engine)) {
     art = UploadArt(*renderer, library);
   }

@@ -2,12 +2,13 @@
 // Everything a run builds once and every scene reuses: the generated art (uploaded to
 // the renderer when there is one), the level list, the opponent templates, the reward list
 // and the shop data. Kept across scene loads. The art library is generated on worker
-// threads while the loading scene shows; only the loading scene's own picture is made
-// before its first frame.
+// threads while the loading scene shows, or read from the art cache when that holds this
+// build's; only the loading scene's own picture is made before its first frame.
+#include <filesystem>
 #include <future>
 #include <vector>
 
-#include "art/library.hpp"
+#include "art/library_cache.hpp"
 #include "engine/core/component.hpp"
 #include "game/match/enemy_infor.hpp"
 #include "game/match/level_catalog.hpp"
@@ -36,16 +37,23 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   void Awake() override { SetInstance(this); }
   ~GameAssets() override;
 
+  // Starts the library off the main thread: read from cacheFile when it holds this
+  // build's art, else generated and then written there (empty: no cache). Once per run,
+  // before the first ForLoading; later calls change nothing.
+  static GameAssets& Start(engine::Engine& engine, std::filesystem::path cacheFile);
   // The run's assets, complete: waits for the library on first use.
   static GameAssets& Get(engine::Engine& engine);
-  // What the loading scene draws (art.panel), with the library started on worker
-  // threads; the rest of art is empty until Get.
+  // What the loading scene draws (art.panel), with the library started (without a cache
+  // unless Start came first); the rest of art is empty until Get.
   static GameAssets& ForLoading(engine::Engine& engine);
 
  private:
   void Complete(engine::Engine& engine);
 
-  std::future<art::Library> pending_;
+  std::future<art::LoadedLibrary> pending_;
+  std::future<bool> cacheWrite_;  // a generated library on its way into the cache
+  std::filesystem::path cacheFile_;
+  bool panelReady_ = false;
   bool complete_ = false;
 };
 

@@ -1,4 +1,4 @@
-// Whole runs with the game's own folders: the XDG data and state folders, and the data
+// Whole runs with the game's own folders: the XDG data, state and cache folders, and the data
 // an earlier version left one level deeper.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,8 @@ class FoldersRun : public app_test::RunFixture {
     app_test::RunSetup setup = app_test::Setup(
         {"--headless", "--seconds", "1"},
         {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "share").string(),
-         "XDG_STATE_HOME=" + (dir / "state").string()});
+         "XDG_STATE_HOME=" + (dir / "state").string(),
+         "XDG_CACHE_HOME=" + (dir / "cache").string()});
     setup.dataDir = "";
     return app_test::RunGame(setup, dir / "run");
   }
@@ -44,6 +45,7 @@ TEST_F(FoldersRun, SettingsGoToTheDataFolderAndTheLogToTheStateFolderAfterTheOld
     EXPECT_EQ(engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(data))->GetInt("Level", 1), 4);
     EXPECT_FALSE(fs::exists(data / "tilefall"));
     EXPECT_TRUE(fs::exists(data / "analytics.db"));
+    EXPECT_TRUE(fs::exists(dir / "cache" / "tilefall" / "art-library.bin"));
     EXPECT_FALSE(fs::exists(data / "tilefall.log"));
     EXPECT_FALSE(fs::exists(dir / "home")) << "XDG folders set, yet the home folder was used";
     const std::string text = app_test::ReadText(log);

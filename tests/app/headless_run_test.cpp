@@ -128,6 +128,34 @@ TEST_F(HeadlessRunTest, SameSeedSameTrace) {
   EXPECT_EQ(read("a"), read("b"));
 }
 
+// The first run writes the art cache; a run that reads it plays the same game, and a run
+// that finds it damaged says so, plays the same game again and leaves a good file.
+TEST_F(HeadlessRunTest, TheArtCacheChangesNothingInTheGameAndADamagedOneIsReplaced) {
+  const fs::path cache = fs::path("data") / "cache" / "art-library.bin";
+  auto run = [&](const char* sub, const std::string& cached) {
+    fs::create_directories(dir / sub / cache.parent_path());
+    if (!cached.empty()) std::ofstream(dir / sub / cache, std::ios::binary) << cached;
+    GameRun r = RunGame("--seconds 3 --seed 11", dir / sub);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    return r;
+  };
+  auto bytes = [](const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto generated = GameEvents(run("generated", ""));
+  const std::string good = bytes(dir / "generated" / cache);
+  ASSERT_GT(good.size(), 1000u) << "the first run wrote no cache";
+  EXPECT_EQ(GameEvents(run("cached", good)), generated);
+  std::string damaged = good;
+  damaged[damaged.size() / 3] ^= 0x10;
+  const auto replaced = GameEvents(run("damaged", damaged));
+  EXPECT_EQ(replaced, generated);
+  EXPECT_EQ(bytes(dir / "damaged" / cache), good);
+  const std::string log = bytes(dir / "damaged" / "data" / "tilefall.log");
+  EXPECT_NE(log.find("art cache: checksum does not match"), std::string::npos) << log;
+}
+
 // Where no window can be made the windowed run goes on headless: the same game.
 TEST_F(HeadlessRunTest, AWindowedRunWithoutAWindowPlaysTheHeadlessGame) {
   const std::string args = "--seconds 3 --seed 11 --tap-at 1.5";

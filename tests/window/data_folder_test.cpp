@@ -94,6 +94,34 @@ TEST_F(FolderTest, DataAndStateFollowTheXdgVariables) {
   EXPECT_FALSE(fs::exists(home)) << "finding the folders made one";
 }
 
+// The cache has a folder of its own: the XDG one, else under home, else beside the data;
+// under --data-dir it stays inside that folder.
+TEST_F(FolderTest, TheCacheFollowsXdgCacheHomeAndStaysInsideADataDir) {
+  const std::string home = root / "home";
+  const std::string cache = root / "xdg-cache";
+  struct Case {
+    const char* name;
+    const char* cacheHome;
+    const char* home;
+    fs::path cache;
+  };
+  const Case cases[] = {
+      {"set", cache.c_str(), home.c_str(), fs::path(cache) / "tilefall"},
+      {"not set", nullptr, home.c_str(), fs::path(home) / ".cache" / "tilefall"},
+      {"relative value is ignored", "rel/cache", home.c_str(),
+       fs::path(home) / ".cache" / "tilefall"},
+      {"no home", nullptr, nullptr, fs::current_path() / "tilefall-data" / "cache"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EnvVar cacheHome("XDG_CACHE_HOME", c.cacheHome);
+    EnvVar homeVar("HOME", c.home);
+    EXPECT_EQ(engine::DefaultFolders().cache, c.cache);
+  }
+  EXPECT_EQ(engine::FoldersIn(root / "d").cache, root / "d" / "cache");
+  EXPECT_FALSE(fs::exists(home)) << "finding the folders made one";
+}
+
 // Every file of the older folder ends up in the data folder, byte for byte; a second
 // start finds nothing more to move.
 TEST_F(FolderTest, TheDoubledFolderIsMovedUpOnceWithNothingLost) {

@@ -84,7 +84,9 @@ GameFolders DefaultFolders() {
   const fs::path here = fs::current_path() / "tilefall-data";
   std::optional<fs::path> data = BaseFolder("XDG_DATA_HOME", ".local/share");
   std::optional<fs::path> state = BaseFolder("XDG_STATE_HOME", ".local/state");
-  return {data ? *data / kFolderName : here, state ? *state / kFolderName : here};
+  std::optional<fs::path> cache = BaseFolder("XDG_CACHE_HOME", ".cache");
+  return {data ? *data / kFolderName : here, state ? *state / kFolderName : here,
+          cache ? *cache / kFolderName : here / "cache"};
 }
 
 std::optional<std::string> PrepareFolder(const fs::path& folder, const char* what) {

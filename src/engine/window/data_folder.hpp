@@ -10,18 +10,20 @@ namespace engine {
 struct GameFolders {
   std::filesystem::path data;   // prefs.db, analytics.db, attribution.db
   std::filesystem::path state;  // tilefall.log and its rotated copy
+  std::filesystem::path cache;  // what can be made again: the generated art
 
   std::filesystem::path logFile() const { return state / "tilefall.log"; }
 };
 
 // $XDG_DATA_HOME/tilefall and $XDG_STATE_HOME/tilefall, each defaulting under $HOME
 // (.local/share, .local/state); a relative XDG value is ignored. A folder with neither is
-// tilefall-data in the working directory. Makes nothing.
+// tilefall-data in the working directory. The cache folder is $XDG_CACHE_HOME/tilefall
+// (.cache under $HOME), else tilefall-data/cache. Makes nothing.
 GameFolders DefaultFolders();
 
-// One folder for everything (--data-dir).
+// One folder for everything (--data-dir), the cache in a folder of its own inside it.
 inline GameFolders FoldersIn(const std::filesystem::path& dir) {
-  return {dir, dir};
+  return {dir, dir, dir / "cache"};
 }
 
 // Makes the folder if missing and checks that files can be made in it. Nothing when it

@@ -1,0 +1,36 @@
+#pragma once
+// The generated library kept in a file, so a later run reads it instead of generating it.
+// The file starts with a key (format, generator version, a hash of the generator's
+// sources) and the payload's size and checksum; it is read back only when all of them
+// match, and written through a temporary file that is renamed into place.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "art/library.hpp"
+
+namespace art {
+
+// Raise when generation changes in a way the source hash would not show.
+inline constexpr uint32_t kGeneratorVersion = 1;
+
+// The library as the cache holds it, key and checksum included.
+std::string EncodeLibrary(const Library& library);
+// nullopt (and a log line saying why) for bytes that are not this build's library.
+std::optional<Library> DecodeLibrary(const std::string& bytes);
+
+// Writes atomically; false (and a log line) when the file cannot be written.
+bool WriteLibraryCache(const Library& library, const std::filesystem::path& file);
+// nullopt when the file is missing; also a log line when it is there but refused.
+std::optional<Library> ReadLibraryCache(const std::filesystem::path& file);
+
+struct LoadedLibrary {
+  Library library;
+  bool cached = false;  // read from the file; otherwise generated, for the caller to write
+};
+// The cached library when `file` holds this build's, otherwise a generated one. An empty
+// path only generates.
+LoadedLibrary CachedOrGenerated(const std::filesystem::path& file);
+
+}  // namespace art
