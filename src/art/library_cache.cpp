@@ -15,6 +15,31 @@
 #endif
 
 namespace art {
+
+namespace {
+
+thread_local CacheNotes* tNotes = nullptr;
+
+// A log line, or a kept one while a CacheNotes is alive on this thread.
+template <class... Parts>
+void Note(const Parts&... parts) {
+  std::ostringstream line;
+  (line << ... << parts);
+  if (tNotes) {
+    tNotes->lines.push_back(line.str());
+  } else {
+    engine::Log(line.str());
+  }
+}
+
+}  // namespace
+
+CacheNotes::CacheNotes() : outer_(tNotes) {
+  tNotes = this;
+}
+CacheNotes::~CacheNotes() {
+  tNotes = outer_;
+}
 namespace {
 
 namespace fs = std::filesystem;
@@ -232,34 +257,34 @@ std::optional<Library> DecodeLibrary(const std::string& bytes) {
   Header want = ThisBuildsHeader();
   Header got{};
   if (bytes.size() < sizeof got) {
-    engine::Log("art cache: ", bytes.size(), " bytes are too few for a header");
+    Note("art cache: ", bytes.size(), " bytes are too few for a header");
     return std::nullopt;
   }
   std::memcpy(&got, bytes.data(), sizeof got);
   if (std::memcmp(got.magic, want.magic, sizeof want.magic) != 0 || got.format != want.format) {
-    engine::Log("art cache: not a library file of this format");
+    Note("art cache: not a library file of this format");
     return std::nullopt;
   }
   if (got.version != want.version ||
       std::memcmp(got.sourceHash, want.sourceHash, kSourceHashSize) != 0) {
-    engine::Log("art cache: made by another version of the generator");
+    Note("art cache: made by another version of the generator");
     return std::nullopt;
   }
   const char* payload = bytes.data() + sizeof got;
   const size_t size = bytes.size() - sizeof got;
   if (got.size != size) {
-    engine::Log("art cache: holds ", size, " bytes, its header says ", got.size);
+    Note("art cache: holds ", size, " bytes, its header says ", got.size);
     return std::nullopt;
   }
   if (got.checksum != Checksum(payload, size)) {
-    engine::Log("art cache: checksum does not match");
+    Note("art cache: checksum does not match");
     return std::nullopt;
   }
   Library library;
   Reader r(payload, size);
   VisitLibrary(r, library);
   if (r.failed() || !r.atEnd()) {
-    engine::Log("art cache: the payload does not parse as a library");
+    Note("art cache: the payload does not parse as a library");
     return std::nullopt;
   }
   return library;
@@ -277,14 +302,14 @@ bool WriteLibraryCache(const Library& library, const fs::path& file) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-      engine::Log("art cache: cannot write ", temp.string());
+      Note("art cache: cannot write ", temp.string());
       fs::remove(temp, ec);
       return false;
     }
   }
   fs::rename(temp, file, ec);
   if (ec) {
-    engine::Log("art cache: cannot move ", temp.string(), " into place: ", ec.message());
+    Note("art cache: cannot move ", temp.string(), " into place: ", ec.message());
     fs::remove(temp, ec);
     return false;
   }
@@ -295,15 +320,19 @@ std::optional<Library> ReadLibraryCache(const fs::path& file) {
   std::optional<std::string> bytes = ReadFile(file);
   if (!bytes) return std::nullopt;
   std::optional<Library> library = DecodeLibrary(*bytes);
-  if (!library) engine::Log("art cache: ", file.string(), " refused; the art is generated again");
+  if (!library) Note("art cache: ", file.string(), " refused; the art is generated again");
   return library;
 }
 
 LoadedLibrary CachedOrGenerated(const fs::path& file) {
-  if (!file.empty()) {
-    if (std::optional<Library> cached = ReadLibraryCache(file)) return {std::move(*cached), true};
-  }
-  return {GenerateLibrary(), false};
+  CacheNotes notes;
+  LoadedLibrary loaded;
+  std::optional<Library> cached;
+  if (!file.empty()) cached = ReadLibraryCache(file);
+  loaded.cached = cached.has_value();
+  loaded.library = cached ? std::move(*cached) : GenerateLibrary();
+  loaded.notes = std::move(notes.lines);
+  return loaded;
 }
 
 }  // namespace art

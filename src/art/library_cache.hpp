@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "art/library.hpp"
 
@@ -25,12 +26,28 @@ bool WriteLibraryCache(const Library& library, const std::filesystem::path& file
 // nullopt when the file is missing; also a log line when it is there but refused.
 std::optional<Library> ReadLibraryCache(const std::filesystem::path& file);
 
+// While one is alive on a thread, the cache's log lines on that thread are kept in it
+// instead of logged: the log and the trace belong to the main thread, which logs them.
+class CacheNotes {
+ public:
+  CacheNotes();
+  ~CacheNotes();
+  CacheNotes(const CacheNotes&) = delete;
+  CacheNotes& operator=(const CacheNotes&) = delete;
+
+  std::vector<std::string> lines;
+
+ private:
+  CacheNotes* outer_;
+};
+
 struct LoadedLibrary {
   Library library;
   bool cached = false;  // read from the file; otherwise generated, for the caller to write
+  std::vector<std::string> notes;  // what a worker would have logged
 };
 // The cached library when `file` holds this build's, otherwise a generated one. An empty
-// path only generates.
+// path only generates. Meant for a worker thread: its log lines come back in `notes`.
 LoadedLibrary CachedOrGenerated(const std::filesystem::path& file);
 
 }  // namespace art

@@ -1,7 +1,10 @@
 #include "scenes/game_assets.hpp"
 
+#include <chrono>
+
 #include "engine/audio/audio.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
 #include "scenes/character_templates.hpp"
 
@@ -31,6 +34,16 @@ GameAssets::~GameAssets() {
   // A run stopped during loading: the workers finish before what they fill goes away.
   if (pending_.valid()) pending_.wait();
   if (cacheWrite_.valid()) cacheWrite_.wait();
+}
+
+void GameAssets::Update() {
+  // What the cache write had to say, once it is done.
+  if (!cacheWrite_.valid() ||
+      cacheWrite_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return;
+  }
+  for (const std::string& line : cacheWrite_.get())
+    engine::Log(line);
 }
 
 GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cacheFile) {
@@ -64,11 +77,16 @@ GameAssets& GameAssets::Get(engine::Engine& engine) {
 void GameAssets::Complete(engine::Engine& engine) {
   complete_ = true;
   art::LoadedLibrary loaded = pending_.get();
+  for (const std::string& line : loaded.notes)
+    engine::Log(line);
   library = std::move(loaded.library);
   if (!loaded.cached && !cacheFile_.empty()) {
     // The library stays as it is for the rest of the run; the write only reads it.
-    cacheWrite_ = std::async(std::launch::async,
-                             [this] { return art::WriteLibraryCache(library, cacheFile_); });
+    cacheWrite_ = std::async(std::launch::async, [this] {
+      art::CacheNotes notes;
+      art::WriteLibraryCache(library, cacheFile_);
+      return std::move(notes.lines);
+    });
   }
   if (engine::Renderer* renderer = engine::Renderer::Of(engine)) {
     art = UploadArt(*renderer, library);

@@ -6,6 +6,7 @@
 // build's; only the loading scene's own picture is made before its first frame.
 #include <filesystem>
 #include <future>
+#include <string>
 #include <vector>
 
 #include "art/library_cache.hpp"
@@ -35,6 +36,7 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   engine::Prefab fireWorkBonus;
 
   void Awake() override { SetInstance(this); }
+  void Update() override;
   ~GameAssets() override;
 
   // Starts the library off the main thread: read from cacheFile when it holds this
@@ -51,7 +53,8 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   void Complete(engine::Engine& engine);
 
   std::future<art::LoadedLibrary> pending_;
-  std::future<bool> cacheWrite_;  // a generated library on its way into the cache
+  std::future<std::vector<std::string>>
+      cacheWrite_;  // a generated library on its way into the cache
   std::filesystem::path cacheFile_;
   bool panelReady_ = false;
   bool complete_ = false;
