@@ -126,9 +126,9 @@ void PrefsSceneLoad(benchmark::State& state) {
     for (int w = 0; w < 50; ++w) {
       auto start = std::chrono::steady_clock::now();
       prefs->SetInt(kKeys[static_cast<size_t>(w) % kKeys.size()], ++i);
-      writes.push_back(std::chrono::duration<double, std::micro>(
-                           std::chrono::steady_clock::now() - start)
-                           .count());
+      writes.push_back(
+          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+              .count());
     }
     auto start = std::chrono::steady_clock::now();
     if (background) {

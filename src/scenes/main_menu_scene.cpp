@@ -6,8 +6,8 @@
 #include "game/flow/sound_manager.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
-#include "scenes/shop_panel.hpp"
 #include "scenes/main_menu_tools.hpp"
+#include "scenes/shop_panel.hpp"
 
 namespace scenes {
 namespace {

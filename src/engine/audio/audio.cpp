@@ -78,7 +78,7 @@ struct Audio::Impl {
       Log("sound: the device's sample format ", format, " has no limiter");
     }
     LogDebug("sound on ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", " at ",
-        frequency, " Hz, ", channels, " channels");
+             frequency, " Hz, ", channels, " channels");
     return true;
   }
 
