@@ -14,6 +14,8 @@
 
 #include "engine/prefs/player_prefs.hpp"
 
+#include "bench_support.hpp"
+
 namespace {
 
 using engine::PlayerPrefs;
@@ -28,32 +30,8 @@ constexpr std::array<const char*, 8> kKeys = {"Level",
                                               "DateTimeStart",
                                               "TypePlayer1"};
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tilefall-bench-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    if (!made) std::abort();
-    path_ = made;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-double Percentile(std::vector<double>& sorted, double p) {
-  if (sorted.empty()) return 0;
-  size_t index = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-  return sorted[std::min(index, sorted.size() - 1)];
-}
+using bench::Percentile;
+using bench::TempFolder;
 
 enum class Write { Int, Float, String };
 
