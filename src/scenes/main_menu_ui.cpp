@@ -82,6 +82,9 @@ constexpr Color kNoticeColor = Color::FromBytes(255, 110, 90);
 constexpr Vector2 kHelpPosition{0, 560};
 constexpr Vector2 kHelpSize{1000, 180};
 constexpr float kHelpFont = 42;
+// A dim card behind the help, so it reads where it crosses the front tiles.
+constexpr Vector2 kHelpBackingSize{940, 170};
+constexpr Color kHelpBacking = Color::FromBytes(30, 22, 60, 150);
 
 // The controller's countdown pictures: entry n is shown for the countdown value n, and the
 // art's countdown[n] shows the number n + 1. Without uploaded art the list stays empty.
@@ -179,6 +182,9 @@ GameObject& MenuContent(engine::Engine& e, const GameAssets& assets, engine::Tra
         .gameObject()
         .SetName("UnsavedNotice");
   }
+  auto& backing = Sliced(Picture(e, content.transform(), "ControlsHelpBacking", assets.art.panel,
+                                 kBottom, kHelpPosition, kHelpBackingSize, kHelpBacking));
+  backing.raycastTarget = false;
   BuildControlsHelp(e, content.transform(), kBottom, kHelpPosition, kHelpSize, kHelpFont);
   BuildMainScreenRewards(e, assets, content.transform());
   return content.gameObject();
