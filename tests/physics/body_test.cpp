@@ -15,6 +15,50 @@ TEST_F(BodyTest, DroppedBoxComesToRestOnTheFloor) {
   EXPECT_LT(Quaternion::Angle(crate.transform().rotation(), Quaternion::identity()), 1.0f);
 }
 
+// A body at rest on a static floor goes to sleep (and is no longer tested against
+// the floor); whatever moves it wakes it, and it then behaves as before.
+TEST_F(BodyTest, BodyAtRestOnTheFloorSleepsAndWakesWhenHitPushedOrMoved) {
+  enum class Wake { Hit, Pushed, Moved };
+  struct Case {
+    Wake wake;
+    float x;            // where the crate sleeps, apart from the others
+    float minDistance;  // how far it ends from there
+  };
+  const Case cases[] = {{Wake::Hit, -12, 0.01f}, {Wake::Pushed, 0, 0.5f}, {Wake::Moved, 12, 2.9f}};
+  Floor();
+  std::vector<Rigidbody*> crates;
+  for (const Case& c : cases)
+    crates.push_back(Crate("Crate", {c.x, 0.6f, 0}).GetComponent<Rigidbody>());
+  Steps(200);
+  for (size_t i = 0; i < crates.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(crates[i]->IsSleeping()) << "at rest for more than two seconds";
+    ExpectNear(crates[i]->transform().position(), {cases[i].x, 0.5f, 0}, 0.02f);
+  }
+  for (size_t i = 0; i < crates.size(); ++i) {
+    Vector3 at = crates[i]->transform().position();
+    switch (cases[i].wake) {
+      case Wake::Hit:
+        Ball("Ball", at + Vector3(0.3f, 1.5f, 0), 0.3f, 5);
+        break;
+      case Wake::Pushed:
+        crates[i]->AddForce({6, 0, 0}, ForceMode::VelocityChange);
+        break;
+      case Wake::Moved:
+        crates[i]->transform().SetPosition(at + Vector3(3, 1.5f, 0));
+        break;
+    }
+  }
+  Steps(60);
+  for (size_t i = 0; i < crates.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(crates[i]->IsSleeping());
+    Vector3 now = crates[i]->transform().position();
+    EXPECT_GT((now - Vector3(cases[i].x, 0.5f, 0)).magnitude(), cases[i].minDistance);
+    EXPECT_NEAR(now.y, 0.5f, 0.05f) << "back on the floor, not in it";
+  }
+}
+
 TEST_F(BodyTest, KinematicTileStaysUntilMadeDynamicThenFallsUnderGravity) {
   GameObject& tile = Crate("Tile", {0, 5, 0}, {2, 0.2f, 2});
   Rigidbody& rb = *tile.GetComponent<Rigidbody>();
