@@ -42,12 +42,17 @@ void Impl::Recreate() {
   config_.reset();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<OverlapDispatcher>(config_.get());
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  auto broadphase = std::make_unique<btDbvtBroadphase>();
+  // New pairs are found once per step for all moved bounds, not per moved object.
+  broadphase->m_deferedcollide = true;
+  broadphase_ = std::move(broadphase);
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
+  // Bounds of sleeping objects stay put; a static moved by code updates its own.
+  world_->setForceUpdateAllAabbs(false);
   jointsDirty_ = true;
   listsDirty_ = true;
 }
@@ -225,7 +230,10 @@ void Impl::PushTransforms() {
     });
   }
   for (Entry* e : following_) {
-    follow(*e, [&](const btTransform& t) { e->object->setWorldTransform(t); });
+    follow(*e, [&](const btTransform& t) {
+      e->object->setWorldTransform(t);
+      if (!e->object->isActive()) world_->updateSingleAabb(e->object.get());
+    });
   }
   if (rescaled.empty()) return;
   for (Record* r : rescaled)
