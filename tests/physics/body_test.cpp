@@ -59,6 +59,26 @@ TEST_F(BodyTest, BodyAtRestOnTheFloorSleepsAndWakesWhenHitPushedOrMoved) {
   }
 }
 
+// A static collider (asleep, like every static) moved by code is met at its new place
+// by the bodies, the volumes and the queries of the steps after, and no longer at the
+// old one.
+TEST_F(BodyTest, StaticColliderMovedByCodeIsMetOnlyAtItsNewPlace) {
+  std::vector<std::string> events;
+  GameObject& slab = Floor(0, {4, 1, 4});
+  Steps(5);
+  slab.transform().SetPosition({10, -0.5f, 0});
+  GameObject& volume = Volume("Volume", {11.5f, 0, -1.5f}, {1, 1, 1}, "Untagged");
+  volume.AddComponent<TriggerLog>(events);
+  GameObject& onNew = Ball("OnNew", {10.5f, 2, 0.5f});
+  GameObject& onOld = Ball("OnOld", {0, 2, 0});
+  Steps(100);
+  EXPECT_NEAR(onNew.transform().position().y, 0.5f, 0.02f) << "lands on the moved slab";
+  EXPECT_LT(onOld.transform().position().y, -5) << "nothing is left where it was";
+  EXPECT_TRUE(world.Raycast({10, 5, -1.5f}, Vector3::down(), 10));
+  EXPECT_FALSE(world.Raycast({-1.5f, 5, 0}, Vector3::down(), 10));
+  EXPECT_EQ(events, std::vector<std::string>{"Volume enter Floor"});
+}
+
 TEST_F(BodyTest, KinematicTileStaysUntilMadeDynamicThenFallsUnderGravity) {
   GameObject& tile = Crate("Tile", {0, 5, 0}, {2, 0.2f, 2});
   Rigidbody& rb = *tile.GetComponent<Rigidbody>();

@@ -42,10 +42,7 @@ void Impl::Recreate() {
   config_.reset();
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<OverlapDispatcher>(config_.get());
-  auto broadphase = std::make_unique<btDbvtBroadphase>();
-  // New pairs are found once per step for all moved bounds, not per moved object.
-  broadphase->m_deferedcollide = true;
-  broadphase_ = std::move(broadphase);
+  broadphase_ = std::make_unique<btDbvtBroadphase>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
