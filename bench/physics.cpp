@@ -37,6 +37,7 @@
 #include "engine/physics/ragdoll.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/physics/world_impl.hpp"
+#include "support/humanoid_rig.hpp"
 
 namespace {
 
@@ -48,27 +49,6 @@ namespace pd = engine::physics_detail;
 constexpr float kDt = 0.02f;
 constexpr int kOpponents = 10;
 constexpr int kKickEvery = 60;
-
-struct BoneSpec {
-  const char* name;
-  const char* parent;
-  Vector3 local;
-};
-
-constexpr BoneSpec kRig[] = {
-    {"Hips", nullptr, {0, 0.7f, 0}},
-    {"Spine", "Hips", {0, 0.1f, 0}},
-    {"Chest", "Spine", {0, 0.15f, 0}},
-    {"Head", "Chest", {0, 0.27f, 0}},
-    {"LeftUpperArm", "Chest", {-0.345f, 0.2f, 0}},
-    {"LeftLowerArm", "LeftUpperArm", {0, -0.22f, 0}},
-    {"RightUpperArm", "Chest", {0.345f, 0.2f, 0}},
-    {"RightLowerArm", "RightUpperArm", {0, -0.22f, 0}},
-    {"LeftUpperLeg", "Hips", {-0.13f, -0.08f, 0}},
-    {"LeftLowerLeg", "LeftUpperLeg", {0, -0.28f, 0}},
-    {"RightUpperLeg", "Hips", {0.13f, -0.08f, 0}},
-    {"RightLowerLeg", "RightUpperLeg", {0, -0.28f, 0}},
-};
 
 Vector3 OpponentSpot(int i) {
   return {-3 + 2.0f * (i % 4), 0, -3 + 2.2f * (i / 4)};
@@ -99,7 +79,7 @@ struct Match {
       auto& root = engine.CreateObject("Opponent");
       root.transform().SetPosition(OpponentSpot(i));
       std::map<std::string, Transform*> made;
-      for (const BoneSpec& b : kRig) {
+      for (const test_support::RigBone& b : test_support::kHumanoidRig) {
         auto& bone = engine.CreateObject(b.name, b.parent ? made[b.parent] : &root.transform());
         bone.transform().SetLocalPosition(b.local);
         made[b.name] = &bone.transform();

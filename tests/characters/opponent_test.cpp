@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
+#include "engine/physics/joint.hpp"
+#include "engine/physics/ragdoll.hpp"
 #include "opponent_fixture.hpp"
+#include "support/humanoid_rig.hpp"
 
 namespace chartest {
 namespace {
@@ -172,6 +178,85 @@ TEST_F(Opponent, ALockedOpponentStopsActingButStillFeelsTheDownForce) {
   EXPECT_FLOAT_EQ(enemy.animator->GetFloat("RanState"), 0);
   EXPECT_TRUE(enemy.isOnCollision) << "never gets up";
   EXPECT_FALSE(enemy.animator->enabled());
+}
+
+// An opponent with a ragdoll of a few bones and its own trigger volume, as in a match.
+class RagdollOpponent : public OpponentFixture {
+ protected:
+  EnemyAIController& Make() {
+    engine::Engine::BuildScope scope(engine);
+    GameObject& root = engine.CreateObject("Enemy");
+    std::map<std::string, engine::Transform*> made{{"", &root.transform()}};
+    for (const test_support::RigBone& b : test_support::kHumanoidRig) {
+      GameObject& bone = engine.CreateObject(b.name, made[b.parent ? b.parent : ""]);
+      bone.transform().SetLocalPosition(b.local);
+      made[b.name] = &bone.transform();
+    }
+    engine::BuildRagdoll(root.transform());
+    auto& volume = root.AddComponent<engine::CapsuleCollider>();
+    volume.SetIsTrigger(true);
+    volume.SetCenter({0, 0.5f, 0});
+    auto& enemy = root.AddComponent<EnemyAIController>();
+    enemy.animator = &root.AddComponent<engine::Animator>(SmallEnemyAnimator());
+    enemy.timeToResetBones = 0.3f;
+    return enemy;
+  }
+  engine::PhysicsWorld& world() { return *engine::PhysicsWorld::Of(engine); }
+};
+
+// Dead and at rest, an opponent touches nothing that counts: its bodies, joints and
+// volume leave the world and it lies where it stopped. Still moving, or only locked,
+// it stays.
+TEST_F(RagdollOpponent, TheDeadLeaveThePhysicsWorldOnceAtRestAndNothingOfThemIsLeft) {
+  struct Case {
+    const char* what;
+    const char* volume;
+    bool floor;
+    bool leaves;
+  };
+  const Case cases[] = {{"dead on the floor", "DieCollider", true, true},
+                        {"dead, falling", "DieCollider", false, false},
+                        {"locked on the floor", "DieTrigger", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& floor = c.floor ? Floor() : engine.CreateObject("Nothing");
+    engine::Collider& hit = Tagged(c.volume);
+    Steps(1);
+    int others = world().objectCount();
+    EnemyAIController& enemy = Make();
+    Steps(1);
+    ASSERT_GT(world().constraintCount(), 0);
+    ASSERT_GT(world().objectCount(), others + 1);
+    int withEnemy = world().objectCount();
+
+    enemy.OnTriggerEnter(hit);
+    Steps(25);
+    EXPECT_EQ(world().objectCount(), withEnemy) << "still falling";
+    Seconds(6);
+    engine::Transform& hips = enemy.ragdollRigidBody.front()->transform();
+    Vector3 lying = hips.position();
+    EXPECT_LT(lying.y, 0.6f) << "fell over";
+    EXPECT_EQ(lying.y > 0, c.floor) << "on the floor, or far below";
+    Steps(50);
+    if (c.leaves) {
+      EXPECT_TRUE(enemy.leftWorld());
+      EXPECT_EQ(world().objectCount(), others);
+      EXPECT_EQ(world().constraintCount(), 0);
+      for (auto* part : enemy.GetComponentsInChildren<engine::Collider>(true))
+        EXPECT_FALSE(part->enabled());
+      for (auto* joint : enemy.GetComponentsInChildren<engine::Joint>(true))
+        EXPECT_FALSE(joint->enabled());
+      EXPECT_EQ(hips.position(), lying) << "lies where it stopped";
+    } else {
+      EXPECT_FALSE(enemy.leftWorld());
+      EXPECT_EQ(world().objectCount(), withEnemy);
+    }
+    engine.Destroy(enemy.gameObject());
+    engine.Destroy(floor);
+    engine.Destroy(hit.gameObject());
+    Steps(1);
+    EXPECT_EQ(world().objectCount(), 0) << "nothing dangles";
+  }
 }
 
 }  // namespace

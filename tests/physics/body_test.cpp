@@ -15,6 +15,70 @@ TEST_F(BodyTest, DroppedBoxComesToRestOnTheFloor) {
   EXPECT_LT(Quaternion::Angle(crate.transform().rotation(), Quaternion::identity()), 1.0f);
 }
 
+// A body at rest on a static floor goes to sleep (and is no longer tested against
+// the floor); whatever moves it wakes it, and it then behaves as before.
+TEST_F(BodyTest, BodyAtRestOnTheFloorSleepsAndWakesWhenHitPushedOrMoved) {
+  enum class Wake { Hit, Pushed, Moved };
+  struct Case {
+    Wake wake;
+    float x;            // where the crate sleeps, apart from the others
+    float minDistance;  // how far it ends from there
+  };
+  const Case cases[] = {{Wake::Hit, -12, 0.01f}, {Wake::Pushed, 0, 0.5f}, {Wake::Moved, 12, 2.9f}};
+  Floor();
+  std::vector<Rigidbody*> crates;
+  for (const Case& c : cases)
+    crates.push_back(Crate("Crate", {c.x, 0.6f, 0}).GetComponent<Rigidbody>());
+  Steps(200);
+  for (size_t i = 0; i < crates.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(crates[i]->IsSleeping()) << "at rest for more than two seconds";
+    ExpectNear(crates[i]->transform().position(), {cases[i].x, 0.5f, 0}, 0.02f);
+  }
+  for (size_t i = 0; i < crates.size(); ++i) {
+    Vector3 at = crates[i]->transform().position();
+    switch (cases[i].wake) {
+      case Wake::Hit:
+        Ball("Ball", at + Vector3(0.3f, 1.5f, 0), 0.3f, 5);
+        break;
+      case Wake::Pushed:
+        crates[i]->AddForce({6, 0, 0}, ForceMode::VelocityChange);
+        break;
+      case Wake::Moved:
+        crates[i]->transform().SetPosition(at + Vector3(3, 1.5f, 0));
+        break;
+    }
+  }
+  Steps(60);
+  for (size_t i = 0; i < crates.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(crates[i]->IsSleeping());
+    Vector3 now = crates[i]->transform().position();
+    EXPECT_GT((now - Vector3(cases[i].x, 0.5f, 0)).magnitude(), cases[i].minDistance);
+    EXPECT_NEAR(now.y, 0.5f, 0.05f) << "back on the floor, not in it";
+  }
+}
+
+// A static collider (asleep, like every static) moved by code is met at its new place
+// by the bodies, the volumes and the queries of the steps after, and no longer at the
+// old one.
+TEST_F(BodyTest, StaticColliderMovedByCodeIsMetOnlyAtItsNewPlace) {
+  std::vector<std::string> events;
+  GameObject& slab = Floor(0, {4, 1, 4});
+  Steps(5);
+  slab.transform().SetPosition({10, -0.5f, 0});
+  GameObject& volume = Volume("Volume", {11.5f, 0, -1.5f}, {1, 1, 1}, "Untagged");
+  volume.AddComponent<TriggerLog>(events);
+  GameObject& onNew = Ball("OnNew", {10.5f, 2, 0.5f});
+  GameObject& onOld = Ball("OnOld", {0, 2, 0});
+  Steps(100);
+  EXPECT_NEAR(onNew.transform().position().y, 0.5f, 0.02f) << "lands on the moved slab";
+  EXPECT_LT(onOld.transform().position().y, -5) << "nothing is left where it was";
+  EXPECT_TRUE(world.Raycast({10, 5, -1.5f}, Vector3::down(), 10));
+  EXPECT_FALSE(world.Raycast({-1.5f, 5, 0}, Vector3::down(), 10));
+  EXPECT_EQ(events, std::vector<std::string>{"Volume enter Floor"});
+}
+
 TEST_F(BodyTest, KinematicTileStaysUntilMadeDynamicThenFallsUnderGravity) {
   GameObject& tile = Crate("Tile", {0, 5, 0}, {2, 0.2f, 2});
   Rigidbody& rb = *tile.GetComponent<Rigidbody>();

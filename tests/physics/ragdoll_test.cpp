@@ -3,6 +3,7 @@
 #include <map>
 
 #include "physics_fixture.hpp"
+#include "support/humanoid_rig.hpp"
 
 namespace phys {
 namespace {
@@ -10,27 +11,8 @@ namespace {
 using HumanoidBone = engine::HumanBodyBones;
 using engine::Transform;
 
-struct BoneSpec {
-  const char* name;
-  const char* parent;
-  Vector3 local;
-};
-
-// A chunky 1.8-unit humanoid standing on its root, facing +z, arms down.
-constexpr BoneSpec kRig[] = {
-    {"Hips", nullptr, {0, 0.7f, 0}},
-    {"Spine", "Hips", {0, 0.1f, 0}},
-    {"Chest", "Spine", {0, 0.15f, 0}},
-    {"Head", "Chest", {0, 0.27f, 0}},
-    {"LeftUpperArm", "Chest", {-0.345f, 0.2f, 0}},
-    {"LeftLowerArm", "LeftUpperArm", {0, -0.22f, 0}},
-    {"RightUpperArm", "Chest", {0.345f, 0.2f, 0}},
-    {"RightLowerArm", "RightUpperArm", {0, -0.22f, 0}},
-    {"LeftUpperLeg", "Hips", {-0.13f, -0.08f, 0}},
-    {"LeftLowerLeg", "LeftUpperLeg", {0, -0.28f, 0}},
-    {"RightUpperLeg", "Hips", {0.13f, -0.08f, 0}},
-    {"RightLowerLeg", "RightUpperLeg", {0, -0.28f, 0}},
-};
+using BoneSpec = test_support::RigBone;
+constexpr const auto& kRig = test_support::kHumanoidRig;
 
 class RagdollTest : public PhysicsTest {
  protected:

@@ -142,7 +142,9 @@ Entry& Impl::BuildSingle(Record& record, Collider& collider, Kind kind, const Po
     flags = btCollisionObject::CF_KINEMATIC_OBJECT;
   }
   object.setCollisionFlags(flags);
-  if (kind != Kind::Static) object.setActivationState(DISABLE_DEACTIVATION);
+  // Statics sleep as Bullet's own static bodies do: a body asleep on one is not
+  // tested against it again until it wakes.
+  object.setActivationState(kind == Kind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   object.setWorldTransform(entry->ObjectPose(pose));
   entry->lastPosition = pose.position;
   entry->lastRotation = pose.rotation;

@@ -48,6 +48,8 @@ void Impl::Recreate() {
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
+  // Bounds of sleeping objects stay put; a static moved by code updates its own.
+  world_->setForceUpdateAllAabbs(false);
   jointsDirty_ = true;
   listsDirty_ = true;
 }
@@ -225,7 +227,10 @@ void Impl::PushTransforms() {
     });
   }
   for (Entry* e : following_) {
-    follow(*e, [&](const btTransform& t) { e->object->setWorldTransform(t); });
+    follow(*e, [&](const btTransform& t) {
+      e->object->setWorldTransform(t);
+      if (!e->object->isActive()) world_->updateSingleAabb(e->object.get());
+    });
   }
   if (rescaled.empty()) return;
   for (Record* r : rescaled)

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/joint.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "game/effects/emoji_effect.hpp"
@@ -31,7 +32,10 @@ void EnemyAIController::Awake() {
 }
 
 void EnemyAIController::FixedUpdate() {
-  if (isDie) return;
+  if (isDie) {
+    LeaveWorldOnceAtRest();
+    return;
+  }
   GravityCustom();
   if (isLockDie) return;
   if (animator) animator->SetFloat("RanState", 1);
@@ -46,6 +50,36 @@ void EnemyAIController::FixedUpdate() {
   } else {
     OnCollision();
   }
+}
+
+// At rest: asleep, or settled but trembling (ragdolls on the ground often keep a
+// slight jitter that stops them sleeping): the first body moved less than kRestMove
+// over the last kRestCheckSeconds.
+bool EnemyAIController::RagdollAtRest() {
+  if (ragdollRigidBody.empty()) return true;
+  bool asleep = true;
+  for (engine::Rigidbody* body : ragdollRigidBody)
+    asleep = asleep && (!body->isActiveAndEnabled() || body->IsSleeping());
+  if (asleep) return true;
+  restClock_ += time().deltaTime;
+  if (restClock_ < kRestCheckSeconds) return false;
+  restClock_ = 0;
+  Vector3 at = ragdollRigidBody.front()->transform().position();
+  bool still = hasRestMark_ && (at - restMark_).magnitude() < kRestMove;
+  restMark_ = at;
+  hasRestMark_ = true;
+  return still;
+}
+
+void EnemyAIController::LeaveWorldOnceAtRest() {
+  if (leftWorld_ || !RagdollAtRest()) return;
+  leftWorld_ = true;
+  for (engine::Joint* joint : GetComponentsInChildren<engine::Joint>(true))
+    joint->SetEnabled(false);
+  for (engine::Rigidbody* body : ragdollRigidBody)
+    body->SetEnabled(false);
+  for (engine::Collider* collider : GetComponentsInChildren<engine::Collider>(true))
+    collider->SetEnabled(false);
 }
 
 void EnemyAIController::GravityCustom() {

@@ -1,7 +1,8 @@
 #pragma once
 // An opponent's physical life: upright under its animation, knocked over by the player
 // into a ragdoll with a strong impulse, getting up again, falling when the floor under
-// it goes, locked in the lock volume and dying in the kill volume.
+// it goes, locked in the lock volume and dying in the kill volume. Dead and at rest,
+// it leaves the physics world.
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -25,6 +26,10 @@ class EnemyAIController : public engine::Component {
   static constexpr float kUpImpulse = 132;
   static constexpr float kDownForce = 140;
   static constexpr int kVibrateMs = 40;
+  // Dead, the ragdoll counts as at rest once its first body moves less than this
+  // over this long.
+  static constexpr float kRestMove = 0.05f;
+  static constexpr float kRestCheckSeconds = 0.5f;
 
   struct BoneTransform {
     engine::Vector3 Position;
@@ -63,6 +68,10 @@ class EnemyAIController : public engine::Component {
   void OnGround();
   void OnCollision();
   void RagDollState();
+  // Dead, with the ragdoll at rest: the bodies, joints and volumes leave the physics
+  // world (nothing it touches counts any more) and the body lies where it stopped.
+  void LeaveWorldOnceAtRest();
+  bool leftWorld() const { return leftWorld_; }
 
   // The transform the turn targets are chosen for: the animator's object.
   engine::Transform& BodyTransform();
@@ -76,6 +85,11 @@ class EnemyAIController : public engine::Component {
   void Trace(const char* ev) const;
   bool knocked_ = false;
   bool warnedResetTime_ = false;
+  bool RagdollAtRest();
+  bool leftWorld_ = false;
+  float restClock_ = 0;
+  engine::Vector3 restMark_;
+  bool hasRestMark_ = false;
 };
 
 // On the opponent's hit volume (tagged "Enemy"): leads a contact to its opponent.
