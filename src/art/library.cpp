@@ -1,6 +1,7 @@
 #include "art/library.hpp"
 
 #include <functional>
+#include <optional>
 
 #include "art/worker_pool.hpp"
 
@@ -19,8 +20,11 @@ Library GenerateLibrary(std::atomic<int>* partsDone) {
       if (partsDone) partsDone->fetch_add(1);
     };
   };
-  WorkerPool pool(WorkerPool::DefaultThreads());
-  pool.RunAll(
+  // The caller's pool when it is a worker, else a pool of its own for this library.
+  std::optional<WorkerPool> own;
+  WorkerPool* pool = WorkerPool::Current();
+  if (!pool) pool = &own.emplace(WorkerPool::DefaultThreads());
+  pool->RunAll(
       {part([&] { music = GenerateMusic(); }), part([&] { lib.praise = GeneratePraiseWords(); }),
        part([&] { lib.skins = GenerateSkins(); }), part([&] { lib.pictures = GeneratePictures(); }),
        part([&] { effects = GenerateEffects(); }), part([&] { lib.ui = GenerateUiSprites(); }),

@@ -10,6 +10,9 @@ namespace {
 thread_local WorkerPool* tPool = nullptr;
 // Workers yield to the main thread (nice 0), whose frames go on while they work.
 constexpr int kWorkerNice = 10;
+// More workers than this make the art no sooner: they wait on each other's page faults,
+// and so does the main thread.
+constexpr int kMostWorkers = 8;
 }  // namespace
 
 WorkerPool::WorkerPool(int threads) {
@@ -18,7 +21,7 @@ WorkerPool::WorkerPool(int threads) {
 }
 
 int WorkerPool::DefaultThreads() {
-  return std::max(static_cast<int>(std::thread::hardware_concurrency()) - 2, 1);
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, kMostWorkers);
 }
 
 WorkerPool::~WorkerPool() {
@@ -65,18 +68,18 @@ void WorkerPool::Run(Task task, std::unique_lock<std::mutex>& lock) {
 
 void WorkerPool::RunAll(std::vector<std::function<void()>> tasks) {
   if (tasks.empty()) return;
-  WorkerPool* outer = tPool;
-  tPool = this;
+  // A worker helps with queued work (this batch's or any other) until its batch is done;
+  // another thread only waits, so the work keeps the workers' lower priority.
+  const bool helps = tPool == this;
   Batch batch{tasks.size(), nullptr};
   std::unique_lock lock(mutex_);
   for (std::function<void()>& t : tasks)
     queue_.push_back({std::move(t), &batch});
   queued_.notify_all();
-  finished_.notify_all();  // callers waiting in RunAll help too
-  // Help with queued work (this batch's or any other) until this batch is done.
+  finished_.notify_all();  // workers waiting in RunAll help too
   while (batch.left > 0) {
-    if (queue_.empty()) {
-      finished_.wait(lock, [&] { return batch.left == 0 || !queue_.empty(); });
+    if (!helps || queue_.empty()) {
+      finished_.wait(lock, [&] { return batch.left == 0 || (helps && !queue_.empty()); });
       continue;
     }
     Task task = std::move(queue_.back());  // the newest: likely this batch's own
@@ -84,7 +87,6 @@ void WorkerPool::RunAll(std::vector<std::function<void()>> tasks) {
     Run(std::move(task), lock);
   }
   lock.unlock();
-  tPool = outer;
   if (batch.error) std::rethrow_exception(batch.error);
 }
 

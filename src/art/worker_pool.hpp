@@ -1,7 +1,8 @@
 #pragma once
-// A fixed set of worker threads for generating art. A thread that waits for its tasks runs
-// queued ones meanwhile, so tasks may start tasks of their own without running out of
-// workers, and the number of pieces at work at once (and their memory) stays bounded.
+// A fixed set of worker threads for generating art, below the main thread's priority. A
+// worker that waits for tasks it started runs queued ones meanwhile, so tasks may start
+// tasks of their own without running out of workers, and the number of pieces at work at
+// once (and their memory) stays bounded.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -17,16 +18,16 @@ class WorkerPool {
  public:
   // threads worker threads (at least one).
   explicit WorkerPool(int threads);
-  // One worker per core, less one for the main thread and one for the caller that helps.
+  // One worker per core, less one for the main thread, and at most eight.
   static int DefaultThreads();
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Runs every task, on the workers and on the calling thread, and returns once all are
-  // done; the first exception a task threw is thrown again here.
+  // Runs every task on the workers and returns once all are done; a worker that calls it
+  // runs queued tasks meanwhile. The first exception a task threw is thrown again here.
   void RunAll(std::vector<std::function<void()>> tasks);
-  // The pool the calling thread works for (a worker, or a caller inside RunAll); or null.
+  // The pool whose worker the calling thread is; or null.
   static WorkerPool* Current();
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "art/worker_pool.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -64,8 +65,13 @@ GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cach
   assets.SetInstance(&assets);
   assets.cacheFile_ = std::move(cacheFile);
   assets.pending_ = std::async(std::launch::async, [file = assets.cacheFile_, &assets] {
-    Prepared prepared{art::CachedOrGenerated(file, &assets.partsDone_), {}};
-    prepared.meshes = BuildArtMeshes(prepared.loaded.library);
+    // Read or generated, and the upload's meshes, on the art's workers.
+    art::WorkerPool pool(art::WorkerPool::DefaultThreads());
+    Prepared prepared;
+    pool.RunAll({[&] {
+      prepared.loaded = art::CachedOrGenerated(file, &assets.partsDone_);
+      prepared.meshes = BuildArtMeshes(prepared.loaded.library);
+    }});
     return prepared;
   });
   return assets;

@@ -1,9 +1,11 @@
-// The art's worker pool: every task runs exactly once, tasks that start tasks finish even
-// on one worker, results keep their order, and a task's exception reaches the caller.
+// The art's worker pool: every task runs exactly once and on a worker, tasks that start
+// tasks finish even on one worker, results keep their order, and a task's exception
+// reaches the caller.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "art/parallel.hpp"
@@ -26,10 +28,12 @@ TEST_P(WorkerPoolRuns, EveryPieceOnceInOrder) {
   std::vector<std::atomic<int>> runs(c.tasks * (c.children + 1));
   std::vector<std::vector<size_t>> childResults(c.tasks);
   WorkerPool pool(c.threads);
+  const std::thread::id caller = std::this_thread::get_id();
   std::vector<std::function<void()>> tasks;
   for (size_t t = 0; t < c.tasks; ++t) {
     tasks.push_back([&, t] {
       EXPECT_EQ(WorkerPool::Current(), &pool);
+      EXPECT_NE(std::this_thread::get_id(), caller) << "the caller only waits";
       ++runs[t];
       childResults[t] = EachInParallel(c.children, [&, t](size_t i) {
         ++runs[c.tasks + t * c.children + i];
@@ -38,7 +42,6 @@ TEST_P(WorkerPoolRuns, EveryPieceOnceInOrder) {
     });
   }
   pool.RunAll(std::move(tasks));
-  EXPECT_EQ(WorkerPool::Current(), nullptr) << "the caller is no worker once RunAll returns";
   for (size_t i = 0; i < runs.size(); ++i)
     EXPECT_EQ(runs[i].load(), 1) << "piece " << i;
   for (size_t t = 0; t < c.tasks; ++t) {
