@@ -1,5 +1,8 @@
 #include "scenes/art_upload.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "art/parallel.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
@@ -119,41 +122,61 @@ ArtMeshes BuildArtMeshes(const art::Library& lib) {
   return out;
 }
 
+namespace {
+size_t Weight(const engine::Image& image) {
+  return static_cast<size_t>(std::max(image.width, 0)) *
+         static_cast<size_t>(std::max(image.height, 0));
+}
+size_t Weight(const engine::MeshData& mesh) {
+  return mesh.vertices.size();
+}
+}  // namespace
+
 ArtUploader::ArtUploader(const art::Library& lib, const ArtMeshes& meshes) {
-  auto add = [this](Step step) { steps_.push_back(std::move(step)); };
+  auto add = [this](size_t weight, Step step) { steps_.push_back({std::move(step), weight}); };
   for (size_t i = 0; i < lib.pictures.size(); ++i) {
     std::string k = std::to_string(i);
-    add([&lib, i, k](Renderer& r, UploadedArt& out) {
-      out.billboardPictures.push_back(
-          Picture(r, "Pictures/Billboard/" + k, lib.pictures[i].billboard));
-      out.floorPictures.push_back(Picture(r, "Pictures/Floor/" + k, lib.pictures[i].floor));
-    });
+    add(Weight(lib.pictures[i].billboard) + Weight(lib.pictures[i].floor),
+        [&lib, i, k](Renderer& r, UploadedArt& out) {
+          out.billboardPictures.push_back(
+              Picture(r, "Pictures/Billboard/" + k, lib.pictures[i].billboard));
+          out.floorPictures.push_back(Picture(r, "Pictures/Floor/" + k, lib.pictures[i].floor));
+        });
   }
   for (size_t i = 0; i < lib.countdown.size(); ++i) {
-    add([&lib, i](Renderer& r, UploadedArt& out) {
+    add(Weight(lib.countdown[i]), [&lib, i](Renderer& r, UploadedArt& out) {
       out.countdown.push_back(Picture(r, "Countdown/" + std::to_string(i + 1), lib.countdown[i]));
     });
   }
   for (size_t i = 0; i < lib.platforms.size(); ++i) {
-    add([&lib, i](Renderer& r, UploadedArt& out) {
+    add(Weight(lib.platforms[i].texture), [&lib, i](Renderer& r, UploadedArt& out) {
       const art::PlatformMaterial& p = lib.platforms[i];
       out.platforms.push_back(
           {Picture(r, "Platforms/" + std::to_string(i), p.texture), p.color, p.side});
     });
   }
   for (size_t i = 0; i < lib.sceneries.size() && i < meshes.sceneries.size(); ++i) {
-    add([&lib, &meshes, i](Renderer& r, UploadedArt& out) {
+    size_t weight = Weight(lib.sceneries[i].groundTexture) + Weight(meshes.sceneries[i].ground);
+    for (const auto& [lit, glowing] : meshes.sceneries[i].props)
+      weight += Weight(lit) + Weight(glowing);
+    add(weight, [&lib, &meshes, i](Renderer& r, UploadedArt& out) {
       out.sceneries.push_back(UploadScenery(r, lib.sceneries[i], meshes.sceneries[i], i));
     });
   }
   for (size_t i = 0; i < lib.skins.size() && i < meshes.skinBodies.size(); ++i) {
-    add([&lib, &meshes, i](Renderer& r, UploadedArt& out) {
-      out.skins.push_back(UploadSkin(r, lib.skins[i], meshes.skinBodies[i]));
-    });
+    add(Weight(lib.skins[i].icon) + Weight(meshes.skinBodies[i]),
+        [&lib, &meshes, i](Renderer& r, UploadedArt& out) {
+          out.skins.push_back(UploadSkin(r, lib.skins[i], meshes.skinBodies[i]));
+        });
   }
-  add([](Renderer& r, UploadedArt& out) { out.meshes = UploadBasics(r); });
+  add(0, [](Renderer& r, UploadedArt& out) { out.meshes = UploadBasics(r); });
   const art::UiSprites& ui = lib.ui;
-  add([&ui](Renderer& r, UploadedArt& out) {
+  size_t uiWeight = 0;
+  for (const engine::Image* i : {&ui.joystickBase, &ui.joystickKnob, &ui.particle, &ui.shadow,
+                                 &ui.panel, &ui.button, &ui.playerRing, &ui.coin}) {
+    uiWeight += Weight(*i);
+  }
+  add(uiWeight, [&ui](Renderer& r, UploadedArt& out) {
     out.joystickBase = Picture(r, "Ui/JoystickBase", ui.joystickBase);
     out.joystickKnob = Picture(r, "Ui/JoystickKnob", ui.joystickKnob);
     out.particle = Picture(r, "Ui/Particle", ui.particle);
@@ -164,32 +187,37 @@ ArtUploader::ArtUploader(const art::Library& lib, const ArtMeshes& meshes) {
     out.coin = Picture(r, "Ui/Coin", ui.coin);
   });
   for (const art::NamedImage& e : ui.emoji) {
-    add([&e](Renderer& r, UploadedArt& out) {
+    add(Weight(e.image), [&e](Renderer& r, UploadedArt& out) {
       out.emoji.push_back({e.name, Picture(r, "Emoji/" + e.name, e.image)});
     });
   }
   for (const art::NamedImage& p : lib.praise) {
-    add([&p](Renderer& r, UploadedArt& out) {
+    add(Weight(p.image), [&p](Renderer& r, UploadedArt& out) {
       out.praise.push_back(Picture(r, "Praise/" + p.name, p.image));
     });
   }
   for (const art::NamedImage& i : ui.icons) {
-    add([&i](Renderer& r, UploadedArt& out) {
+    add(Weight(i.image), [&i](Renderer& r, UploadedArt& out) {
       out.icons.push_back({i.name, Picture(r, "Icons/" + i.name, i.image)});
     });
   }
 }
 
-bool ArtUploader::Upload(Renderer& r, size_t count) {
-  for (; count > 0 && next_ < steps_.size(); --count, ++next_)
-    steps_[next_](r, art_);
+bool ArtUploader::Upload(Renderer& r, size_t budget) {
+  size_t spent = 0;
+  for (bool first = true; next_ < steps_.size(); first = false, ++next_) {
+    const size_t weight = steps_[next_].weight;
+    if (!first && spent + weight > budget) break;
+    spent += weight;
+    steps_[next_].run(r, art_);
+  }
   return next_ == steps_.size();
 }
 
 UploadedArt UploadArt(Renderer& r, const art::Library& lib) {
   ArtMeshes meshes = BuildArtMeshes(lib);
   ArtUploader uploader(lib, meshes);
-  uploader.Upload(r, uploader.total());
+  uploader.Upload(r, SIZE_MAX);
   return std::move(uploader.art());
 }
 

@@ -75,14 +75,16 @@ struct ArtMeshes {
 };
 ArtMeshes BuildArtMeshes(const art::Library& library);
 
-// The library's upload as a list of steps in a fixed order, one picture, mesh or scenery
-// set each, so it can be spread over frames: the same names, handles and order whichever
-// the batches. The library and meshes must outlive the uploader.
+// The library's upload as a list of steps in a fixed order, a picture, skin or scenery set
+// each, so it can be spread over frames: the same names, handles and order whichever the
+// batches. A step weighs its pictures' pixels and its meshes' vertices. The library and
+// meshes must outlive the uploader.
 class ArtUploader {
  public:
   ArtUploader(const art::Library& library, const ArtMeshes& meshes);
-  // Runs up to `count` more steps; true once every step has run.
-  bool Upload(engine::Renderer& renderer, size_t count);
+  // Runs the next steps while their weight stays within budget, at least one; true once
+  // every step has run.
+  bool Upload(engine::Renderer& renderer, size_t budget);
   size_t uploaded() const { return next_; }
   size_t total() const { return steps_.size(); }
   // What the steps so far have uploaded; all of it once Upload has returned true.
@@ -90,7 +92,11 @@ class ArtUploader {
 
  private:
   using Step = std::function<void(engine::Renderer&, UploadedArt&)>;
-  std::vector<Step> steps_;
+  struct WeighedStep {
+    Step run;
+    size_t weight;
+  };
+  std::vector<WeighedStep> steps_;
   size_t next_ = 0;
   UploadedArt art_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "art/worker_pool.hpp"
 #include "engine/audio/audio.hpp"
@@ -46,7 +47,7 @@ void GameAssets::Update() {
   }
   if (!complete_ && uploader_) {
     if (engine::Renderer* renderer = engine::Renderer::Of(e))
-      uploader_->Upload(*renderer, kUploadsPerFrame);
+      uploader_->Upload(*renderer, kUploadPerFrame);
   }
   // What the cache write had to say, once it is done.
   if (!cacheWrite_.valid() ||
@@ -126,7 +127,7 @@ void GameAssets::Complete(engine::Engine& engine) {
     engine::Log(line);
   notes_.clear();
   if (engine::Renderer* renderer = engine::Renderer::Of(engine)) {
-    uploader_->Upload(*renderer, uploader_->total());
+    uploader_->Upload(*renderer, SIZE_MAX);
     art = std::move(uploader_->art());
   }
   if (engine::Audio* audio = engine::Audio::Of(engine)) audio->AddClips(library.sounds);

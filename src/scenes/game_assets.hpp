@@ -4,7 +4,7 @@
 // and the shop data. Kept across scene loads. The art library is generated on worker
 // threads while the loading scene shows, or read from the art cache when that holds this
 // build's; only the loading scene's own picture is made before its first frame. Once the
-// library is ready its upload runs a few steps per frame; Get completes whatever is left.
+// library is ready its upload runs a share per frame; Get completes whatever is left.
 #include <atomic>
 #include <filesystem>
 #include <future>
@@ -57,8 +57,9 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   // Shown by the loading bar only: it depends on the workers' timing.
   float LoadProgress() const;
 
-  // Upload steps run per frame once the library is ready, before Get completes the rest.
-  static constexpr size_t kUploadsPerFrame = 6;
+  // Pixels (and mesh vertices) uploaded per frame once the library is ready, before Get
+  // completes the rest: four 256 x 256 pictures.
+  static constexpr size_t kUploadPerFrame = 256 * 1024;
 
  private:
   // The library with the meshes its upload needs, both made on a worker thread.

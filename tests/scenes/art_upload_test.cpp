@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -59,14 +60,18 @@ TEST_P(ArtUploadBatches, UploadEverythingOnceAsAOneShotUploadDoes) {
 
   const scenes::ArtMeshes meshes = scenes::BuildArtMeshes(lib);
   scenes::ArtUploader uploader(lib, meshes);
-  const size_t batch = GetParam();
-  const size_t calls = (uploader.total() + batch - 1) / batch;
-  for (size_t i = 0; i + 1 < calls; ++i) {
-    ASSERT_FALSE(uploader.Upload(batched, batch)) << "done early, at call " << i;
-    EXPECT_EQ(uploader.uploaded(), (i + 1) * batch);
+  const size_t budget = GetParam();
+  bool done = false;
+  for (size_t call = 0; !done && call <= uploader.total(); ++call) {
+    const size_t before = uploader.uploaded();
+    done = uploader.Upload(batched, budget);
+    ASSERT_GT(uploader.uploaded(), before) << "at least one step a call, call " << call;
+    if (budget == 1) {
+      EXPECT_EQ(uploader.uploaded(), before + 1) << "one step a call, call " << call;
+    }
   }
-  ASSERT_TRUE(uploader.Upload(batched, batch));
-  EXPECT_TRUE(uploader.Upload(batched, batch)) << "nothing left stays done";
+  ASSERT_TRUE(done);
+  EXPECT_TRUE(uploader.Upload(batched, budget)) << "nothing left stays done";
   EXPECT_EQ(uploader.uploaded(), uploader.total());
 
   EXPECT_EQ(Handles(uploader.art()), expected);
@@ -78,7 +83,9 @@ TEST_P(ArtUploadBatches, UploadEverythingOnceAsAOneShotUploadDoes) {
   EXPECT_EQ(batched.meshCount(), oneShot.meshCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ArtUploadBatches, ::testing::Values(1, 6, 7, 100000));
+// Budgets in pixels: less than any picture, a few pictures a frame, all at once.
+INSTANTIATE_TEST_SUITE_P(Budgets, ArtUploadBatches,
+                         ::testing::Values(1, 256 * 1024, 700 * 1000, SIZE_MAX));
 
 struct ProgressCase {
   const char* name;
