@@ -1,33 +1,38 @@
 #include "art/library.hpp"
 
-#include <future>
+#include <functional>
+#include <optional>
+
+#include "art/worker_pool.hpp"
 
 #include "engine/core/log.hpp"
 
 namespace art {
 
-Library GenerateLibrary() {
-  // Each part is a task of its own that fills only its own member, so the result does
-  // not depend on timing.
-  auto pictures = std::async(std::launch::async, [] { return GeneratePictures(); });
-  auto countdown = std::async(std::launch::async, [] { return GenerateCountdown(); });
-  auto platforms = std::async(std::launch::async, [] { return GeneratePlatformMaterials(); });
-  auto sceneries = std::async(std::launch::async, [] { return GenerateSceneries(); });
-  auto ui = std::async(std::launch::async, [] { return GenerateUiSprites(); });
-  auto praise = std::async(std::launch::async, [] { return GeneratePraiseWords(); });
-  auto skins = std::async(std::launch::async, [] { return GenerateSkins(); });
-  auto effects = std::async(std::launch::async, [] { return GenerateEffects(); });
-  auto music = std::async(std::launch::async, [] { return GenerateMusic(); });
+Library GenerateLibrary(std::atomic<int>* partsDone) {
+  // Each part is a task that fills only its own member, so the result does not depend on
+  // timing. The longest parts come first, so workers start on them first.
   Library lib;
-  lib.pictures = pictures.get();
-  lib.countdown = countdown.get();
-  lib.platforms = platforms.get();
-  lib.sceneries = sceneries.get();
-  lib.ui = ui.get();
-  lib.praise = praise.get();
-  lib.skins = skins.get();
-  lib.sounds = effects.get();
-  for (engine::NamedSound& track : music.get())
+  std::vector<engine::NamedSound> effects, music;
+  auto part = [partsDone](std::function<void()> fill) -> std::function<void()> {
+    return [fill = std::move(fill), partsDone] {
+      fill();
+      if (partsDone) partsDone->fetch_add(1);
+    };
+  };
+  // The caller's pool when it is a worker, else a pool of its own for this library.
+  std::optional<WorkerPool> own;
+  WorkerPool* pool = WorkerPool::Current();
+  if (!pool) pool = &own.emplace(WorkerPool::DefaultThreads());
+  pool->RunAll(
+      {part([&] { music = GenerateMusic(); }), part([&] { lib.praise = GeneratePraiseWords(); }),
+       part([&] { lib.skins = GenerateSkins(); }), part([&] { lib.pictures = GeneratePictures(); }),
+       part([&] { effects = GenerateEffects(); }), part([&] { lib.ui = GenerateUiSprites(); }),
+       part([&] { lib.countdown = GenerateCountdown(); }),
+       part([&] { lib.sceneries = GenerateSceneries(); }),
+       part([&] { lib.platforms = GeneratePlatformMaterials(); })});
+  lib.sounds = std::move(effects);
+  for (engine::NamedSound& track : music)
     lib.sounds.push_back(std::move(track));
   return lib;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Everything the game shows and plays, generated at start-up. Generation is
 // deterministic: the same bytes on every run.
+#include <atomic>
 #include <string_view>
 #include <vector>
 
@@ -32,8 +33,14 @@ struct Library {
   const engine::Image* FindIcon(std::string_view name) const;
 };
 
-// Builds the whole library, each part on a worker thread of its own.
-Library GenerateLibrary();
+// The parts GenerateLibrary counts as it goes: pictures, countdown, platforms, sceneries,
+// UI sprites, praise words, skins, effects and music.
+inline constexpr int kLibraryParts = 9;
+
+// Builds the whole library on a pool of worker threads, its parts split into pieces that
+// run at once. partsDone, when given, counts the parts finished (to kLibraryParts) and
+// may be read from any thread meanwhile.
+Library GenerateLibrary(std::atomic<int>* partsDone = nullptr);
 
 // "Common" -> Rarity::Common; false (and a log line) for an unknown name.
 bool ParseRarity(std::string_view name, Rarity& rarity);

@@ -324,13 +324,14 @@ std::optional<Library> ReadLibraryCache(const fs::path& file) {
   return library;
 }
 
-LoadedLibrary CachedOrGenerated(const fs::path& file) {
+LoadedLibrary CachedOrGenerated(const fs::path& file, std::atomic<int>* partsDone) {
   CacheNotes notes;
   LoadedLibrary loaded;
   std::optional<Library> cached;
   if (!file.empty()) cached = ReadLibraryCache(file);
   loaded.cached = cached.has_value();
-  loaded.library = cached ? std::move(*cached) : GenerateLibrary();
+  loaded.library = cached ? std::move(*cached) : GenerateLibrary(partsDone);
+  if (cached && partsDone) partsDone->store(kLibraryParts);
   loaded.notes = std::move(notes.lines);
   return loaded;
 }

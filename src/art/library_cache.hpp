@@ -48,6 +48,8 @@ struct LoadedLibrary {
 };
 // The cached library when `file` holds this build's, otherwise a generated one. An empty
 // path only generates. Meant for a worker thread: its log lines come back in `notes`.
-LoadedLibrary CachedOrGenerated(const std::filesystem::path& file);
+// partsDone, when given, counts the library's parts ready (to kLibraryParts).
+LoadedLibrary CachedOrGenerated(const std::filesystem::path& file,
+                                std::atomic<int>* partsDone = nullptr);
 
 }  // namespace art

@@ -1,7 +1,8 @@
 #include <cmath>
-#include <future>
+#include <functional>
 #include <string>
 
+#include "art/parallel.hpp"
 #include "art/sound.hpp"
 #include "art/synth.hpp"
 
@@ -85,19 +86,21 @@ void Play(synth::Buffer& mix, const Timing& timing, const std::vector<Note>& not
   }
 }
 
-// A one-beat-behind echo of a part, kept inside the loop.
-void PlayWithEcho(synth::Buffer& mix, const Timing& timing, const std::vector<Note>& notes,
-                  Tone tone, float level, float pan, float vibrato, float delayBeats,
-                  float feedback) {
-  Play(mix, timing, notes, tone, level, pan, vibrato);
-  std::vector<Note> echo = notes;
-  float gain = feedback;
-  for (int tap = 1; tap <= 2; ++tap) {
-    for (Note& n : echo)
+// A one-beat-behind echo of a part, kept inside the loop: tap 0 is the part itself, taps
+// 1 and 2 follow delayBeats apart, each quieter by feedback and panned across.
+void PlayEchoTap(synth::Buffer& mix, const Timing& timing, std::vector<Note> notes, Tone tone,
+                 float level, float pan, float vibrato, float delayBeats, float feedback, int tap) {
+  if (tap == 0) {
+    Play(mix, timing, notes, tone, level, pan, vibrato);
+    return;
+  }
+  float gain = 1;
+  for (int t = 1; t <= tap; ++t) {
+    for (Note& n : notes)
       n.beat += delayBeats;
-    Play(mix, timing, echo, tone, level * gain, -pan * 0.8f + (tap == 1 ? 0.4f : -0.4f), vibrato);
     gain *= feedback;
   }
+  Play(mix, timing, notes, tone, level * gain, -pan * 0.8f + (tap == 1 ? 0.4f : -0.4f), vibrato);
 }
 
 enum class Drum { Kick, Snare, Hat, OpenHat, Shaker, Clap };
@@ -185,9 +188,22 @@ std::vector<Note> Arpeggio(const std::vector<std::vector<float>>& chords, float 
   return notes;
 }
 
+// A loop's parts each render into a buffer of their own on a worker thread; the buffers
+// are added in the parts' order, so the mix is the same on every run.
+using LoopPart = std::function<void(synth::Buffer&)>;
+engine::SoundSamples Mix(const Timing& timing, const std::vector<LoopPart>& parts) {
+  std::vector<synth::Buffer> rendered = EachInParallel(parts.size(), [&](size_t i) {
+    synth::Buffer part(timing.Frames(), 2, true);
+    parts[i](part);
+    return part;
+  });
+  for (size_t i = 1; i < rendered.size(); ++i)
+    rendered[0].Add(rendered[i]);
+  return rendered[0].ToSound(0.8f, true);
+}
+
 engine::SoundSamples MenuLoop() {
   Timing timing{105, 8};
-  synth::Buffer mix(timing.Frames(), 2, true);
   // F  Dm  Bb  C, twice.
   const std::vector<Note> melody = {
       {0, 1, 69},  {1, 1, 72},     {2, 1.5f, 77},     {3.5f, 0.5f, 76},  {4, 1, 74},
@@ -210,19 +226,27 @@ engine::SoundSamples MenuLoop() {
     for (float n : chords[static_cast<size_t>(bar % 4)])
       pad.push_back({b, 3.8f, n});
   }
-  PlayWithEcho(mix, timing, melody, Tone::Flute, 0.36f, 0.1f, 0.006f, 0.75f, 0.3f);
-  Play(mix, timing, bass, Tone::Bass, 0.28f, 0);
-  Play(mix, timing, pad, Tone::Pad, 0.08f, -0.2f);
-  Play(mix, timing, Arpeggio(chords, 0.5f, 1, 2, 12), Tone::Pluck, 0.15f, -0.45f);
-  Pattern(mix, timing, Drum::Kick, "X.......x.x.....", 0.45f, 100);
-  Pattern(mix, timing, Drum::Clap, "....x.......x...", 0.4f, 200);
-  Pattern(mix, timing, Drum::Shaker, "x.x.x.x.x.x.x.xx", 0.3f, 300);
-  return mix.ToSound(0.8f, true);
+  auto melodyTap = [&](synth::Buffer& mix, int tap) {
+    PlayEchoTap(mix, timing, melody, Tone::Flute, 0.36f, 0.1f, 0.006f, 0.75f, 0.3f, tap);
+  };
+  return Mix(timing, {[&](synth::Buffer& mix) { melodyTap(mix, 0); },
+                      [&](synth::Buffer& mix) { melodyTap(mix, 1); },
+                      [&](synth::Buffer& mix) { melodyTap(mix, 2); },
+                      [&](synth::Buffer& mix) {
+                        Play(mix, timing, bass, Tone::Bass, 0.28f, 0);
+                        Play(mix, timing, pad, Tone::Pad, 0.08f, -0.2f);
+                        Play(mix, timing, Arpeggio(chords, 0.5f, 1, 2, 12), Tone::Pluck, 0.15f,
+                             -0.45f);
+                      },
+                      [&](synth::Buffer& mix) {
+                        Pattern(mix, timing, Drum::Kick, "X.......x.x.....", 0.45f, 100);
+                        Pattern(mix, timing, Drum::Clap, "....x.......x...", 0.4f, 200);
+                        Pattern(mix, timing, Drum::Shaker, "x.x.x.x.x.x.x.xx", 0.3f, 300);
+                      }});
 }
 
 engine::SoundSamples GamePlayLoop() {
   Timing timing{140, 8};
-  synth::Buffer mix(timing.Frames(), 2, true);
   // C  G  Am  F, twice.
   const std::vector<Note> melody = {
       {0, 0.5f, 76},     {0.5f, 0.5f, 79},  {1, 1, 84},        {2, 0.5f, 83},     {2.5f, 0.5f, 79},
@@ -246,23 +270,31 @@ engine::SoundSamples GamePlayLoop() {
           {static_cast<float>(bar * 4) + 0.5f * e, 0.45f, root + (e % 4 == 2 ? 12.0f : 0.0f)});
     }
   }
-  PlayWithEcho(mix, timing, melody, Tone::Lead, 0.3f, 0.15f, 0.004f, 0.75f, 0.28f);
-  Play(mix, timing, bass, Tone::Bass, 0.3f, 0);
-  Play(mix, timing, Arpeggio(chords, 0.25f, 1, 2, 12), Tone::Pluck, 0.13f, -0.4f);
-  Pattern(mix, timing, Drum::Kick, "X...x...X...x...", 0.5f, 400);
-  Pattern(mix, timing, Drum::Snare, "....X.......X..x", 0.5f, 500);
-  Pattern(mix, timing, Drum::Hat, "x.x.x.x.x.x.x.x.", 0.32f, 600);
-  Pattern(mix, timing, Drum::OpenHat, "..x...x...x...x.", 0.16f, 700);
-  return mix.ToSound(0.8f, true);
+  auto melodyTap = [&](synth::Buffer& mix, int tap) {
+    PlayEchoTap(mix, timing, melody, Tone::Lead, 0.3f, 0.15f, 0.004f, 0.75f, 0.28f, tap);
+  };
+  return Mix(timing, {[&](synth::Buffer& mix) { melodyTap(mix, 0); },
+                      [&](synth::Buffer& mix) { melodyTap(mix, 1); },
+                      [&](synth::Buffer& mix) { melodyTap(mix, 2); },
+                      [&](synth::Buffer& mix) {
+                        Play(mix, timing, bass, Tone::Bass, 0.3f, 0);
+                        Play(mix, timing, Arpeggio(chords, 0.25f, 1, 2, 12), Tone::Pluck, 0.13f,
+                             -0.4f);
+                      },
+                      [&](synth::Buffer& mix) {
+                        Pattern(mix, timing, Drum::Kick, "X...x...X...x...", 0.5f, 400);
+                        Pattern(mix, timing, Drum::Snare, "....X.......X..x", 0.5f, 500);
+                        Pattern(mix, timing, Drum::Hat, "x.x.x.x.x.x.x.x.", 0.32f, 600);
+                        Pattern(mix, timing, Drum::OpenHat, "..x...x...x...x.", 0.16f, 700);
+                      }});
 }
 
 }  // namespace
 
 std::vector<engine::NamedSound> GenerateMusic() {
-  // The two loops share nothing, so one renders on a worker thread.
-  auto menu = std::async(std::launch::async, MenuLoop);
-  engine::SoundSamples game = GamePlayLoop();
-  return {{"BGMenu", menu.get()}, {"BGGamePlay", std::move(game)}};
+  std::vector<engine::SoundSamples> loops =
+      EachInParallel(2, [](size_t i) { return i == 0 ? MenuLoop() : GamePlayLoop(); });
+  return {{"BGMenu", std::move(loops[0])}, {"BGGamePlay", std::move(loops[1])}};
 }
 
 }  // namespace art

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "art/parallel.hpp"
 
 namespace art {
 
@@ -13,6 +16,10 @@ View View::Square(int size, float margin) {
 }
 
 namespace {
+
+// A field of this many pixels or more samples in bands on worker threads.
+constexpr int64_t kPixelsPerBand = 32 * 1024;
+constexpr int64_t kMaxBands = 6;
 
 struct PixelBox {
   int x0, y0, x1, y1;  // inclusive-exclusive
@@ -37,11 +44,29 @@ Field::Field(const Shape& shape, const View& view, int width, int height, float 
     : width_(width), height_(height), far_(margin * 4 + 1) {
   values_.assign(static_cast<size_t>(width) * height, far_);
   PixelBox box = ToPixels(shape.bounds.Expanded(margin), view, width, height);
-  for (int y = box.y0; y < box.y1; ++y) {
-    for (int x = box.x0; x < box.x1; ++x) {
-      values_[static_cast<size_t>(y) * width + x] = shape(view.ToShape(x + 0.5f, y + 0.5f));
+  auto rows = [&](int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      for (int x = box.x0; x < box.x1; ++x) {
+        values_[static_cast<size_t>(y) * width + x] = shape(view.ToShape(x + 0.5f, y + 0.5f));
+      }
     }
+  };
+  // Large fields sample in bands of rows on worker threads; every pixel is its own.
+  const int boxRows = std::max(box.y1 - box.y0, 0);
+  const int64_t area = static_cast<int64_t>(boxRows) * std::max(box.x1 - box.x0, 0);
+  const size_t bands =
+      area >= kPixelsPerBand * 2
+          ? static_cast<size_t>(std::min<int64_t>(area / kPixelsPerBand, kMaxBands))
+          : 1;
+  if (bands == 1) {
+    rows(box.y0, box.y1);
+    return;
   }
+  EachInParallel(bands, [&](size_t band) {
+    const int b = static_cast<int>(band), n = static_cast<int>(bands);
+    rows(box.y0 + boxRows * b / n, box.y0 + boxRows * (b + 1) / n);
+    return 0;
+  });
 }
 
 float Field::Sample(float px, float py) const {

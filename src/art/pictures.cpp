@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "art/paint.hpp"
+#include "art/parallel.hpp"
 
 namespace art {
 namespace {
@@ -232,12 +233,18 @@ engine::Image Floor(const std::vector<Layer>& layers) {
 }  // namespace
 
 std::vector<Picture> GeneratePictures() {
-  std::vector<Picture> pictures;
-  Canvas frame = Frame();
-  for (const Design& design : Designs()) {
+  const std::vector<Design>& designs = Designs();
+  const Canvas frame = Frame();
+  // Billboard and floor of every design each paint on a thread of their own.
+  std::vector<engine::Image> painted = EachInParallel(2 * designs.size(), [&](size_t i) {
+    const Design& design = designs[i / 2];
     std::vector<Layer> layers = design.layers();
-    pictures.push_back(
-        {design.name, Key(design.color), Billboard(design, layers, frame), Floor(layers)});
+    return i % 2 == 0 ? Billboard(design, layers, frame) : Floor(layers);
+  });
+  std::vector<Picture> pictures;
+  for (size_t d = 0; d < designs.size(); ++d) {
+    pictures.push_back({designs[d].name, Key(designs[d].color), std::move(painted[2 * d]),
+                        std::move(painted[2 * d + 1])});
   }
   return pictures;
 }
@@ -267,8 +274,8 @@ Shape DigitShape(int digit) {
 
 std::vector<engine::Image> GenerateCountdown() {
   const uint32_t colours[3] = {0x2FD66B, 0xFFB415, 0xFF3D5E};  // 1, 2, 3
-  std::vector<engine::Image> numbers;
-  for (int n = 1; n <= 3; ++n) {
+  return EachInParallel(3, [&colours](size_t index) {
+    const int n = static_cast<int>(index) + 1;
     Canvas canvas(kPictureSize, kPictureSize);
     View view = View::Square(kPictureSize);
     view.scale /= 1.2f;
@@ -286,9 +293,8 @@ std::vector<engine::Image> GenerateCountdown() {
     style.shadowOffset = {0.02f, -0.07f};
     style.shadowAlpha = 0.4f;
     PaintSticker(canvas, view, {depth, body}, style);
-    numbers.push_back(canvas.ToImage());
-  }
-  return numbers;
+    return canvas.ToImage();
+  });
 }
 
 }  // namespace art

@@ -1,9 +1,11 @@
 #include "art/praise_words.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "art/paint.hpp"
+#include "art/parallel.hpp"
 
 namespace art {
 namespace {
@@ -29,45 +31,48 @@ Shape Letter(char c) {
   const Vector2 top{-0.27f, 0.5f}, bottom{-0.27f, -0.5f};
   switch (c) {
     case 'A':
-      return Union({Seg({-0.3f, -0.5f}, {0, 0.5f}), Seg({0, 0.5f}, {0.3f, -0.5f}),
-                    Seg({-0.15f, -0.12f}, {0.15f, -0.12f})});
+      return SparseUnion({Seg({-0.3f, -0.5f}, {0, 0.5f}), Seg({0, 0.5f}, {0.3f, -0.5f}),
+                          Seg({-0.15f, -0.12f}, {0.15f, -0.12f})});
     case 'C':
-      return Union(OpenBowl());
+      return SparseUnion(OpenBowl());
     case 'D':
-      return Union({Seg(top, bottom), Seg(top, {0, 0.5f}), Arc({0, 0.2f}, 0.3f, 0, 90, kStroke),
-                    Seg({0.3f, 0.2f}, {0.3f, -0.2f}), Arc({0, -0.2f}, 0.3f, -90, 0, kStroke),
-                    Seg(bottom, {0, -0.5f})});
+      return SparseUnion({Seg(top, bottom), Seg(top, {0, 0.5f}),
+                          Arc({0, 0.2f}, 0.3f, 0, 90, kStroke), Seg({0.3f, 0.2f}, {0.3f, -0.2f}),
+                          Arc({0, -0.2f}, 0.3f, -90, 0, kStroke), Seg(bottom, {0, -0.5f})});
     case 'E':
-      return Union({Seg(top, bottom), Seg(top, {0.27f, 0.5f}), Seg({-0.27f, 0}, {0.15f, 0}),
-                    Seg(bottom, {0.27f, -0.5f})});
+      return SparseUnion({Seg(top, bottom), Seg(top, {0.27f, 0.5f}), Seg({-0.27f, 0}, {0.15f, 0}),
+                          Seg(bottom, {0.27f, -0.5f})});
     case 'F':
-      return Union({Seg(top, bottom), Seg(top, {0.27f, 0.5f}), Seg({-0.27f, 0}, {0.15f, 0})});
+      return SparseUnion({Seg(top, bottom), Seg(top, {0.27f, 0.5f}), Seg({-0.27f, 0}, {0.15f, 0})});
     case 'G': {
       std::vector<Shape> g = {
           Arc({0, 0.2f}, 0.3f, 25, 180, kStroke), Seg({-0.3f, 0.2f}, {-0.3f, -0.2f}),
           Arc({0, -0.2f}, 0.3f, 180, 360, kStroke), Seg({0.3f, -0.2f}, {0.3f, -0.04f}),
           Seg({0.06f, -0.04f}, {0.3f, -0.04f})};
-      return Union(g);
+      return SparseUnion(g);
     }
     case 'L':
-      return Union({Seg(top, bottom), Seg(bottom, {0.27f, -0.5f})});
+      return SparseUnion({Seg(top, bottom), Seg(bottom, {0.27f, -0.5f})});
     case 'N':
-      return Union(
+      return SparseUnion(
           {Seg(bottom, top), Seg(top, {0.27f, -0.5f}), Seg({0.27f, -0.5f}, {0.27f, 0.5f})});
     case 'O':
-      return Union({Arc({0, 0.2f}, 0.3f, 0, 180, kStroke), Seg({-0.3f, 0.2f}, {-0.3f, -0.2f}),
-                    Arc({0, -0.2f}, 0.3f, 180, 360, kStroke), Seg({0.3f, -0.2f}, {0.3f, 0.2f})});
+      return SparseUnion({Arc({0, 0.2f}, 0.3f, 0, 180, kStroke), Seg({-0.3f, 0.2f}, {-0.3f, -0.2f}),
+                          Arc({0, -0.2f}, 0.3f, 180, 360, kStroke),
+                          Seg({0.3f, -0.2f}, {0.3f, 0.2f})});
     case 'P':
-      return Union({Seg(top, bottom), Seg(top, {0.02f, 0.5f}),
-                    Arc({0.02f, 0.25f}, 0.25f, -90, 90, kStroke), Seg({0.02f, 0}, {-0.27f, 0})});
+      return SparseUnion({Seg(top, bottom), Seg(top, {0.02f, 0.5f}),
+                          Arc({0.02f, 0.25f}, 0.25f, -90, 90, kStroke),
+                          Seg({0.02f, 0}, {-0.27f, 0})});
     case 'R':
-      return Union({Seg(top, bottom), Seg(top, {0.02f, 0.5f}),
-                    Arc({0.02f, 0.25f}, 0.25f, -90, 90, kStroke), Seg({0.02f, 0}, {-0.27f, 0}),
-                    Seg({0, 0}, {0.28f, -0.5f})});
+      return SparseUnion({Seg(top, bottom), Seg(top, {0.02f, 0.5f}),
+                          Arc({0.02f, 0.25f}, 0.25f, -90, 90, kStroke),
+                          Seg({0.02f, 0}, {-0.27f, 0}), Seg({0, 0}, {0.28f, -0.5f})});
     case 'T':
-      return Union({Seg({-0.3f, 0.5f}, {0.3f, 0.5f}), Seg({0, 0.5f}, {0, -0.5f})});
+      return SparseUnion({Seg({-0.3f, 0.5f}, {0.3f, 0.5f}), Seg({0, 0.5f}, {0, -0.5f})});
     case 'X':
-      return Union({Seg({-0.28f, 0.5f}, {0.28f, -0.5f}), Seg({-0.28f, -0.5f}, {0.28f, 0.5f})});
+      return SparseUnion(
+          {Seg({-0.28f, 0.5f}, {0.28f, -0.5f}), Seg({-0.28f, -0.5f}, {0.28f, 0.5f})});
     default:
       return Seg({0, 0}, {0, 0});
   }
@@ -80,7 +85,7 @@ Shape Word(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     letters.push_back(Translate(Letter(text[i]), {start + kAdvance * static_cast<float>(i), 0}));
   }
-  return Rotate(Union(std::move(letters)), kTiltDegrees);
+  return Rotate(SparseUnion(std::move(letters)), kTiltDegrees);
 }
 
 engine::Image Paint(std::string_view text, uint32_t colour) {
@@ -123,10 +128,9 @@ std::vector<NamedImage> GeneratePraiseWords() {
                         {"Excellent", "EXCELLENT", 0xA64DFF},
                         {"Cool", "COOL", 0x2FD66B},
                         {"Good", "GOOD", 0xFFB415}};
-  std::vector<NamedImage> out;
-  for (const Word& w : words)
-    out.push_back({w.name, Paint(w.text, w.colour)});
-  return out;
+  return EachInParallel(std::size(words), [&words](size_t i) {
+    return NamedImage{words[i].name, Paint(words[i].text, words[i].colour)};
+  });
 }
 
 }  // namespace art

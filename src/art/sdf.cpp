@@ -143,14 +143,42 @@ Shape Union(Shape a, Shape b) {
   return {[a = std::move(a), b = std::move(b)](Vector2 p) { return std::min(a(p), b(p)); }, bounds};
 }
 
-Shape Union(std::vector<Shape> shapes) {
+namespace {
+Rect BoundsOf(const std::vector<Shape>& shapes) {
   Rect bounds = shapes[0].bounds;
   for (const Shape& s : shapes)
     bounds = Rect::Union(bounds, s.bounds);
+  return bounds;
+}
+
+// Distance from p to a box; 0 inside it.
+float DistanceTo(const Rect& r, Vector2 p) {
+  float dx = std::max({r.min.x - p.x, 0.0f, p.x - r.max.x});
+  float dy = std::max({r.min.y - p.y, 0.0f, p.y - r.max.y});
+  return std::sqrt(dx * dx + dy * dy);
+}
+}  // namespace
+
+Shape Union(std::vector<Shape> shapes) {
+  Rect bounds = BoundsOf(shapes);
   return {[shapes = std::move(shapes)](Vector2 p) {
             float d = shapes[0](p);
             for (size_t i = 1; i < shapes.size(); ++i)
               d = std::min(d, shapes[i](p));
+            return d;
+          },
+          bounds};
+}
+
+Shape SparseUnion(std::vector<Shape> shapes) {
+  Rect bounds = BoundsOf(shapes);
+  return {[shapes = std::move(shapes)](Vector2 p) {
+            float d = shapes[0](p);
+            for (size_t i = 1; i < shapes.size(); ++i) {
+              float far = DistanceTo(shapes[i].bounds, p);
+              if (far > 0 && far >= d) continue;
+              d = std::min(d, shapes[i](p));
+            }
             return d;
           },
           bounds};

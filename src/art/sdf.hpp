@@ -43,6 +43,10 @@ Shape Heart(Vector2 centre, float size);
 
 Shape Union(Shape a, Shape b);
 Shape Union(std::vector<Shape> shapes);
+// The same union for shapes whose value outside their bounds is at least the distance to
+// them (strokes, circles, arcs): a shape whose bounds lie farther than the nearest value
+// so far cannot lower it and is skipped. Much cheaper for many small shapes spread apart.
+Shape SparseUnion(std::vector<Shape> shapes);
 Shape Intersect(Shape a, Shape b);
 Shape Subtract(Shape a, Shape b);
 // Union with a rounded seam of width k.

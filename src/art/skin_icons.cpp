@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "art/paint.hpp"
+#include "art/parallel.hpp"
 #include "art/skins.hpp"
 
 namespace art {
@@ -58,8 +59,10 @@ Canvas Portrait(const Skin& skin) {
 
 std::vector<Skin> GenerateSkins() {
   std::vector<Skin> skins = SkinTable();
-  for (Skin& skin : skins)
-    skin.icon = Portrait(skin).ToImage();
+  std::vector<engine::Image> icons =
+      EachInParallel(skins.size(), [&skins](size_t i) { return Portrait(skins[i]).ToImage(); });
+  for (size_t i = 0; i < skins.size(); ++i)
+    skins[i].icon = std::move(icons[i]);
   return skins;
 }
 

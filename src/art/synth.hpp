@@ -47,6 +47,11 @@ class Buffer {
     }
   }
   float& At(size_t frame, int channel) { return data_[frame * channels_ + channel]; }
+  // Adds another buffer of the same shape sample by sample.
+  void Add(const Buffer& other) {
+    for (size_t i = 0; i < data_.size() && i < other.data_.size(); ++i)
+      data_[i] += other.data_[i];
+  }
   // Soft limit, then scale so the loudest sample reaches `peak` (0..1).
   engine::SoundSamples ToSound(float peak, bool loops) const;
 

@@ -2,6 +2,7 @@
 // The generated art on the renderer: every picture and mesh of the art library uploaded
 // under a fixed name ("Pictures/Billboard/3", "Skins/Rare1/Head", ...), so a second
 // upload finds the first instead of copying it again.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,45 @@ struct UploadedArt {
 // Side of the plane every scenery ground mesh spans.
 inline constexpr float kGroundSpan = 240;
 
+// The meshes the upload builds from the library (character bodies, scenery grounds and
+// props), made ahead of it, off the main thread if need be.
+struct ArtMeshes {
+  struct SceneryMeshes {
+    engine::MeshData ground;
+    std::vector<std::pair<engine::MeshData, engine::MeshData>> props;  // lit, glowing
+  };
+  std::vector<engine::MeshData> skinBodies;  // by library skin
+  std::vector<SceneryMeshes> sceneries;      // by library scenery
+};
+ArtMeshes BuildArtMeshes(const art::Library& library);
+
+// The library's upload as a list of steps in a fixed order, a picture, skin or scenery set
+// each, so it can be spread over frames: the same names, handles and order whichever the
+// batches. A step weighs its pictures' pixels and its meshes' vertices. The library and
+// meshes must outlive the uploader.
+class ArtUploader {
+ public:
+  ArtUploader(const art::Library& library, const ArtMeshes& meshes);
+  // Runs the next steps while their weight stays within budget, at least one; true once
+  // every step has run.
+  bool Upload(engine::Renderer& renderer, size_t budget);
+  size_t uploaded() const { return next_; }
+  size_t total() const { return steps_.size(); }
+  // What the steps so far have uploaded; all of it once Upload has returned true.
+  UploadedArt& art() { return art_; }
+
+ private:
+  using Step = std::function<void(engine::Renderer&, UploadedArt&)>;
+  struct WeighedStep {
+    Step run;
+    size_t weight;
+  };
+  std::vector<WeighedStep> steps_;
+  size_t next_ = 0;
+  UploadedArt art_;
+};
+
+// Everything at once.
 UploadedArt UploadArt(engine::Renderer& renderer, const art::Library& library);
 // The panel picture under the name UploadArt gives it, uploaded before the library is.
 engine::Sprite UploadPanel(engine::Renderer& renderer, const engine::Image& panel);

@@ -1,7 +1,10 @@
 #include "scenes/game_assets.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 
+#include "art/worker_pool.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -37,6 +40,15 @@ GameAssets::~GameAssets() {
 }
 
 void GameAssets::Update() {
+  engine::Engine& e = engine();
+  if (!complete_ && !uploader_ && pending_.valid() &&
+      pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    TakeLibrary();
+  }
+  if (!complete_ && uploader_) {
+    if (engine::Renderer* renderer = engine::Renderer::Of(e))
+      uploader_->Upload(*renderer, kUploadPerFrame);
+  }
   // What the cache write had to say, once it is done.
   if (!cacheWrite_.valid() ||
       cacheWrite_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
@@ -53,8 +65,16 @@ GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cach
   GameAssets& assets = holder.AddComponent<GameAssets>();
   assets.SetInstance(&assets);
   assets.cacheFile_ = std::move(cacheFile);
-  assets.pending_ = std::async(std::launch::async,
-                               [file = assets.cacheFile_] { return art::CachedOrGenerated(file); });
+  assets.pending_ = std::async(std::launch::async, [file = assets.cacheFile_, &assets] {
+    // Read or generated, and the upload's meshes, on the art's workers.
+    art::WorkerPool pool(art::WorkerPool::DefaultThreads());
+    Prepared prepared;
+    pool.RunAll({[&] {
+      prepared.loaded = art::CachedOrGenerated(file, &assets.partsDone_);
+      prepared.meshes = BuildArtMeshes(prepared.loaded.library);
+    }});
+    return prepared;
+  });
   return assets;
 }
 
@@ -74,13 +94,23 @@ GameAssets& GameAssets::Get(engine::Engine& engine) {
   return assets;
 }
 
-void GameAssets::Complete(engine::Engine& engine) {
-  complete_ = true;
-  art::LoadedLibrary loaded = pending_.get();
-  for (const std::string& line : loaded.notes)
-    engine::Log(line);
-  library = std::move(loaded.library);
-  if (!loaded.cached && !cacheFile_.empty()) {
+float GameAssets::LoadProgress() const {
+  if (complete_) return 1;
+  float made = static_cast<float>(partsDone_.load()) / art::kLibraryParts;
+  float uploaded = uploader_ && uploader_->total() > 0
+                       ? static_cast<float>(uploader_->uploaded()) / uploader_->total()
+                       : 0;
+  return std::min(0.5f * made + 0.5f * uploaded, 1.0f);
+}
+
+void GameAssets::TakeLibrary() {
+  Prepared prepared = pending_.get();
+  // Logged at Complete, a moment that does not depend on the workers' timing.
+  notes_ = std::move(prepared.loaded.notes);
+  library = std::move(prepared.loaded.library);
+  meshes_ = std::move(prepared.meshes);
+  uploader_ = std::make_unique<ArtUploader>(library, meshes_);
+  if (!prepared.loaded.cached && !cacheFile_.empty()) {
     // The library stays as it is for the rest of the run; the write only reads it.
     cacheWrite_ = std::async(std::launch::async, [this] {
       art::CacheNotes notes;
@@ -88,8 +118,17 @@ void GameAssets::Complete(engine::Engine& engine) {
       return std::move(notes.lines);
     });
   }
+}
+
+void GameAssets::Complete(engine::Engine& engine) {
+  if (!uploader_) TakeLibrary();
+  complete_ = true;
+  for (const std::string& line : notes_)
+    engine::Log(line);
+  notes_.clear();
   if (engine::Renderer* renderer = engine::Renderer::Of(engine)) {
-    art = UploadArt(*renderer, library);
+    uploader_->Upload(*renderer, SIZE_MAX);
+    art = std::move(uploader_->art());
   }
   if (engine::Audio* audio = engine::Audio::Of(engine)) audio->AddClips(library.sounds);
   auto dir = game::LevelCatalog::AssetDir();

@@ -3,9 +3,12 @@
 // the renderer when there is one), the level list, the opponent templates, the reward list
 // and the shop data. Kept across scene loads. The art library is generated on worker
 // threads while the loading scene shows, or read from the art cache when that holds this
-// build's; only the loading scene's own picture is made before its first frame.
+// build's; only the loading scene's own picture is made before its first frame. Once the
+// library is ready its upload runs a share per frame; Get completes whatever is left.
+#include <atomic>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,10 +52,29 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   // unless Start came first); the rest of art is empty until Get.
   static GameAssets& ForLoading(engine::Engine& engine);
 
+  // How far the art has come, 0 to 1 and never back: half for the library's parts made
+  // (or read), half for its upload steps done; 1 once Get has completed the assets.
+  // Shown by the loading bar only: it depends on the workers' timing.
+  float LoadProgress() const;
+
+  // Pixels (and mesh vertices) uploaded per frame once the library is ready, before Get
+  // completes the rest: four 256 x 256 pictures.
+  static constexpr size_t kUploadPerFrame = 256 * 1024;
+
  private:
+  // The library with the meshes its upload needs, both made on a worker thread.
+  struct Prepared {
+    art::LoadedLibrary loaded;
+    ArtMeshes meshes;
+  };
+  void TakeLibrary();
   void Complete(engine::Engine& engine);
 
-  std::future<art::LoadedLibrary> pending_;
+  std::future<Prepared> pending_;
+  std::atomic<int> partsDone_ = 0;  // written by the workers
+  std::vector<std::string> notes_;  // the workers' log lines, logged at Complete
+  ArtMeshes meshes_;
+  std::unique_ptr<ArtUploader> uploader_;  // once the library is taken
   std::future<std::vector<std::string>>
       cacheWrite_;  // a generated library on its way into the cache
   std::filesystem::path cacheFile_;

@@ -84,7 +84,9 @@ void BuildLoadingScene(engine::Engine& engine) {
   process.fillMethod = engine::FillMethod::Horizontal;
   process.SetFillAmount(0);
 
-  engine.CreateObject("LoadingScene").AddComponent<game::LoadingScene>().Process = &process;
+  auto& loading = engine.CreateObject("LoadingScene").AddComponent<game::LoadingScene>();
+  loading.Process = &process;
+  loading.progress = [&assets] { return assets.LoadProgress(); };
 }
 
 }  // namespace scenes

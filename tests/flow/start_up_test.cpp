@@ -26,6 +26,7 @@
 #include "game/match/tile_map.hpp"
 #include "game/state/date_time.hpp"
 #include "game/state/manager_data.hpp"
+#include "scenes/game_assets.hpp"
 
 namespace flow_test {
 namespace {
@@ -124,11 +125,19 @@ TEST_F(StartUpTest, LoadingSceneFillsItsBarAndLoadsTheMatchSceneAfterAPause) {
   engine::ui::Image* bar = holder->GetComponent<game::LoadingScene>()->Process;
   ASSERT_TRUE(bar);
   EXPECT_FLOAT_EQ(bar->fillAmount(), 0);
-  Run(0.25);
-  float early = bar->fillAmount();
-  EXPECT_GT(early, 0.3f);
-  EXPECT_LT(early, 0.95f);
+  // The bar shows the art's progress: never back, never past the assets' own figure.
+  const scenes::GameAssets* assets = scenes::GameAssets::instance;
+  ASSERT_TRUE(assets);
+  float shown = 0;
+  for (int i = 0; i < 15; ++i) {
+    Run(kFrame);
+    float now = bar->fillAmount();
+    EXPECT_GE(now, shown) << "frame " << i;
+    EXPECT_LE(now, game::LoadingScene::kBarFill * assets->LoadProgress() + 1e-6f) << "frame " << i;
+    shown = now;
+  }
   RunToMatchScene();
+  EXPECT_FLOAT_EQ(assets->LoadProgress(), 1) << "complete once the menu is up";
   // The load starts at 0.3 s and the switch follows a frame later.
   EXPECT_NEAR(T(First("scene", "MainMenu")), 0.3 + 2 * kFrame, kFrame + 1e-3);
   game::InitGame* init = game::InitGame::instance;

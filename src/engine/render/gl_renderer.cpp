@@ -83,6 +83,7 @@ struct GlRenderer::Gpu {
   WorldUniforms meshU, skinnedU, shadowU, spriteU, particleU;
   std::vector<GpuMesh> meshes;            // index id - 1
   std::vector<gl::TextureName> textures;  // index id - 1
+  std::vector<int> mipmapBuilds;          // index id - 1
   gl::TextureName white;
   gl::Buffer instances, spriteInstances, shadowInstances, particleVertices, particleIndices,
       overlayVertices, unitQuad, shadowQuad;
@@ -188,6 +189,7 @@ bool GlRenderer::Init() {
 void GlRenderer::UploadTexture(uint32_t id, const Image& image, const TextureOptions& options) {
   Gpu& g = *gpu_;
   if (g.textures.size() < id) g.textures.resize(id);
+  if (g.mipmapBuilds.size() < id) g.mipmapBuilds.resize(id);
   gl::TextureName& t = g.textures[id - 1];
   if (!t) t = gl::TextureName::Make();
   // Premultiplied, so filtering never bleeds the colour of transparent pixels.
@@ -208,6 +210,7 @@ void GlRenderer::UploadTexture(uint32_t id, const Image& image, const TextureOpt
   GLint min = mag;
   if (options.mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
+    ++g.mipmapBuilds[id - 1];
     min = options.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
     if (g.maxAnisotropy > 0) {
       glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT,
@@ -216,6 +219,11 @@ void GlRenderer::UploadTexture(uint32_t id, const Image& image, const TextureOpt
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+}
+
+int GlRenderer::MipmapBuilds(Texture texture) const {
+  const std::vector<int>& builds = gpu_->mipmapBuilds;
+  return texture && texture.id <= builds.size() ? builds[texture.id - 1] : 0;
 }
 
 void GlRenderer::UploadMesh(uint32_t id, const MeshData& mesh) {

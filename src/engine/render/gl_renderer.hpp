@@ -23,6 +23,8 @@ class GlRenderer : public Renderer {
   // The finished frame (call after Present), top row first.
   Image ReadPixels() const;
   const DrawList& lastDrawList() const { return drawList_; }
+  // How many times a texture's mipmaps were made: once per upload of a mipmapped one.
+  int MipmapBuilds(Texture texture) const;
 
  protected:
   void UploadTexture(uint32_t id, const Image& image, const TextureOptions& options) override;

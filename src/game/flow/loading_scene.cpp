@@ -1,5 +1,7 @@
 #include "game/flow/loading_scene.hpp"
 
+#include <algorithm>
+
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
@@ -11,8 +13,16 @@ void LoadingScene::Start() {
   LoadScene();
 }
 
+void LoadingScene::Update() {
+  if (!Process || !progress) return;
+  float shown = kBarFill * std::clamp(progress(), 0.0f, 1.0f);
+  if (shown > Process->fillAmount()) Process->SetFillAmount(shown);
+}
+
 void LoadingScene::LoadScene() {
-  if (Process) {
+  if (Process && progress) {
+    Update();
+  } else if (Process) {
     engine::tween::Fill(*Process, kBarFill, kBarSeconds);
   } else {
     engine::Log("LoadingScene: no loading bar to fill");

@@ -1,5 +1,8 @@
 #pragma once
-// The loading scene: fills the loading bar and loads the match scene.
+// The loading scene: fills the loading bar and loads the match scene. With a progress
+// source the bar follows it (never going back); without one it fills over kBarSeconds.
+#include <functional>
+
 #include "engine/core/component.hpp"
 
 namespace engine::ui {
@@ -11,6 +14,8 @@ namespace game {
 class LoadingScene : public engine::Component {
  public:
   engine::ui::Image* Process = nullptr;
+  // How far loading has come, 0 to 1. For the bar only: no rule may read it.
+  std::function<float()> progress;
 
   static constexpr const char* kNextScene = "MainMenu";
   static constexpr float kBarFill = 0.95f;
@@ -18,6 +23,7 @@ class LoadingScene : public engine::Component {
   static constexpr double kLoadDelay = 0.3;
 
   void Start() override;
+  void Update() override;
   void LoadScene();
   engine::Routine wait();
 };

@@ -1,13 +1,15 @@
 // The game's first screens in a real window (run under xvfb-run): the main menu with
 // the settings fanned out by a tap on the gear, the tutorial's first screen with the
 // controls, its second screen with the arrow over the safe tile, and the pause panel over
-// a match. Saves menu_settings.png, tutorial_controls.png, tutorial_arrow.png and
-// pause_panel.png.
+// a match, and the art's textures uploaded with their mipmaps once. Saves menu_settings.png,
+// tutorial_controls.png, tutorial_arrow.png and pause_panel.png.
 #include <string>
+#include <vector>
 
 #include "engine/ui/button.hpp"
 #include "game/flow/pause_menu.hpp"
 #include "game/flow/settings_menu.hpp"
+#include "scenes/game_assets.hpp"
 #include "support/gl_window_session.hpp"
 
 namespace {
@@ -34,6 +36,32 @@ TEST_F(FlowWindow, MainMenuWithTheSettingsFannedOut) {
   ASSERT_TRUE(menu->isExpanded);
   Run(0.8);
   Shot("menu_settings.png");
+}
+
+// The art is uploaded over the loading frames and at the menu: each picture once, its
+// mipmaps made once, and nothing made again in later frames.
+TEST_F(FlowWindow, ArtTexturesAreUploadedWithTheirMipmapsOnce) {
+  Start(-1);
+  Run(1.0);
+  const scenes::UploadedArt& art = scenes::GameAssets::Get(session->engine()).art;
+  std::vector<engine::Texture> textures = {art.joystickBase, art.particle, art.panel, art.coin};
+  for (const auto* list : {&art.billboardPictures, &art.floorPictures, &art.countdown, &art.praise})
+    textures.insert(textures.end(), list->begin(), list->end());
+  for (const scenes::PlatformArt& p : art.platforms)
+    textures.push_back(p.top);
+  for (const scenes::SceneryArt& s : art.sceneries)
+    textures.push_back(s.ground);
+  for (const scenes::SkinArt& s : art.skins)
+    textures.push_back(s.icon);
+  for (const auto& [name, sprite] : art.icons)
+    textures.push_back(sprite);
+  auto expectOnce = [&](const char* when) {
+    for (const engine::Texture& t : textures)
+      EXPECT_EQ(renderer->MipmapBuilds(t), 1) << "texture " << t.id << " " << when;
+  };
+  expectOnce("at the menu");
+  Run(0.5);
+  expectOnce("half a second later");
 }
 
 TEST_F(FlowWindow, TutorialSecondScreenWithTheArrow) {
