@@ -8,7 +8,7 @@
 namespace art {
 namespace {
 
-// Cut counts of the curved primitives; the fixed ones are what props are built with.
+// Cut counts of the curved primitives; the fixed ones serve parts built without a tolerance.
 struct Counts {
   int sphereSegments = 20, sphereRings = 12;
   int capsuleSegments = 16, capsuleRings = 4;  // rings per end
@@ -99,10 +99,10 @@ engine::MeshData BuildPart(const Part& p, float tolerance) {
   return m;
 }
 
-engine::MeshData MergeParts(const std::vector<Part>& parts, bool glowing) {
+engine::MeshData MergeParts(const std::vector<Part>& parts, bool glowing, float tolerance) {
   engine::MeshData merged;
   for (const Part& p : parts) {
-    if ((p.emissive > 0) == glowing) mesh::Append(merged, BuildPart(p));
+    if ((p.emissive > 0) == glowing) mesh::Append(merged, BuildPart(p, tolerance));
   }
   return merged;
 }

@@ -249,8 +249,10 @@ TEST(MeshParts, BuildPartSizesAndColoursTheShape) {
 TEST(MeshParts, MergeSplitsGlowingFromLit) {
   std::vector<Part> parts = {{Primitive::Box, {}, {1, 1, 1}, {}, Color::white(), 0, 0},
                              {Primitive::Sphere, {}, {1, 1, 1}, {}, Color::white(), 1, 0}};
-  EXPECT_EQ(MergeParts(parts, false).vertices.size(), BuildPart(parts[0]).vertices.size());
-  EXPECT_EQ(MergeParts(parts, true).vertices.size(), BuildPart(parts[1]).vertices.size());
+  EXPECT_EQ(MergeParts(parts, false).vertices.size(),
+            BuildPart(parts[0], kPropFacetTolerance).vertices.size());
+  EXPECT_EQ(MergeParts(parts, true).vertices.size(),
+            BuildPart(parts[1], kPropFacetTolerance).vertices.size());
 }
 
 int Covered(const MeshData& m, Vector3 eye) {
