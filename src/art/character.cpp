@@ -13,7 +13,7 @@ constexpr Vector3 kHeadSize{0.66f, 0.58f, 0.56f};
 constexpr float kHeadRadius = 0.23f;
 
 // How far a facet may stray from a part's true curve, in character units (the body is
-// about 1.8 tall): about a pixel in the shop portraits, the closest view of a body.
+// about 1.8 tall): about a pixel in the shop's character preview, the closest view.
 constexpr float kFacetTolerance = 0.01f;
 
 // Accessories are laid out on reference body parts and fitted onto the real ones, so
