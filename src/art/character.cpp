@@ -12,6 +12,10 @@ constexpr Vector3 kHeadCentre{0, 0.29f, 0};
 constexpr Vector3 kHeadSize{0.66f, 0.58f, 0.56f};
 constexpr float kHeadRadius = 0.23f;
 
+// How far a facet may stray from a part's true curve, in character units (the body is
+// about 1.8 tall): about a pixel in the shop's character preview, the closest view.
+constexpr float kFacetTolerance = 0.01f;
+
 // Accessories are laid out on reference body parts and fitted onto the real ones, so
 // the body can be reshaped without moving every hat.
 struct Fit {
@@ -122,7 +126,7 @@ std::vector<BoneMesh> CharacterMeshes(const Skin& skin) {
       meshes.push_back({bp.bone, glowing, {}});
       target = &meshes.back();
     }
-    mesh::Append(target->mesh, BuildPart(bp.part));
+    mesh::Append(target->mesh, BuildPart(bp.part, kFacetTolerance));
   }
   return meshes;
 }

@@ -21,8 +21,17 @@ struct Part {
 };
 
 // The part as a mesh in its owner's space, vertex colours set to the part's colour.
-engine::MeshData BuildPart(const Part& part);
-// All parts that glow (emissive > 0) or all that do not, as one mesh.
-engine::MeshData MergeParts(const std::vector<Part>& parts, bool glowing);
+// With `tolerance` 0 curved shapes get the same fixed counts whatever their size; with a
+// positive one the counts follow the part's size so that no facet strays more than about
+// `tolerance` (in the owner's units) from the true curve: a head stays round, an eye or a
+// finger-sized part gets few triangles. Sized counts never exceed the fixed ones.
+engine::MeshData BuildPart(const Part& part, float tolerance = 0);
+// Props stand well off the play area, so their facets may stray this far (in the prop's
+// own units, before its placement scale) from the true curves.
+inline constexpr float kPropFacetTolerance = 0.005f;
+
+// All parts that glow (emissive > 0) or all that do not, as one mesh, cut by size.
+engine::MeshData MergeParts(const std::vector<Part>& parts, bool glowing,
+                            float tolerance = kPropFacetTolerance);
 
 }  // namespace art

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -248,8 +249,10 @@ TEST(MeshParts, BuildPartSizesAndColoursTheShape) {
 TEST(MeshParts, MergeSplitsGlowingFromLit) {
   std::vector<Part> parts = {{Primitive::Box, {}, {1, 1, 1}, {}, Color::white(), 0, 0},
                              {Primitive::Sphere, {}, {1, 1, 1}, {}, Color::white(), 1, 0}};
-  EXPECT_EQ(MergeParts(parts, false).vertices.size(), BuildPart(parts[0]).vertices.size());
-  EXPECT_EQ(MergeParts(parts, true).vertices.size(), BuildPart(parts[1]).vertices.size());
+  EXPECT_EQ(MergeParts(parts, false).vertices.size(),
+            BuildPart(parts[0], kPropFacetTolerance).vertices.size());
+  EXPECT_EQ(MergeParts(parts, true).vertices.size(),
+            BuildPart(parts[1], kPropFacetTolerance).vertices.size());
 }
 
 int Covered(const MeshData& m, Vector3 eye) {
@@ -285,6 +288,75 @@ TEST(MeshWinding, FrontFacesAreCounterClockwiseOnScreen) {
     EXPECT_EQ(Covered(face, axis * -4 + side), 0) << axis.x << "," << axis.y << "," << axis.z;
   }
 }
+
+struct SizedPart {
+  std::string name;
+  Part part;
+  std::function<float(Vector3)> distance;  // signed distance to the true surface
+};
+
+class MeshSizedParts : public ::testing::TestWithParam<SizedPart> {};
+
+constexpr float kTolerance = 0.004f;
+
+// Cut by size, a part's vertices sit on its true surface and its facets stay within a
+// small multiple of the tolerance of it, using no more triangles than the fixed cut.
+TEST_P(MeshSizedParts, FacetsStayNearTheTrueSurface) {
+  const SizedPart& s = GetParam();
+  MeshData sized = BuildPart(s.part, kTolerance);
+  ASSERT_FALSE(sized.indices.empty());
+  EXPECT_LE(sized.TriangleCount(), BuildPart(s.part).TriangleCount());
+  for (const Vertex& v : sized.vertices)
+    ASSERT_NEAR(s.distance(v.position), 0, 1e-4f);
+  float worst = 0;
+  for (size_t t = 0; t + 2 < sized.indices.size(); t += 3) {
+    Vector3 centroid =
+        (sized.vertices[sized.indices[t]].position + sized.vertices[sized.indices[t + 1]].position +
+         sized.vertices[sized.indices[t + 2]].position) /
+        3;
+    worst = std::max(worst, std::abs(s.distance(centroid)));
+  }
+  EXPECT_LE(worst, 2 * kTolerance);
+  EXPECT_GT(SignedVolume(sized), 0);
+}
+
+float SphereDistance(Vector3 p, Vector3 centre, float radius) {
+  return (p - centre).magnitude() - radius;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, MeshSizedParts,
+    ::testing::Values(
+        SizedPart{"HeadSizedSphere",
+                  {Primitive::Sphere, {0, 1, 0}, {0.5f, 0.5f, 0.5f}, {}, Color::white(), 0, 0},
+                  [](Vector3 p) {
+                    return SphereDistance(p, {0, 1, 0}, 0.25f);
+                  }},
+        SizedPart{"EyeSizedSphere",
+                  {Primitive::Sphere, {}, {0.1f, 0.1f, 0.1f}, {}, Color::white(), 0, 0},
+                  [](Vector3 p) { return SphereDistance(p, {}, 0.05f); }},
+        SizedPart{"LimbCapsule",
+                  {Primitive::Capsule, {}, {0.2f, 0.4f, 0.2f}, {}, Color::white(), 0, 0},
+                  [](Vector3 p) {
+                    Vector3 axis{0, std::clamp(p.y, -0.1f, 0.1f), 0};
+                    return (p - axis).magnitude() - 0.1f;
+                  }},
+        SizedPart{"Headband",
+                  {Primitive::Torus, {}, {0.6f, 0.6f, 0.6f}, {}, Color::white(), 0, 0.1f},
+                  [](Vector3 p) {
+                    float ring = std::sqrt(p.x * p.x + p.z * p.z) - 0.24f;
+                    return std::sqrt(ring * ring + p.y * p.y) - 0.06f;
+                  }},
+        SizedPart{"RoundedHead",
+                  {Primitive::RoundedBox, {}, {0.66f, 0.58f, 0.56f}, {}, Color::white(), 0, 0.23f},
+                  [](Vector3 p) {
+                    Vector3 inner{0.33f - 0.23f, 0.29f - 0.23f, 0.28f - 0.23f};
+                    Vector3 d{std::max(std::abs(p.x) - inner.x, 0.0f),
+                              std::max(std::abs(p.y) - inner.y, 0.0f),
+                              std::max(std::abs(p.z) - inner.z, 0.0f)};
+                    return d.magnitude() - 0.23f;
+                  }}),
+    [](const ::testing::TestParamInfo<SizedPart>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace art

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -189,6 +191,93 @@ TEST(CharacterMesh, EveryVertexNamesTheBoneAndGlowOfItsPart) {
   }
   EXPECT_TRUE(sawGlow) << "some skin has glowing parts, so the unlit tag is exercised";
 }
+
+// Ids of `mesh`'s vertices with coincident positions (seams, poles, a cap's rim) merged.
+std::vector<uint32_t> WeldedIds(const engine::MeshData& mesh) {
+  constexpr float kCell = 1e-4f, kSame = 2e-5f;
+  std::map<std::array<int, 3>, std::vector<uint32_t>> cells;
+  std::vector<uint32_t> ids(mesh.vertices.size());
+  for (uint32_t v = 0; v < mesh.vertices.size(); ++v) {
+    Vector3 p = mesh.vertices[v].position;
+    std::array<int, 3> key{static_cast<int>(std::lround(p.x / kCell)),
+                           static_cast<int>(std::lround(p.y / kCell)),
+                           static_cast<int>(std::lround(p.z / kCell))};
+    ids[v] = v;
+    bool found = false;
+    for (int dx = -1; dx <= 1 && !found; ++dx) {
+      for (int dy = -1; dy <= 1 && !found; ++dy) {
+        for (int dz = -1; dz <= 1 && !found; ++dz) {
+          auto cell = cells.find({key[0] + dx, key[1] + dy, key[2] + dz});
+          if (cell == cells.end()) continue;
+          for (uint32_t other : cell->second) {
+            if ((mesh.vertices[other].position - p).magnitude() < kSame) {
+              ids[v] = other, found = true;
+              break;
+            }
+          }
+        }
+      }
+    }
+    if (!found) cells[key].push_back(v);
+  }
+  return ids;
+}
+
+// Edges of `mesh` not matched by the same edge run the other way: zero for closed solids
+// whose triangles all face the same way (in or out).
+int OpenEdges(const engine::MeshData& mesh) {
+  std::vector<uint32_t> id = WeldedIds(mesh);
+  std::map<std::pair<uint32_t, uint32_t>, int> balance;
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    uint32_t v[3] = {id[mesh.indices[t]], id[mesh.indices[t + 1]], id[mesh.indices[t + 2]]};
+    if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) continue;
+    for (int k = 0; k < 3; ++k) {
+      uint32_t a = v[k], b = v[(k + 1) % 3];
+      balance[{std::min(a, b), std::max(a, b)}] += a < b ? 1 : -1;
+    }
+  }
+  int open = 0;
+  for (const auto& [edge, count] : balance)
+    open += count != 0;
+  return open;
+}
+
+// Eleven bodies are on screen in a match, so each stays within a triangle budget; the
+// cheaper cuts still give closed parts with unit normals pointing out of them.
+class SkinMesh : public ::testing::TestWithParam<Skin> {};
+
+TEST_P(SkinMesh, StaysWithinTheTriangleBudgetWithClosedParts) {
+  const Skin& skin = GetParam();
+  EXPECT_LE(CharacterMesh(skin).TriangleCount(), 3600u);
+  for (const BoneMesh& m : CharacterMeshes(skin)) {
+    SCOPED_TRACE(engine::HumanBoneName(m.bone));
+    EXPECT_EQ(OpenEdges(m.mesh), 0);
+    for (const engine::Vertex& v : m.mesh.vertices)
+      ASSERT_NEAR(v.normal.magnitude(), 1, 1e-3f);
+  }
+}
+
+// The head is the biggest round part and the portraits show it large: it keeps enough
+// cuts that its outline reads as round.
+TEST_P(SkinMesh, HeadKeepsItsRoundness) {
+  const Skin& skin = GetParam();
+  for (const BoneMesh& m : CharacterMeshes(skin)) {
+    if (m.bone != engine::HumanBodyBones::Head || m.glowing) continue;
+    // Distinct normal directions around the head's equator, seen from above.
+    std::set<int> headings;
+    for (const engine::Vertex& v : m.mesh.vertices) {
+      if (std::abs(v.normal.y) > 0.1f || v.color != skin.palette.skin) continue;
+      headings.insert(
+          static_cast<int>(std::lround(std::atan2(v.normal.x, v.normal.z) * 90 / engine::kPi)));
+    }
+    EXPECT_GE(headings.size(), 16u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySkin, SkinMesh, ::testing::ValuesIn(SkinTable()),
+                         [](const ::testing::TestParamInfo<Skin>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace art

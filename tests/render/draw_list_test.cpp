@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "art/mesh.hpp"
 #include "engine/render/blob_shadow.hpp"
@@ -71,6 +73,45 @@ TEST_F(DrawListTest, SameMeshAndTextureDrawAsOneBatch) {
   }
   EXPECT_EQ(covered, 19u);
 }
+
+struct BatchOrderCase {
+  std::string name;
+  Vector3 box, ball, redBox;  // redBox: a box with the other texture
+  std::vector<std::string> order;
+};
+
+class DrawListBatchOrder : public DrawListTest,
+                           public ::testing::WithParamInterface<BatchOrderCase> {};
+
+// Batches go nearest first, by their nearest instance, whatever order the meshes were
+// made in; each batch keeps its own instances.
+TEST_P(DrawListBatchOrder, NearerBatchesDrawFirst) {
+  const BatchOrderCase& c = GetParam();
+  AddMesh(box, blue, c.box);
+  AddMesh(box, blue, {1, 0, 4});  // farther, yet the batch's nearest box counts
+  AddMesh(ball, blue, c.ball);
+  AddMesh(box, red, c.redBox);
+  const engine::DrawList& d = Build();
+  ASSERT_EQ(d.meshBatches.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const engine::MeshBatch& b = d.meshBatches[i];
+    std::string name = b.mesh == ball ? "ball" : (b.texture == red ? "red" : "box");
+    EXPECT_EQ(name, c.order[i]) << "batch " << i;
+    ASSERT_EQ(b.count, name == "box" ? 2u : 1u) << name;
+    Vector3 expected = name == "ball" ? c.ball : (name == "red" ? c.redBox : c.box);
+    const float* m = d.meshInstances[b.first].model;
+    EXPECT_EQ((Vector3{m[12], m[13], m[14]}), expected) << name << " keeps its instance";
+  }
+}
+
+// The camera is at (0, 10, -10): -z is nearer.
+INSTANTIATE_TEST_SUITE_P(
+    All, DrawListBatchOrder,
+    ::testing::Values(
+        BatchOrderCase{"BallInFront", {0, 0, 3}, {0, 0, -3}, {0, 0, 6}, {"ball", "box", "red"}},
+        BatchOrderCase{"BoxInFront", {0, 0, -3}, {0, 0, 3}, {0, 0, 6}, {"box", "ball", "red"}},
+        BatchOrderCase{"RedInFront", {0, 0, 3}, {0, 0, 6}, {0, 0, -6}, {"red", "box", "ball"}}),
+    [](const ::testing::TestParamInfo<BatchOrderCase>& info) { return info.param.name; });
 
 TEST_F(DrawListTest, OnlyEnabledVisibleThingsAreDrawn) {
   AddMesh(box, red, {0, 0, 0});

@@ -147,6 +147,43 @@ TEST_F(GlTest, TheSkyRunsFromTheGroundColourThroughTheHorizonToTheTop) {
   EXPECT_GT(bottom.r, bottom.b + 60);
 }
 
+// The sky fills only what no mesh covers, a lit or unlit mesh and a skinned one alike,
+// and blended sprites mix over the sky as over anything else.
+TEST_F(GlTest, TheSkyStaysBehindMeshesAndUnderBlendedSprites) {
+  engine::RenderSettings& s = renderer->settings();
+  s.skyTop = s.skyHorizon = s.skyBottom = Color(0, 1, 0);
+  engine::Camera& cam = Camera({0, 0, -5}, {0, 0, 0});
+  Box({1, 0, 0}, Color(0, 0, 1));
+  engine::MeshData unlitBox = art::mesh::Box();
+  unlitBox.bones.assign(unlitBox.vertices.size(), {0, 1});
+  engine::GameObject& skinned = engine.CreateObject("skinned");
+  skinned.transform().SetPosition({0, 1.2f, 0});
+  auto& skin = skinned.AddComponent<engine::SkinnedMeshRenderer>();
+  skin.mesh = renderer->AddMesh(unlitBox);
+  skin.bones = {&skinned.transform()};
+  skin.material.color = Color(1, 0, 0);
+  engine::Image half{1, 1, {255, 0, 0, 128}};
+  engine::GameObject& o = engine.CreateObject("sprite");
+  o.transform().SetPosition({-1.2f, 0, 0});
+  auto& sprite = o.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite = renderer->AddTexture(half);
+  Frame();
+  auto at = [&](Vector3 p) {
+    Vector3 q = cam.WorldToScreenPoint(p);
+    return At(static_cast<int>(q.x), kH - 1 - static_cast<int>(q.y));
+  };
+  Pixel box = at({1, 0, 0}), body = at({0, 1.2f, 0}), blend = at({-1.2f, 0, 0});
+  Pixel corner = At(2, 2);
+  EXPECT_GT(box.b, 240);
+  EXPECT_LT(box.g, 10) << "the sky does not cover the mesh";
+  EXPECT_GT(body.r, 240);
+  EXPECT_LT(body.g, 10) << "nor the skinned mesh";
+  EXPECT_NEAR(blend.r, 128, 4) << "half the sprite";
+  EXPECT_NEAR(blend.g, 127, 4) << "over half the sky";
+  EXPECT_GT(corner.g, 250);
+  EXPECT_LT(corner.r + corner.b, 10);
+}
+
 TEST_F(GlTest, MeshesAppearWhereTheCameraSeesThem) {
   engine::Camera& cam = Camera({0, 0, 0}, {0, 0, 10});
   Box({2, 0, 8}, Color(1, 0, 0));

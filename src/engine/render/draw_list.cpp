@@ -91,6 +91,7 @@ void Scale3(Matrix4x4& m, float sx, float sy, float sz) {
 void AddMeshes(const Renderer& renderer, const std::array<Plane, 6>& planes, DrawList& out) {
   struct Entry {
     uint64_t key;
+    float distance;  // of the bounding sphere's centre from the camera
     MeshInstance instance;
   };
   std::vector<Entry> entries;
@@ -106,6 +107,7 @@ void AddMeshes(const Renderer& renderer, const std::array<Plane, 6>& planes, Dra
     }
     Entry e;
     e.key = (uint64_t{r->mesh.id} << 32) | r->material.texture.id;
+    e.distance = (centre - out.cameraPosition).magnitude();
     std::copy(model.m, model.m + 16, e.instance.model);
     NormalMatrix(model, e.instance.normal);
     Put(e.instance.color, r->material.color);
@@ -116,18 +118,32 @@ void AddMeshes(const Renderer& renderer, const std::array<Plane, 6>& planes, Dra
   }
   std::stable_sort(entries.begin(), entries.end(),
                    [](const Entry& a, const Entry& b) { return a.key < b.key; });
-  out.meshInstances.reserve(entries.size());
-  for (const Entry& e : entries) {
-    if (out.meshBatches.empty() || out.meshBatches.back().mesh.id != (e.key >> 32) ||
-        out.meshBatches.back().texture.id != static_cast<uint32_t>(e.key)) {
-      MeshBatch b;
-      b.mesh.id = static_cast<uint32_t>(e.key >> 32);
-      b.texture.id = static_cast<uint32_t>(e.key);
-      b.first = static_cast<uint32_t>(out.meshInstances.size());
-      out.meshBatches.push_back(b);
+  // Runs of one mesh and texture become batches, nearest batch first: what it hides
+  // behind it then fails the depth test before any shading.
+  struct Run {
+    size_t begin, end;
+    float nearest;
+  };
+  std::vector<Run> runs;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (runs.empty() || entries[runs.back().begin].key != entries[i].key) {
+      runs.push_back({i, i, entries[i].distance});
     }
-    out.meshBatches.back().count += 1;
-    out.meshInstances.push_back(e.instance);
+    runs.back().end = i + 1;
+    runs.back().nearest = std::min(runs.back().nearest, entries[i].distance);
+  }
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+  out.meshInstances.reserve(entries.size());
+  for (const Run& run : runs) {
+    MeshBatch b;
+    b.mesh.id = static_cast<uint32_t>(entries[run.begin].key >> 32);
+    b.texture.id = static_cast<uint32_t>(entries[run.begin].key);
+    b.first = static_cast<uint32_t>(out.meshInstances.size());
+    b.count = static_cast<uint32_t>(run.end - run.begin);
+    out.meshBatches.push_back(b);
+    for (size_t i = run.begin; i < run.end; ++i)
+      out.meshInstances.push_back(entries[i].instance);
   }
 }
 

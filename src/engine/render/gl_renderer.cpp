@@ -294,10 +294,14 @@ void GlRenderer::Render() {
   stats_.drawCalls = gpu_->drawCalls;
 }
 
+// Opaque passes first, characters before the tiles and props behind them, so hidden
+// pixels fail the depth test before any shading; then the sky only where nothing was
+// drawn; then the blended passes over both.
 void GlRenderer::DrawScene() {
-  DrawSky();
-  DrawMeshes();
+  glDisable(GL_BLEND);
   DrawSkinned();
+  DrawMeshes();
+  DrawSky();
   DrawShadows();
   DrawSprites();
   DrawParticles();
@@ -318,7 +322,10 @@ void GlRenderer::DrawSky() {
   Vector3 toSun = (-s.sunDirection).normalized();
   glUniform3f(g.sky.Uniform("uToSun"), toSun.x, toSun.y, toSun.z);
   Rgb(g.sky.Uniform("uSunColor"), s.sunColor);
-  glDisable(GL_DEPTH_TEST);
+  // The sky lies on the far plane, where the depth buffer was cleared: it passes only
+  // where no mesh is.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glBindVertexArray(g.empty.id());
