@@ -46,7 +46,7 @@ engine::MeshData GroundPlane(float tile) {
 BasicMeshes UploadBasics(Renderer& r) {
   BasicMeshes m;
   m.box = Shape(r, "Meshes/Box", art::mesh::Box());
-  m.tile = Shape(r, "Meshes/Tile", art::mesh::RoundedBox({1, 1, 1}, 0.12f, 3));
+  m.tile = Shape(r, "Meshes/Tile", art::mesh::RoundedBox({1, 1, 1}, 0.12f, 2));
   m.sphere = Shape(r, "Meshes/Sphere", art::mesh::Sphere());
   m.capsule = Shape(r, "Meshes/Capsule", art::mesh::Capsule());
   m.cylinder = Shape(r, "Meshes/Cylinder", art::mesh::Cylinder());
