@@ -116,36 +116,35 @@ TEST_F(TextLayout, LaidOutLinesFollowEveryChange) {
          t.rectTransform()->parentRect()->SetSizeDelta({n * 3, 400});
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    RectTransform& holder = Make("Holder", {.sizeDelta = {narrow, 400}});
+  // A label across the top of a holder, in a holder as narrow as two words.
+  auto makeLabel = [&](const std::string& name) -> Text& {
+    RectTransform& holder = Make(name + " holder", {.sizeDelta = {narrow, 400}});
     RectTransform& label =
-        Make("Label",
+        Make(name + " label",
              {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .sizeDelta = {0, 120}},
              &holder);
-    Text& kept = label.gameObject().AddComponent<Text>();
-    kept.text = "one two three four";
+    Text& t = label.gameObject().AddComponent<Text>();
+    t.text = "one two three four";
+    return t;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text& kept = makeLabel("Kept");
     const std::vector<std::string> before = kept.Lines();
     const Vector2 beforeSize = kept.renderedSize();
     Frame();  // drawn once with the first layout
     c.apply(kept, narrow);
     Frame();
 
-    RectTransform& freshHolder = Make("Fresh holder", {.sizeDelta = {narrow, 400}});
-    RectTransform& freshLabel =
-        Make("Fresh label",
-             {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .sizeDelta = {0, 120}},
-             &freshHolder);
-    Text& fresh = freshLabel.gameObject().AddComponent<Text>();
-    fresh.text = "one two three four";
+    Text& fresh = makeLabel("Fresh");
     c.apply(fresh, narrow);
 
     EXPECT_EQ(kept.Lines(), fresh.Lines());
     EXPECT_EQ(kept.renderedSize(), fresh.renderedSize());
     EXPECT_TRUE(kept.Lines() != before || kept.renderedSize() != beforeSize)
         << "the change shows in the layout";
-    holder.gameObject().SetActive(false);
-    freshHolder.gameObject().SetActive(false);
+    kept.rectTransform()->parentRect()->gameObject().SetActive(false);
+    fresh.rectTransform()->parentRect()->gameObject().SetActive(false);
   }
 }
 
