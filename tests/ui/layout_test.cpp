@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "json/log_capture.hpp"
 #include "ui_fixture.hpp"
@@ -139,6 +140,106 @@ TEST(CanvasScale, ExpandHoldsTheWholeReferenceOnEveryShape) {
         << "one side fits the reference exactly";
   }
 }
+
+// A three-deep stretched tree, laid out by frames, against the same tree built from
+// scratch after the change: what the frames kept must match what a fresh layout gives.
+struct Tree {
+  RectTransform* outer;
+  RectTransform* middle;
+  RectTransform* inner;
+};
+
+struct LaidOutChange {
+  const char* name;
+  bool moves;  // the innermost rectangle lands somewhere else
+  void (*apply)(Tree&, RectTransform& otherParent, engine::HeadlessRenderer&);
+};
+
+const LaidOutChange kLaidOutChanges[] = {
+    {"nothing", false, [](Tree&, RectTransform&, engine::HeadlessRenderer&) {}},
+    {"outer size delta", true,
+     [](Tree& t, RectTransform&, engine::HeadlessRenderer&) {
+       t.outer->SetSizeDelta({600, 300});
+     }},
+    {"outer anchors", true,
+     [](Tree& t, RectTransform&, engine::HeadlessRenderer&) {
+       t.outer->SetAnchors({0, 0}, {0.5f, 0.5f});
+     }},
+    {"outer pivot", true,
+     [](Tree& t, RectTransform&, engine::HeadlessRenderer&) {
+       t.outer->SetPivot({0, 0});
+     }},
+    {"middle size delta", true,
+     [](Tree& t, RectTransform&, engine::HeadlessRenderer&) {
+       t.middle->SetSizeDelta({-100, -40});
+     }},
+    {"outer moved through its Transform", true,
+     [](Tree& t, RectTransform&, engine::HeadlessRenderer&) {
+       t.outer->transform().SetLocalPosition({-120, 80, 0});
+     }},
+    {"middle under another parent", true,
+     [](Tree& t, RectTransform& other, engine::HeadlessRenderer&) {
+       t.middle->transform().SetParent(&other.transform(), false);
+     }},
+    {"canvas size", true,
+     [](Tree&, RectTransform&, engine::HeadlessRenderer& r) { r.Resize(1080, 1080); }},
+};
+
+class LaidOutChanges : public UiFixture, public ::testing::WithParamInterface<LaidOutChange> {
+ protected:
+  Tree MakeTree(const std::string& name) {
+    Tree t;
+    t.outer = &Make(name + " outer", {.pivot = {0.25f, 0.75f}, .sizeDelta = {400, 200}});
+    t.middle = &Make(name + " middle",
+                     {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {-20, -20}}, t.outer);
+    t.inner = &Make(name + " inner",
+                    {.anchorMin = {1, 0},
+                     .anchorMax = {1, 1},
+                     .pivot = {1, 0.5f},
+                     .anchored = {-5, 0},
+                     .sizeDelta = {30, -10}},
+                    t.middle);
+    return t;
+  }
+  RectTransform& MakeOtherParent(const std::string& name) {
+    return Make(
+        name, {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .sizeDelta = {300, 500}});
+  }
+};
+
+TEST_P(LaidOutChanges, FramesMatchAFreshLayout) {
+  const LaidOutChange& c = GetParam();
+  Tree kept = MakeTree("Kept");
+  RectTransform& keptOther = MakeOtherParent("Kept other");
+  Frames(2);
+  const Vector3 before = kept.inner->transform().position();
+  const Rect beforeRect = kept.inner->rect();
+
+  c.apply(kept, keptOther, renderer);
+  Frame();
+  // Read through the Transform first: the frame's layout pass wrote it.
+  const Vector3 after = kept.inner->transform().position();
+
+  Tree fresh = MakeTree("Fresh");
+  RectTransform& freshOther = MakeOtherParent("Fresh other");
+  c.apply(fresh, freshOther, renderer);
+  Frame();
+  const Vector3 expected = fresh.inner->transform().position();
+  EXPECT_NEAR(after.x, expected.x, 1e-3f);
+  EXPECT_NEAR(after.y, expected.y, 1e-3f);
+  ExpectRectNear(kept.inner->rect(), fresh.inner->rect());
+  ExpectRectNear(kept.inner->worldRect(), fresh.inner->worldRect());
+  const bool moved = std::abs(after.x - before.x) > 1e-3f || std::abs(after.y - before.y) > 1e-3f ||
+                     !(kept.inner->rect() == beforeRect);
+  EXPECT_EQ(moved, c.moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, LaidOutChanges, ::testing::ValuesIn(kLaidOutChanges),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           std::replace(n.begin(), n.end(), ' ', '_');
+                           return n;
+                         });
 
 TEST_F(RectLayout, TransformMoveBecomesTheAnchoredPosition) {
   // The joystick's way: put the base where the finger is, in screen pixels.

@@ -84,6 +84,70 @@ TEST_F(TextLayout, WrapsAtTheRectangleWidthAndTruncatesItsHeight) {
   EXPECT_EQ(t.Lines(), (std::vector<std::string>{"one two three four five six"}));
 }
 
+// Each change, made after the lines were laid out once, gives the lines and size that a
+// label set up that way from the start gives.
+TEST_F(TextLayout, LaidOutLinesFollowEveryChange) {
+  const float narrow = Width("one two") + 2;
+  struct Case {
+    const char* name;
+    void (*apply)(Text&, float narrow);
+  };
+  const Case cases[] = {
+      {"text", [](Text& t, float) { t.text = "one two three four five six seven"; }},
+      {"font size", [](Text& t, float) { t.fontSize = 20; }},
+      {"line spacing with truncation",
+       [](Text& t, float) {
+         t.verticalOverflow = engine::ui::VerticalWrapMode::Truncate;
+         t.lineSpacing = 3;
+       }},
+      {"rectangle width",
+       [](Text& t, float n) {
+         t.rectTransform()->SetSizeDelta({n * 2, 120});
+       }},
+      {"rectangle height with truncation",
+       [](Text& t, float) {
+         t.verticalOverflow = engine::ui::VerticalWrapMode::Truncate;
+         t.rectTransform()->SetSizeDelta({t.rectTransform()->rect().width, 50});
+       }},
+      {"no wrapping",
+       [](Text& t, float) { t.horizontalOverflow = engine::ui::HorizontalWrapMode::Overflow; }},
+      {"parent width",
+       [](Text& t, float n) {
+         t.rectTransform()->parentRect()->SetSizeDelta({n * 3, 400});
+       }},
+  };
+  // A label across the top of a holder, in a holder as narrow as two words.
+  auto makeLabel = [&](const std::string& name) -> Text& {
+    RectTransform& holder = Make(name + " holder", {.sizeDelta = {narrow, 400}});
+    RectTransform& label =
+        Make(name + " label",
+             {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .pivot = {0.5f, 1}, .sizeDelta = {0, 120}},
+             &holder);
+    Text& t = label.gameObject().AddComponent<Text>();
+    t.text = "one two three four";
+    return t;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Text& kept = makeLabel("Kept");
+    const std::vector<std::string> before = kept.Lines();
+    const Vector2 beforeSize = kept.renderedSize();
+    Frame();  // drawn once with the first layout
+    c.apply(kept, narrow);
+    Frame();
+
+    Text& fresh = makeLabel("Fresh");
+    c.apply(fresh, narrow);
+
+    EXPECT_EQ(kept.Lines(), fresh.Lines());
+    EXPECT_EQ(kept.renderedSize(), fresh.renderedSize());
+    EXPECT_TRUE(kept.Lines() != before || kept.renderedSize() != beforeSize)
+        << "the change shows in the layout";
+    kept.rectTransform()->parentRect()->gameObject().SetActive(false);
+    fresh.rectTransform()->parentRect()->gameObject().SetActive(false);
+  }
+}
+
 TEST_F(TextLayout, AlignmentPoints) {
   using engine::ui::TextAnchor;
   EXPECT_EQ(engine::ui::AlignmentPoint(TextAnchor::UpperLeft), Vector2(0, 1));

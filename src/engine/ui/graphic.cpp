@@ -7,8 +7,13 @@
 
 namespace engine::ui {
 
+// Components are only ever added after the others, so the first live rectangle stays
+// the first until it is destroyed.
 RectTransform* Graphic::rectTransform() const {
-  return GetComponent<RectTransform>();
+  if (Component* c = rect_.Get(); c && !c->isDestroyed()) return static_cast<RectTransform*>(c);
+  RectTransform* r = GetComponent<RectTransform>();
+  rect_ = r ? r->ref() : Ref<Component>();
+  return r;
 }
 
 void Graphic::Awake() {

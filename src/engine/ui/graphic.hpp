@@ -3,6 +3,7 @@
 // hits it. Opacity does not change hits: a transparent graphic still takes the pointer
 // unless raycastTarget is off or a group above it stops blocking.
 #include "engine/core/component.hpp"
+#include "engine/core/handle.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/handles.hpp"
 #include "engine/render/overlay.hpp"
@@ -55,6 +56,9 @@ class Graphic : public Component, public tween::Fadeable {
  protected:
   // color × tint, with the opacity of the groups and the fade.
   Color DrawColor(const DrawContext& context) const;
+
+ private:
+  mutable Ref<Component> rect_;  // the rectangle last found on this object
 };
 
 // Where a part of a rectangle (in its own space) lands on the screen, as an overlay

@@ -109,13 +109,19 @@ void RectTransform::WriteLocal(const RectTransform* parent) const {
 // world move, a reparent that kept the world position): it becomes the new anchored
 // position.
 void RectTransform::EnsureLayout() const {
+  EnsureLayoutBelow(nullptr);
+}
+
+// As EnsureLayout, but the rectangle `laidOut` (the parent, when the caller just brought
+// it up to date) is not walked again.
+void RectTransform::EnsureLayoutBelow(const RectTransform* laidOut) const {
   const RectTransform* parent = parentRect();
   if (!parent) {
     if (const Canvas* c = parts().canvas) {
       c->Drive(*this);
       return;
     }
-  } else {
+  } else if (parent != laidOut) {
     parent->EnsureLayout();
   }
   const uint64_t parentStamp = parent ? parent->stamp_ : 0;
@@ -144,14 +150,19 @@ void RectTransform::Relayout() {
   ++stamp_;
   WriteLocal(parent);
   for (RectTransform* r : childRects()) {
-    if (r) r->LayoutSubtree();
+    if (r) r->LayoutTreeBelow(this);
   }
 }
 
 void RectTransform::LayoutSubtree() {
-  EnsureLayout();
+  LayoutTreeBelow(nullptr);
+}
+
+// Each rectangle is laid out once, after its parent: the walk never climbs back up.
+void RectTransform::LayoutTreeBelow(const RectTransform* laidOut) {
+  EnsureLayoutBelow(laidOut);
   for (RectTransform* r : childRects()) {
-    if (r) r->LayoutSubtree();
+    if (r) r->LayoutTreeBelow(this);
   }
 }
 

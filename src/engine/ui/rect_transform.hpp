@@ -103,6 +103,8 @@ class RectTransform : public Component, public tween::Anchored {
   friend class Canvas;
 
   void EnsureLayout() const;
+  void EnsureLayoutBelow(const RectTransform* laidOut) const;
+  void LayoutTreeBelow(const RectTransform* laidOut);
   void Relayout();
   void WriteLocal(const RectTransform* parent) const;
   Vector2 AnchorReference(const RectTransform* parent) const;

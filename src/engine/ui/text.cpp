@@ -38,19 +38,50 @@ Font* Text::ResolveFont() const {
   return f;
 }
 
-std::vector<std::string> Text::Lines() const {
+bool Text::LaidOutFor(const Font* f, const Rect& r) const {
+  const LaidOut& l = laidOut_;
+  return l.valid && l.font == f && l.fontSize == fontSize && l.lineSpacing == lineSpacing &&
+         l.width == r.width && l.height == r.height && l.wrap == horizontalOverflow &&
+         l.truncate == verticalOverflow && l.text == text;
+}
+
+const Text::LaidOut& Text::Layout() const {
   Font* f = ResolveFont();
-  if (!f || text.empty()) return {};
   const RectTransform* rt = rectTransform();
   Rect r = rt ? rt->rect() : Rect{};
+  if (LaidOutFor(f, r)) return laidOut_;
+  LaidOut& l = laidOut_;
+  l.valid = true;
+  l.text = text;
+  l.font = f;
+  l.fontSize = fontSize;
+  l.lineSpacing = lineSpacing;
+  l.width = r.width;
+  l.height = r.height;
+  l.wrap = horizontalOverflow;
+  l.truncate = verticalOverflow;
+  l.lines.clear();
+  l.joined.clear();
+  l.size = {};
+  if (!f || text.empty()) return l;
   float width = horizontalOverflow == HorizontalWrapMode::Wrap ? r.width : 0;
   if (horizontalOverflow == HorizontalWrapMode::Wrap && width <= 0) width = 1e-3f;
-  std::vector<std::string> lines = WrapText(*f, text, fontSize, width);
+  l.lines = WrapText(*f, text, fontSize, width);
+  l.joined = Join(l.lines);
+  l.size = f->Measure(l.joined, fontSize, lineSpacing);
   if (verticalOverflow == VerticalWrapMode::Truncate) {
-    while (!lines.empty() && f->Measure(Join(lines), fontSize, lineSpacing).y > r.height + 1e-3f)
-      lines.pop_back();
+    while (!l.lines.empty() && l.size.y > r.height + 1e-3f) {
+      l.lines.pop_back();
+      l.joined = Join(l.lines);
+      l.size = f->Measure(l.joined, fontSize, lineSpacing);
+    }
   }
-  return lines;
+  if (l.lines.empty()) l.size = {};
+  return l;
+}
+
+std::vector<std::string> Text::Lines() const {
+  return Layout().lines;
 }
 
 Vector2 Text::preferredSize() const {
@@ -71,10 +102,7 @@ float Text::preferredHeight() const {
 }
 
 Vector2 Text::renderedSize() const {
-  Font* f = ResolveFont();
-  std::vector<std::string> lines = Lines();
-  if (!f || lines.empty()) return {};
-  return f->Measure(Join(lines), fontSize, lineSpacing);
+  return Layout().size;
 }
 
 // The block is placed at the alignment point of the rectangle and turns with it.
@@ -84,8 +112,8 @@ void Text::Draw(const DrawContext& context) {
   if (!rt || c.a <= 0 || !context.overlay || text.empty()) return;
   Font* f = ResolveFont();
   if (!f) return;
-  std::vector<std::string> lines = Lines();
-  if (lines.empty()) return;
+  const LaidOut& laidOut = Layout();
+  if (laidOut.lines.empty()) return;
   const Matrix4x4& m = context.localToWorld;
   Vector2 scale = ScreenScale(m) * context.visualScale;
   if (scale.y <= 1e-6f) return;
@@ -103,7 +131,7 @@ void Text::Draw(const DrawContext& context) {
   style.outlineColor = {outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * opacity};
   style.shadowOffset = {shadowOffset.x * scale.x, shadowOffset.y * scale.y};
   style.shadowColor = {shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a * opacity};
-  context.overlay->DrawText(*f, Join(lines), context.Map({at.x, at.y}), style);
+  context.overlay->DrawText(*f, laidOut.joined, context.Map({at.x, at.y}), style);
 }
 
 }  // namespace engine::ui

@@ -61,7 +61,24 @@ class Text : public Graphic {
   void Draw(const DrawContext& context) override;
 
  private:
+  // The wrapped lines and what they were laid out for; laid out again when any of
+  // the inputs differs.
+  struct LaidOut {
+    bool valid = false;
+    std::string text;
+    const Font* font = nullptr;
+    float fontSize = 0, lineSpacing = 0, width = 0, height = 0;
+    HorizontalWrapMode wrap{};
+    VerticalWrapMode truncate{};
+    std::vector<std::string> lines;
+    std::string joined;  // the lines with line breaks between them
+    Vector2 size;        // of the joined lines
+  };
+  const LaidOut& Layout() const;
+  bool LaidOutFor(const Font* f, const Rect& r) const;
+
   mutable bool missingFontLogged_ = false;
+  mutable LaidOut laidOut_;
 };
 
 }  // namespace engine::ui
