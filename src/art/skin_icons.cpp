@@ -8,8 +8,13 @@
 namespace art {
 
 Canvas RenderSkin(const Skin& skin, int width, int height, const Camera& camera) {
+  return RenderSkin(CharacterMeshes(skin), width, height, camera);
+}
+
+Canvas RenderSkin(const std::vector<BoneMesh>& meshes, int width, int height,
+                  const Camera& camera) {
   Rasterizer raster(width * 2, height * 2, camera);
-  for (const BoneMesh& m : CharacterMeshes(skin)) {
+  for (const BoneMesh& m : meshes) {
     raster.Draw(m.mesh, RestPosition(m.bone), m.glowing ? 1.0f : 0.0f);
   }
   return raster.Resolve(Hex(0x2A2340), 3).Downsampled(2);
@@ -31,8 +36,9 @@ Canvas Portrait(const Skin& skin) {
     return Mix(Mix(light, deep, r), Color::white(), ray * 0.16f * (1 - r));
   });
   // Frame head and shoulders, pulling back for tall hats.
+  const std::vector<BoneMesh> meshes = CharacterMeshes(skin);
   float top = 0;
-  for (const BoneMesh& m : CharacterMeshes(skin)) {
+  for (const BoneMesh& m : meshes) {
     for (const engine::Vertex& v : m.mesh.vertices)
       top = std::max(top, v.position.y + RestPosition(m.bone).y);
   }
@@ -42,7 +48,7 @@ Canvas Portrait(const Skin& skin) {
   float turn = 22 * engine::kDeg2Rad;
   Vector3 target{0, bottom + 0.5f * height, 0};
   Camera camera{target + Vector3{std::sin(turn), 0.1f, std::cos(turn)} * distance, target, fov};
-  canvas.Composite(RenderSkin(skin, size, size, camera), 0, 0);
+  canvas.Composite(RenderSkin(meshes, size, size, camera), 0, 0);
   // Trim to the card and ring it with a rarity-coloured border.
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {

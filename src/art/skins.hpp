@@ -63,5 +63,7 @@ engine::MeshData CharacterMesh(const Skin& skin);
 
 // The skin in its rest pose seen by `camera`, 2x supersampled, inked and anti-aliased.
 Canvas RenderSkin(const Skin& skin, int width, int height, const Camera& camera);
+// The same for bone meshes already built from a skin.
+Canvas RenderSkin(const std::vector<BoneMesh>& meshes, int width, int height, const Camera& camera);
 
 }  // namespace art
