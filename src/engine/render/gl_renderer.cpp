@@ -76,6 +76,24 @@ void SetWorldUniforms(const WorldUniforms& u, const DrawList& list) {
   glUniform1i(u.tex, 0);
 }
 
+// Depth-tested, depth-writing, back faces culled: the solid mesh passes.
+void UseOpaqueState() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+// Depth-tested without writing depth, premultiplied alpha: shadows, sprites, particles.
+void UseBlendedState() {
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 }  // namespace
 
 struct GlRenderer::Gpu {
@@ -338,12 +356,7 @@ void GlRenderer::DrawMeshes() {
   if (drawList_.meshBatches.empty()) return;
   g.mesh.Use();
   SetWorldUniforms(g.meshU, drawList_);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glActiveTexture(GL_TEXTURE0);
+  UseOpaqueState();
   Stream(GL_ARRAY_BUFFER, g.instances, drawList_.meshInstances.data(),
          drawList_.meshInstances.size() * sizeof(MeshInstance));
   constexpr GLsizei kI = sizeof(MeshInstance);
@@ -382,12 +395,7 @@ void GlRenderer::DrawSkinned() {
   SetWorldUniforms(g.skinnedU, drawList_);
   GLint bones = g.skinned.Uniform("uBones[0]");
   GLint color = g.skinned.Uniform("uColor"), emissive = g.skinned.Uniform("uEmissive");
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glActiveTexture(GL_TEXTURE0);
+  UseOpaqueState();
   for (const SkinnedDraw& d : drawList_.skinned) {
     if (d.mesh.id > g.meshes.size()) continue;
     const GpuMesh& m = g.meshes[d.mesh.id - 1];
@@ -408,10 +416,7 @@ void GlRenderer::DrawShadows() {
   if (drawList_.shadows.empty()) return;
   g.shadow.Use();
   SetWorldUniforms(g.shadowU, drawList_);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  UseBlendedState();
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-1, -2);
   glBindVertexArray(g.shadowVao.id());
@@ -430,10 +435,7 @@ void GlRenderer::DrawSprites() {
   if (drawList_.spriteBatches.empty()) return;
   g.sprite.Use();
   SetWorldUniforms(g.spriteU, drawList_);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  UseBlendedState();
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(g.spriteVao.id());
   Stream(GL_ARRAY_BUFFER, g.spriteInstances, drawList_.sprites.data(),
@@ -473,10 +475,7 @@ void GlRenderer::DrawParticles() {
   }
   g.particle.Use();
   glUniformMatrix4fv(g.particleU.viewProj, 1, GL_FALSE, drawList_.viewProjection.m);
-  glEnable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  UseBlendedState();
   Stream(GL_ARRAY_BUFFER, g.particleVertices, drawList_.particles.data(),
          drawList_.particles.size() * sizeof(ParticleVertex));
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
