@@ -1,15 +1,13 @@
 // Checkpoints on the store's own thread: what they copy into the main file, and that
 // writes stay durable while they run.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "engine/core/log.hpp"
 #include "engine/prefs/player_prefs.hpp"
+#include "prefs/killed_writer.hpp"
 #include "prefs/temp_dir.hpp"
 
 namespace {
@@ -59,31 +57,15 @@ TEST(PrefsBackgroundCheckpoint, AKilledWriterLosesNoReturnedWriteAndLeavesAWhole
   const std::filesystem::path file = PlayerPrefs::FileIn(dir.path());
   constexpr int kEnough = 1'000'000;
   constexpr int kKillAfter = 2000;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    engine::log::SetStderr(false);
-    auto prefs = PlayerPrefs::Open(file);
-    for (int i = 0; i < kEnough; ++i) {
-      if (!prefs->SetString("k" + std::to_string(i), std::string(200, 'a' + i % 26))) _exit(1);
-      if (i % 40 == 0) prefs->CheckpointInBackground();
-      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
-  int reported = -1, count = 0, index = 0;
-  while (read(fds[0], &index, sizeof index) == sizeof index) {
-    reported = index;
-    if (++count == kKillAfter) kill(child, SIGKILL);
-  }
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself";
+  int reported = -1;
+  ASSERT_NO_FATAL_FAILURE(RunKilledWriter(
+      file, kEnough, kKillAfter,
+      [](PlayerPrefs& prefs, int i) {
+        if (!prefs.SetString("k" + std::to_string(i), std::string(200, 'a' + i % 26))) return false;
+        if (i % 40 == 0) prefs.CheckpointInBackground();
+        return true;
+      },
+      reported));
 
   auto prefs = PlayerPrefs::Open(file);
   EXPECT_FALSE(prefs->fellBackToMemory());

@@ -15,6 +15,7 @@
 
 #include "engine/prefs/player_prefs.hpp"
 #include "json/log_capture.hpp"
+#include "prefs/killed_writer.hpp"
 #include "prefs/temp_dir.hpp"
 
 namespace {
@@ -238,35 +239,16 @@ TEST(PrefsDurability, EveryReturnedWriteSurvivesAKilledProcess) {
   const std::filesystem::path file = PlayerPrefs::FileIn(dir.path());
   constexpr int kEnough = 10'000'000;
   constexpr int kKillAfter = 3000;
-  int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(fds[0]);
-    engine::log::SetStderr(false);
-    auto prefs = PlayerPrefs::Open(file);
-    for (int i = 0; i < kEnough; ++i) {
-      std::string key = "k" + std::to_string(i);
-      bool ok = i % 3 == 0   ? prefs->SetInt(key, i)
-                : i % 3 == 1 ? prefs->SetFloat(key, i + 0.5f)
-                             : prefs->SetString(key, "v" + std::to_string(i));
-      if (!ok || write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
   int reported = -1;
-  int count = 0;
-  int index = 0;
-  while (read(fds[0], &index, sizeof index) == sizeof index) {
-    reported = index;
-    if (++count == kKillAfter) kill(child, SIGKILL);
-  }
-  close(fds[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child ended by itself";
+  ASSERT_NO_FATAL_FAILURE(RunKilledWriter(
+      file, kEnough, kKillAfter,
+      [](PlayerPrefs& prefs, int i) {
+        std::string key = "k" + std::to_string(i);
+        return i % 3 == 0   ? prefs.SetInt(key, i)
+               : i % 3 == 1 ? prefs.SetFloat(key, i + 0.5f)
+                            : prefs.SetString(key, "v" + std::to_string(i));
+      },
+      reported));
   ASSERT_GE(reported, kKillAfter - 1);
 
   auto prefs = PlayerPrefs::Open(file);
