@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "engine/json/value.hpp"
+#include "support/trace_file.hpp"
 
 namespace {
 
@@ -37,10 +37,7 @@ class Match {
                       " --until match-end --seconds 400 2>/dev/null";
     int status = std::system(cmd.c_str());
     exitCode = WEXITSTATUS(status);
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-      if (auto v = Value::Parse(line)) events.push_back(*v);
-    }
+    events = test_support::ReadTrace(trace);
     fs::remove_all(dir);
   }
   std::vector<const Value*> Of(const std::string& ev) const {

@@ -7,12 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/json/value.hpp"
 #include "engine/prefs/player_prefs.hpp"
+#include "support/trace_file.hpp"
 
 namespace {
 
@@ -23,12 +23,7 @@ std::vector<Value> RunGame(const std::string& args, const fs::path& data, const 
   std::string cmd = std::string(TILEFALL_BINARY) + " --headless --data-dir " + data.string() +
                     " --trace " + trace.string() + " " + args + " 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::vector<Value> events;
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) {
-    if (auto v = Value::Parse(line)) events.push_back(*v);
-  }
-  return events;
+  return test_support::ReadTrace(trace);
 }
 
 std::string Ev(const Value& e) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/json/value.hpp"
 #include "game/rewards/level_reward_data.hpp"
 #include "prefs/temp_dir.hpp"
+#include "support/trace_file.hpp"
 
 namespace {
 
@@ -26,12 +26,7 @@ std::vector<Value> RunGame(const std::filesystem::path& dir, int seed) {
                     std::to_string(seed) + " --data-dir " + (dir / "data").string() + " --trace " +
                     trace.string() + " > /dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::vector<Value> events;
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) {
-    if (auto v = Value::Parse(line)) events.push_back(*v);
-  }
-  return events;
+  return test_support::ReadTrace(trace);
 }
 
 std::string Field(const Value& e, const char* name) {

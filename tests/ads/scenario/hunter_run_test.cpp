@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/json/value.hpp"
 #include "prefs/temp_dir.hpp"
+#include "support/trace_file.hpp"
 
 namespace {
 
@@ -23,12 +23,7 @@ std::vector<engine::json::Value> RunGame(const std::filesystem::path& dir, const
                     " --seed 11 --data-dir " + (dir / "data").string() + " --trace " +
                     trace.string() + ads + " > /dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-  std::vector<engine::json::Value> events;
-  std::ifstream in(trace);
-  for (std::string line; std::getline(in, line);) {
-    if (auto v = engine::json::Value::Parse(line)) events.push_back(*v);
-  }
-  return events;
+  return test_support::ReadTrace(trace);
 }
 
 std::string Field(const engine::json::Value& e, const char* name) {
