@@ -234,6 +234,31 @@ TEST_P(LaidOutChanges, FramesMatchAFreshLayout) {
   EXPECT_EQ(moved, c.moves);
 }
 
+// The same changes made while the middle of the tree is hidden: frames skip hidden
+// rectangles, and the tree must still come back laid out as a fresh one when shown.
+TEST_P(LaidOutChanges, AHiddenSubtreeCatchesUpWhenShown) {
+  const LaidOutChange& c = GetParam();
+  Tree kept = MakeTree("Kept");
+  RectTransform& keptOther = MakeOtherParent("Kept other");
+  Frames(2);
+  kept.middle->gameObject().SetActive(false);
+  Frame();
+  c.apply(kept, keptOther, renderer);
+  Frames(2);
+  kept.middle->gameObject().SetActive(true);
+  Frame();
+  const Vector3 after = kept.inner->transform().position();
+
+  Tree fresh = MakeTree("Fresh");
+  RectTransform& freshOther = MakeOtherParent("Fresh other");
+  c.apply(fresh, freshOther, renderer);
+  Frame();
+  const Vector3 expected = fresh.inner->transform().position();
+  EXPECT_NEAR(after.x, expected.x, 1e-3f);
+  EXPECT_NEAR(after.y, expected.y, 1e-3f);
+  ExpectRectNear(kept.inner->worldRect(), fresh.inner->worldRect());
+}
+
 INSTANTIATE_TEST_SUITE_P(Changes, LaidOutChanges, ::testing::ValuesIn(kLaidOutChanges),
                          [](const auto& info) {
                            std::string n = info.param.name;

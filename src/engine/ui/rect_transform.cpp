@@ -159,10 +159,11 @@ void RectTransform::LayoutSubtree() {
 }
 
 // Each rectangle is laid out once, after its parent: the walk never climbs back up.
+// Hidden subtrees are left to the lazy layout: they catch up when shown or read.
 void RectTransform::LayoutTreeBelow(const RectTransform* laidOut) {
   EnsureLayoutBelow(laidOut);
   for (RectTransform* r : childRects()) {
-    if (r) r->LayoutTreeBelow(this);
+    if (r && r->gameObject().activeSelf()) r->LayoutTreeBelow(this);
   }
 }
 
