@@ -110,7 +110,10 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 // ---- lifecycle -----------------------------------------------------------------
 
 void Engine::OnComponentAdded(Component& component) {
+  component.creation_ = created_++;
   components_.push_back(&component);
+  unstarted_.push_back(&component);
+  component.listedIn_ |= Component::kUnstartedList;
   if (buildDepth_ > 0) {
     pendingWake_.push_back(&component);
   } else if (component.gameObject().activeInHierarchy()) {
@@ -203,13 +206,13 @@ void Engine::RunFrame(double unscaledDelta) {
   RunStarts();
   RunFixedSteps();
   RunStarts();
-  RunUpdates();
+  updaters_.Run();
   scheduler_.RunDue();
   for (auto& s : systems_)
     s->UpdateTweens(time_.deltaTime, time_.unscaledDeltaTime);
   for (auto& s : systems_)
     s->Animate(time_.deltaTime);
-  RunLateUpdates();
+  lateUpdaters_.Run();
   for (auto& s : systems_)
     s->Render();
   FinishFrame();
@@ -234,10 +237,7 @@ void Engine::RunFrozenFrame() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || !c->runWhileFrozen || !c->isActiveAndEnabled()) continue;
-    if (!c->started_) {
-      c->started_ = true;
-      c->Start();
-    }
+    if (!c->started_) StartComponent(*c);
     c->Update();
   }
   for (auto& s : systems_)
@@ -275,11 +275,7 @@ void Engine::RunFixedSteps() {
     time_.fixedTime = static_cast<double>(++fixedSteps_) * step;
     time_.time = time_.fixedTime;
     time_.deltaTime = static_cast<float>(step);
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    fixedUpdaters_.Run();
     for (auto& s : systems_)
       s->FixedStep(static_cast<float>(step));
   }
@@ -289,30 +285,30 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunStarts() {
-  size_t n = components_.size();
+  // Index loop over the pass's first count: what a Start makes waits for the next
+  // pass, at the end of the list. The rest stay in order, inactive ones included.
+  const size_t n = unstarted_.size();
+  size_t kept = 0;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
+    Component* c = unstarted_[i];
+    if (!c) continue;
+    if (!c->started_ && c->isActiveAndEnabled()) StartComponent(*c);
+    if (c->started_ || c->destroyed_) {
+      c->listedIn_ &= ~Component::kUnstartedList;
+    } else {
+      unstarted_[kept++] = c;
     }
   }
+  unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(kept),
+                   unstarted_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void Engine::RunUpdates() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
-}
-
-void Engine::RunLateUpdates() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+void Engine::StartComponent(Component& component) {
+  component.started_ = true;
+  updaters_.Add(component);
+  fixedUpdaters_.Add(component);
+  lateUpdaters_.Add(component);
+  component.Start();
 }
 
 void Engine::SetPaused(bool paused) {
@@ -354,6 +350,12 @@ void Engine::FreeComponent(Component& c) {
   slots_.Release(c.slotId_);
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
+  if (c.listedIn_ & Component::kUnstartedList) {
+    std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
+  }
+  updaters_.Remove(c);
+  fixedUpdaters_.Remove(c);
+  lateUpdaters_.Remove(c);
 }
 
 void Engine::FreeObject(GameObject& root) {
@@ -401,6 +403,10 @@ void Engine::FlushDestroyed() {
     }
   }
   std::erase(components_, nullptr);
+  std::erase(unstarted_, nullptr);
+  updaters_.Compact();
+  fixedUpdaters_.Compact();
+  lateUpdaters_.Compact();
 }
 
 // ---- scenes --------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/core/handle.hpp"
+#include "engine/core/hook_list.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/resources.hpp"
@@ -124,8 +125,7 @@ class Engine {
   void FinishFrame();
   void RunFixedSteps();
   void RunStarts();
-  void RunUpdates();
-  void RunLateUpdates();
+  void StartComponent(Component& component);
   void MarkDestroyed(GameObject& object);
   void FlushDestroyed();
   void FreeObject(GameObject& object);
@@ -142,7 +142,14 @@ class Engine {
   Resources resources_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // Every component in creation order; those waiting for their Start, in the same
+  // order; the started ones that may have each per-frame hook.
   std::vector<Component*> components_;
+  std::vector<Component*> unstarted_;
+  HookList updaters_{&Component::Update, Component::kUpdateHook};
+  HookList fixedUpdaters_{&Component::FixedUpdate, Component::kFixedUpdateHook};
+  HookList lateUpdaters_{&Component::LateUpdate, Component::kLateUpdateHook};
+  uint64_t created_ = 0;
   std::vector<Component*> pendingWake_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
