@@ -63,6 +63,12 @@ struct Rig {
   T& Add(const std::string& name) {
     return engine.CreateObject(name).AddComponent<T>(log);
   }
+  // On an object that is inactive from the start, so the component has not woken.
+  Busy& AddAsleep(const std::string& name) {
+    engine::GameObject& object = engine.CreateObject(name);
+    object.SetActive(false);
+    return object.AddComponent<Busy>(log);
+  }
   void Frame() { engine.RunFrame(kFrame); }
 
   Log log;  // outlives the engine, whose teardown still writes to it
@@ -168,6 +174,26 @@ const HookCase kCases[] = {
      },
      {"start:a", "start:b", "fixed:b", "update:b", "late:b", "fixed:a", "fixed:b", "update:a",
       "update:b", "late:a", "late:b"}},
+
+    // a's Start wakes o, made after a: o starts in the same pass, before the step.
+    {"AComponentWokenByAStartAheadOfItStartsInThatPass",
+     [](Rig& r) {
+       Busy& a = r.Add("a");
+       Busy& o = r.AddAsleep("o");
+       a.onStart = [&o] { o.gameObject().SetActive(true); };
+       r.Frame();
+     },
+     {"start:a", "start:o", "fixed:a", "fixed:o", "update:a", "update:o", "late:a", "late:o"}},
+
+    // a's Start wakes o, made before a: the pass has gone by o, which starts in the next.
+    {"AComponentWokenByAStartBehindItStartsInTheNextPass",
+     [](Rig& r) {
+       Busy& o = r.AddAsleep("o");
+       Busy& a = r.Add("a");
+       a.onStart = [&o] { o.gameObject().SetActive(true); };
+       r.Frame();
+     },
+     {"start:a", "fixed:a", "start:o", "update:o", "update:a", "late:o", "late:a"}},
 
     // a starts in a frozen frame (it runs while frozen), b waits for the thaw.
     {"AComponentStartedInAFrozenFrameJoinsEveryPassAfterIt",

@@ -109,12 +109,13 @@ class Component {
   friend class GameObject;
   friend class HookList;
   friend class Scheduler;
+  friend class StartQueue;
 
   // The per-frame hooks, as bits of emptyHooks_ and listedIn_.
   static constexpr uint8_t kUpdateHook = 1;
   static constexpr uint8_t kFixedUpdateHook = 2;
   static constexpr uint8_t kLateUpdateHook = 4;
-  // The engine's list of components waiting for their Start.
+  // The engine's queue of components waiting for their Start.
   static constexpr uint8_t kUnstartedList = 8;
 
   GameObject* gameObject_ = nullptr;

@@ -112,8 +112,6 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 void Engine::OnComponentAdded(Component& component) {
   component.creation_ = created_++;
   components_.push_back(&component);
-  unstarted_.push_back(&component);
-  component.listedIn_ |= Component::kUnstartedList;
   if (buildDepth_ > 0) {
     pendingWake_.push_back(&component);
   } else if (component.gameObject().activeInHierarchy()) {
@@ -125,6 +123,7 @@ void Engine::Wake(Component& component) {
   if (component.destroyed_) return;
   if (!component.awoken_) {
     component.awoken_ = true;
+    unstarted_.Add(component);
     component.Awake();
   }
   if (component.enabled_ && !component.destroyed_ && component.gameObject().activeInHierarchy()) {
@@ -285,22 +284,7 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunStarts() {
-  // Index loop over the pass's first count: what a Start makes waits for the next
-  // pass, at the end of the list. The rest stay in order, inactive ones included.
-  const size_t n = unstarted_.size();
-  size_t kept = 0;
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = unstarted_[i];
-    if (!c) continue;
-    if (!c->started_ && c->isActiveAndEnabled()) StartComponent(*c);
-    if (c->started_ || c->destroyed_) {
-      c->listedIn_ &= ~Component::kUnstartedList;
-    } else {
-      unstarted_[kept++] = c;
-    }
-  }
-  unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(kept),
-                   unstarted_.begin() + static_cast<std::ptrdiff_t>(n));
+  unstarted_.Run(created_, [this](Component& c) { StartComponent(c); });
 }
 
 void Engine::StartComponent(Component& component) {
@@ -350,9 +334,7 @@ void Engine::FreeComponent(Component& c) {
   slots_.Release(c.slotId_);
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
-  if (c.listedIn_ & Component::kUnstartedList) {
-    std::replace(unstarted_.begin(), unstarted_.end(), &c, static_cast<Component*>(nullptr));
-  }
+  unstarted_.Remove(c);
   updaters_.Remove(c);
   fixedUpdaters_.Remove(c);
   lateUpdaters_.Remove(c);
@@ -403,7 +385,7 @@ void Engine::FlushDestroyed() {
     }
   }
   std::erase(components_, nullptr);
-  std::erase(unstarted_, nullptr);
+  unstarted_.Compact();
   updaters_.Compact();
   fixedUpdaters_.Compact();
   lateUpdaters_.Compact();

@@ -16,6 +16,7 @@
 #include "engine/core/resources.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scheduler.hpp"
+#include "engine/core/start_queue.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
 
@@ -142,10 +143,10 @@ class Engine {
   Resources resources_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  // Every component in creation order; those waiting for their Start, in the same
-  // order; the started ones that may have each per-frame hook.
+  // Every component in creation order; those that woke and wait for their Start, in
+  // the same order; the started ones that may have each per-frame hook.
   std::vector<Component*> components_;
-  std::vector<Component*> unstarted_;
+  StartQueue unstarted_;
   HookList updaters_{&Component::Update, Component::kUpdateHook};
   HookList fixedUpdaters_{&Component::FixedUpdate, Component::kFixedUpdateHook};
   HookList lateUpdaters_{&Component::LateUpdate, Component::kLateUpdateHook};
