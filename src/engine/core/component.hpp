@@ -1,6 +1,7 @@
 #pragma once
 // The base of every behaviour. The engine calls the virtual hooks below in the
 // frame order of docs/frame_order.md; override only what a component needs.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,13 +59,14 @@ class Component {
     return Ref<T>(static_cast<T*>(this), slots_, slotId_);
   }
 
-  // Lifecycle hooks.
+  // Lifecycle hooks. The empty Update, FixedUpdate and LateUpdate below note that the
+  // class has none, and the engine stops calling them; an override never calls them.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { emptyHooks_ |= kUpdateHook; }
+  virtual void FixedUpdate() { emptyHooks_ |= kFixedUpdateHook; }
+  virtual void LateUpdate() { emptyHooks_ |= kLateUpdateHook; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -105,7 +107,16 @@ class Component {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class HookList;
   friend class Scheduler;
+  friend class StartQueue;
+
+  // The per-frame hooks, as bits of emptyHooks_ and listedIn_.
+  static constexpr uint8_t kUpdateHook = 1;
+  static constexpr uint8_t kFixedUpdateHook = 2;
+  static constexpr uint8_t kLateUpdateHook = 4;
+  // The engine's queue of components waiting for their Start.
+  static constexpr uint8_t kUnstartedList = 8;
 
   GameObject* gameObject_ = nullptr;
   const SlotTable* slots_ = nullptr;
@@ -115,6 +126,12 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;
   bool destroyed_ = false;
+  // Hooks this class leaves empty, seen when the empty one ran.
+  uint8_t emptyHooks_ = 0;
+  // The engine lists that hold this component.
+  uint8_t listedIn_ = 0;
+  // Place in the engine's creation order.
+  uint64_t creation_ = 0;
 };
 
 // A class that others reach through T::instance sets it in Awake with SetInstance;

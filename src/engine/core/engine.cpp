@@ -110,6 +110,7 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 // ---- lifecycle -----------------------------------------------------------------
 
 void Engine::OnComponentAdded(Component& component) {
+  component.creation_ = created_++;
   components_.push_back(&component);
   if (buildDepth_ > 0) {
     pendingWake_.push_back(&component);
@@ -122,6 +123,7 @@ void Engine::Wake(Component& component) {
   if (component.destroyed_) return;
   if (!component.awoken_) {
     component.awoken_ = true;
+    unstarted_.Add(component);
     component.Awake();
   }
   if (component.enabled_ && !component.destroyed_ && component.gameObject().activeInHierarchy()) {
@@ -203,13 +205,13 @@ void Engine::RunFrame(double unscaledDelta) {
   RunStarts();
   RunFixedSteps();
   RunStarts();
-  RunUpdates();
+  updaters_.Run();
   scheduler_.RunDue();
   for (auto& s : systems_)
     s->UpdateTweens(time_.deltaTime, time_.unscaledDeltaTime);
   for (auto& s : systems_)
     s->Animate(time_.deltaTime);
-  RunLateUpdates();
+  lateUpdaters_.Run();
   for (auto& s : systems_)
     s->Render();
   FinishFrame();
@@ -234,10 +236,7 @@ void Engine::RunFrozenFrame() {
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (!c || !c->runWhileFrozen || !c->isActiveAndEnabled()) continue;
-    if (!c->started_) {
-      c->started_ = true;
-      c->Start();
-    }
+    if (!c->started_) StartComponent(*c);
     c->Update();
   }
   for (auto& s : systems_)
@@ -275,11 +274,7 @@ void Engine::RunFixedSteps() {
     time_.fixedTime = static_cast<double>(++fixedSteps_) * step;
     time_.time = time_.fixedTime;
     time_.deltaTime = static_cast<float>(step);
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
-      if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
-    }
+    fixedUpdaters_.Run();
     for (auto& s : systems_)
       s->FixedStep(static_cast<float>(step));
   }
@@ -289,30 +284,15 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunStarts() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->Start();
-    }
-  }
+  unstarted_.Run(created_, [this](Component& c) { StartComponent(c); });
 }
 
-void Engine::RunUpdates() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
-}
-
-void Engine::RunLateUpdates() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) c->LateUpdate();
-  }
+void Engine::StartComponent(Component& component) {
+  component.started_ = true;
+  updaters_.Add(component);
+  fixedUpdaters_.Add(component);
+  lateUpdaters_.Add(component);
+  component.Start();
 }
 
 void Engine::SetPaused(bool paused) {
@@ -354,6 +334,10 @@ void Engine::FreeComponent(Component& c) {
   slots_.Release(c.slotId_);
   auto it = std::find(components_.begin(), components_.end(), &c);
   if (it != components_.end()) *it = nullptr;
+  unstarted_.Remove(c);
+  updaters_.Remove(c);
+  fixedUpdaters_.Remove(c);
+  lateUpdaters_.Remove(c);
 }
 
 void Engine::FreeObject(GameObject& root) {
@@ -401,6 +385,10 @@ void Engine::FlushDestroyed() {
     }
   }
   std::erase(components_, nullptr);
+  unstarted_.Compact();
+  updaters_.Compact();
+  fixedUpdaters_.Compact();
+  lateUpdaters_.Compact();
 }
 
 // ---- scenes --------------------------------------------------------------------

@@ -10,11 +10,13 @@
 
 #include "engine/core/clock.hpp"
 #include "engine/core/handle.hpp"
+#include "engine/core/hook_list.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scheduler.hpp"
+#include "engine/core/start_queue.hpp"
 #include "engine/core/system.hpp"
 #include "engine/core/time.hpp"
 
@@ -124,8 +126,7 @@ class Engine {
   void FinishFrame();
   void RunFixedSteps();
   void RunStarts();
-  void RunUpdates();
-  void RunLateUpdates();
+  void StartComponent(Component& component);
   void MarkDestroyed(GameObject& object);
   void FlushDestroyed();
   void FreeObject(GameObject& object);
@@ -142,7 +143,14 @@ class Engine {
   Resources resources_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // Every component in creation order; those that woke and wait for their Start, in
+  // the same order; the started ones that may have each per-frame hook.
   std::vector<Component*> components_;
+  StartQueue unstarted_;
+  HookList updaters_{&Component::Update, Component::kUpdateHook};
+  HookList fixedUpdaters_{&Component::FixedUpdate, Component::kFixedUpdateHook};
+  HookList lateUpdaters_{&Component::LateUpdate, Component::kLateUpdateHook};
+  uint64_t created_ = 0;
   std::vector<Component*> pendingWake_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

@@ -9,12 +9,10 @@ GameObject::GameObject(Engine& engine, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  if (!activityKnown_) {
-    const Transform* parent = transform_.parent();
-    activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
-    activityKnown_ = true;
-  }
+bool GameObject::FindActivity() const {
+  const Transform* parent = transform_.parent();
+  activeInHierarchy_ = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+  activityKnown_ = true;
   return activeInHierarchy_;
 }
 

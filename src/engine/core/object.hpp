@@ -30,7 +30,7 @@ class GameObject {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return activityKnown_ ? activeInHierarchy_ : FindActivity(); }
   void SetActive(bool active);
   bool isDestroyed() const { return destroyed_; }
 
@@ -104,6 +104,8 @@ class GameObject {
   void Attach(std::unique_ptr<Component> component);
   std::vector<std::pair<GameObject*, bool>> ActivitySnapshot();
   void NotifyActivity(const std::vector<std::pair<GameObject*, bool>>& before);
+  // Works out activeInHierarchy from the parents and caches it.
+  bool FindActivity() const;
   // Forgets the cached activeInHierarchy of this object and of its descendants.
   void ForgetActivity();
 

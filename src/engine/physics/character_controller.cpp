@@ -19,6 +19,10 @@ using namespace physics_detail;
 
 constexpr int kSlideIterations = 4;
 constexpr float kTiny = 1e-6f;
+// A sweep hits what it comes within 0.001 of, and a touch counts from 1e-4 deep: a
+// solid whose box stays this far from the capsule's can give neither, so it is not
+// queried at all.
+constexpr float kClearance = 0.01f;
 
 // What the mover treats as an obstacle: solids that are not its own object's.
 bool Blocks(const btBroadphaseProxy* proxy, const btCollisionObject* self, const Transform& root) {
@@ -30,17 +34,39 @@ bool Blocks(const btBroadphaseProxy* proxy, const btCollisionObject* self, const
   return !entry || !entry->transform->IsChildOf(root);
 }
 
+// Whether the object's shape comes within kClearance of the box [low, high].
+bool Near(const btBroadphaseProxy* proxy, const btVector3& low, const btVector3& high) {
+  auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  btVector3 min, max;
+  object->getCollisionShape()->getAabb(object->getWorldTransform(), min, max);
+  const btVector3 clearance(kClearance, kClearance, kClearance);
+  return TestAabbAgainstAabb2(low - clearance, high + clearance, min, max);
+}
+
+// The box a shape covers on its way from one place to another.
+void SweptBox(const btConvexShape& shape, const btTransform& a, const btTransform& b,
+              btVector3& low, btVector3& high) {
+  btVector3 low2, high2;
+  shape.getAabb(a, low, high);
+  shape.getAabb(b, low2, high2);
+  low.setMin(low2);
+  high.setMax(high2);
+}
+
 class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
  public:
-  SweepCallback(const btVector3& from, const btVector3& to, const btCollisionObject* self,
-                const Transform& root)
+  // low, high: the box the capsule covers on the way.
+  SweepCallback(const btVector3& from, const btVector3& to, const btVector3& low,
+                const btVector3& high, const btCollisionObject* self, const Transform& root)
       : ClosestConvexResultCallback(from, to),
         self_(self),
         root_(root),
-        direction_((to - from).normalized()) {}
+        direction_((to - from).normalized()),
+        low_(low),
+        high_(high) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Blocks(proxy, self_, root_);
+    return Blocks(proxy, self_, root_) && Near(proxy, low_, high_);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
@@ -55,15 +81,18 @@ class SweepCallback : public btCollisionWorld::ClosestConvexResultCallback {
   const btCollisionObject* self_;
   const Transform& root_;
   btVector3 direction_;
+  btVector3 low_, high_;
 };
 
 class PenetrationCallback : public btCollisionWorld::ContactResultCallback {
  public:
   PenetrationCallback(const btCollisionObject* self, const Transform& root)
-      : self_(self), root_(root) {}
+      : self_(self), root_(root) {
+    self->getCollisionShape()->getAabb(self->getWorldTransform(), low_, high_);
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return Blocks(proxy, self_, root_);
+    return Blocks(proxy, self_, root_) && Near(proxy, low_, high_);
   }
 
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -82,6 +111,7 @@ class PenetrationCallback : public btCollisionWorld::ContactResultCallback {
  private:
   const btCollisionObject* self_;
   const Transform& root_;
+  btVector3 low_, high_;  // the capsule's box
 };
 
 struct Hit {
@@ -104,9 +134,11 @@ class Mover {
 
   Hit Sweep(const btVector3& from, const btVector3& to) const {
     if ((to - from).length2() < kTiny * kTiny) return {};
-    SweepCallback cb(from, to, &object_, root_);
     btTransform a(btQuaternion::getIdentity(), from);
     btTransform b(btQuaternion::getIdentity(), to);
+    btVector3 low, high;
+    SweptBox(shape_, a, b, low, high);
+    SweepCallback cb(from, to, low, high, &object_, root_);
     world_.convexSweepTest(&shape_, a, b, cb, 0);
     if (!cb.hasHit()) return {};
     return {true, cb.m_closestHitFraction, cb.m_hitNormalWorld.normalized()};
