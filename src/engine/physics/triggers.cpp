@@ -136,13 +136,56 @@ void OverlapDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
                                      const btDispatcherInfo& info) {
   auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!(IsTrigger(EntryOf(*o0)) || IsTrigger(EntryOf(*o1))) || !EntryOf(*o0) || !EntryOf(*o1) ||
+  bool trigger = IsTrigger(EntryOf(*o0)) || IsTrigger(EntryOf(*o1));
+  if (!trigger && pair.m_algorithm && dispatcher.needsCollision(o0, o1) &&
+      static_cast<OverlapDispatcher&>(dispatcher).BoundsApart(pair)) {
+    static_cast<OverlapDispatcher&>(dispatcher).ClearContacts(*pair.m_algorithm);
+    return;
+  }
+  if (!trigger || !EntryOf(*o0) || !EntryOf(*o1) ||
       HasClosedForm(*o0->getCollisionShape(), *o1->getCollisionShape())) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
   }
   if (dispatcher.needsCollision(o0, o1))
     static_cast<OverlapDispatcher&>(dispatcher).TestOverlap(*o0, *o1);
+}
+
+float ContactReach(const btCollisionShape& shape, bool relative) {
+  if (!relative) return gContactBreakingThreshold;
+  float reach = shape.getContactBreakingThreshold(gContactBreakingThreshold);
+  if (shape.isCompound()) {
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      reach = std::max(
+          reach, compound.getChildShape(i)->getContactBreakingThreshold(gContactBreakingThreshold));
+  }
+  return reach;
+}
+
+// Whether the pair's bounds are further apart than any contact of theirs reaches, so
+// the shapes cannot touch nor keep a contact.
+bool OverlapDispatcher::BoundsApart(const btBroadphasePair& pair) const {
+  const btBroadphaseProxy& p0 = *pair.m_pProxy0;
+  const btBroadphaseProxy& p1 = *pair.m_pProxy1;
+  const Entry* e0 = EntryOf(*static_cast<const btCollisionObject*>(p0.m_clientObject));
+  const Entry* e1 = EntryOf(*static_cast<const btCollisionObject*>(p1.m_clientObject));
+  if (!e0 || !e1) return false;
+  float reach = std::min(e0->contactReach, e1->contactReach);
+  for (int axis = 0; axis < 3; ++axis) {
+    if (p0.m_aabbMin[axis] > p1.m_aabbMax[axis] + reach ||
+        p1.m_aabbMin[axis] > p0.m_aabbMax[axis] + reach)
+      return true;
+  }
+  return false;
+}
+
+void OverlapDispatcher::ClearContacts(btCollisionAlgorithm& algorithm) {
+  manifolds_.resize(0);
+  algorithm.getAllContactManifolds(manifolds_);
+  for (int i = 0; i < manifolds_.size(); ++i) {
+    if (manifolds_[i]->getNumContacts() > 0) manifolds_[i]->clearManifold();
+  }
 }
 
 void OverlapDispatcher::TestOverlap(const btCollisionObject& o0, const btCollisionObject& o1) {
