@@ -173,6 +173,8 @@ void DynamicsWorld::updateAabbs() {
   for (int i = 0; i < m_collisionObjects.size(); ++i) {
     btCollisionObject* object = m_collisionObjects[i];
     if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+    // An object that meets nothing (a body with collisions off) needs no bounds.
+    if (object->getBroadphaseHandle()->m_collisionFilterMask == 0) continue;
     auto* entry = static_cast<Entry*>(object->getUserPointer());
     if (entry && object->isStaticOrKinematicObject()) {
       if (entry->boundsKnown && entry->boundsPose == object->getWorldTransform()) continue;

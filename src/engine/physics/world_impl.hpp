@@ -186,7 +186,7 @@ float ContactReach(const btCollisionShape& shape, bool relative);
 
 // The Bullet world, with bounds kept up to date for moved objects only: a kinematic
 // body, trigger or character whose pose is the one its bounds were last updated at
-// keeps them. Dynamic bodies keep Bullet's own update.
+// keeps them. Dynamic bodies keep Bullet's own update, unless they meet nothing.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
