@@ -68,10 +68,49 @@ void ForEachConvex(const btCollisionObject& object, F&& f) {
   }
 }
 
+enum class Answer { No, Yes, Unsure };
+
+// A capsule against a box, by the same measure as Overlap, where it is plain: the
+// capsule's segment against the box without its margin. Yes when an end or the middle
+// of the segment is near enough, no when a face plane of the box keeps the whole
+// segment far enough; the rest is left to GJK.
+Answer CapsuleMeetsBox(const btBoxShape& box, const btTransform& tb, const btCapsuleShape& capsule,
+                       const btTransform& tc) {
+  btTransform local = tb.inverseTimes(tc);
+  btVector3 center = local.getOrigin();
+  btVector3 half = local.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+  const btVector3& extents = box.getHalfExtentsWithoutMargin();
+  btScalar reach = capsule.getMargin() + box.getMargin();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(center[axis]) - std::abs(half[axis]) - extents[axis] >= reach) return Answer::No;
+  }
+  for (btVector3 p : {center - half, center, center + half}) {
+    btVector3 out;
+    for (int axis = 0; axis < 3; ++axis)
+      out[axis] = std::max(std::abs(p[axis]) - extents[axis], btScalar(0));
+    if (out.length2() < reach * reach) return Answer::Yes;
+  }
+  return Answer::Unsure;
+}
+
+Answer QuickOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                    const btTransform& tb) {
+  int typeA = a.getShapeType(), typeB = b.getShapeType();
+  if (typeA == BOX_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE)
+    return CapsuleMeetsBox(static_cast<const btBoxShape&>(a), ta,
+                           static_cast<const btCapsuleShape&>(b), tb);
+  if (typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+    return CapsuleMeetsBox(static_cast<const btBoxShape&>(b), tb,
+                           static_cast<const btCapsuleShape&>(a), ta);
+  return Answer::Unsure;
+}
+
 // Whether two convex shapes overlap, margins included (as Bullet's contact test
 // counts them): GJK on the shapes without margins, then the gap against the margins.
 bool Overlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
              const btTransform& tb) {
+  if (Answer quick = QuickOverlap(a, ta, b, tb); quick != Answer::Unsure)
+    return quick == Answer::Yes;
   btVector3 guess = tb.getOrigin() - ta.getOrigin();
   if (guess.length2() < SIMD_EPSILON) guess = btVector3(1, 0, 0);
   btGjkEpaSolver2::sResults result;
