@@ -258,7 +258,6 @@ void Impl::ApplyBodySettings(Entry& entry) {
 }
 
 void Impl::AddToWorld(Entry& entry) {
-  entry.boundsKnown = false;  // a new proxy has bounds without the contact margin
   entry.contactReach = ContactReach(
       *entry.shape, dispatcher_->getDispatcherFlags() &
                         btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);

@@ -175,12 +175,6 @@ void DynamicsWorld::updateAabbs() {
     if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
     // An object that meets nothing (a body with collisions off) needs no bounds.
     if (object->getBroadphaseHandle()->m_collisionFilterMask == 0) continue;
-    auto* entry = static_cast<Entry*>(object->getUserPointer());
-    if (entry && object->isStaticOrKinematicObject()) {
-      if (entry->boundsKnown && entry->boundsPose == object->getWorldTransform()) continue;
-      entry->boundsPose = object->getWorldTransform();
-      entry->boundsKnown = true;
-    }
     updateSingleAabb(object);
   }
 }

@@ -100,9 +100,6 @@ struct Entry {
   Vector3 lastPosition;
   Quaternion lastRotation;
   Vector3 lastScale{1, 1, 1};
-  // The Bullet pose the object's bounds were last updated at (kinematic objects).
-  btTransform boundsPose;
-  bool boundsKnown = false;
   float contactReach = 0;  // ContactReach of the shape
   int depth = 0;
   bool wasActive = true;
@@ -184,9 +181,7 @@ class OverlapDispatcher : public btCollisionDispatcher {
 // children) with another.
 float ContactReach(const btCollisionShape& shape, bool relative);
 
-// The Bullet world, with bounds kept up to date for moved objects only: a kinematic
-// body, trigger or character whose pose is the one its bounds were last updated at
-// keeps them. Dynamic bodies keep Bullet's own update, unless they meet nothing.
+// The Bullet world, where an object that meets nothing keeps its bounds un-updated.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
