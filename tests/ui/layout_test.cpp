@@ -205,6 +205,20 @@ class LaidOutChanges : public UiFixture, public ::testing::WithParamInterface<La
     return Make(
         name, {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .sizeDelta = {300, 500}});
   }
+  // The same change on a tree built from scratch: where its innermost rectangle lands
+  // must be where the kept one did (`after`, read through its Transform). Returns the
+  // fresh innermost rectangle.
+  Rect ExpectLikeAFreshTree(const LaidOutChange& c, const Tree& kept, Vector3 after) {
+    Tree fresh = MakeTree("Fresh");
+    RectTransform& freshOther = MakeOtherParent("Fresh other");
+    c.apply(fresh, freshOther, renderer);
+    Frame();
+    const Vector3 expected = fresh.inner->transform().position();
+    EXPECT_NEAR(after.x, expected.x, 1e-3f);
+    EXPECT_NEAR(after.y, expected.y, 1e-3f);
+    ExpectRectNear(kept.inner->worldRect(), fresh.inner->worldRect());
+    return fresh.inner->rect();
+  }
 };
 
 TEST_P(LaidOutChanges, FramesMatchAFreshLayout) {
@@ -220,15 +234,8 @@ TEST_P(LaidOutChanges, FramesMatchAFreshLayout) {
   // Read through the Transform first: the frame's layout pass wrote it.
   const Vector3 after = kept.inner->transform().position();
 
-  Tree fresh = MakeTree("Fresh");
-  RectTransform& freshOther = MakeOtherParent("Fresh other");
-  c.apply(fresh, freshOther, renderer);
-  Frame();
-  const Vector3 expected = fresh.inner->transform().position();
-  EXPECT_NEAR(after.x, expected.x, 1e-3f);
-  EXPECT_NEAR(after.y, expected.y, 1e-3f);
-  ExpectRectNear(kept.inner->rect(), fresh.inner->rect());
-  ExpectRectNear(kept.inner->worldRect(), fresh.inner->worldRect());
+  const Rect freshRect = ExpectLikeAFreshTree(c, kept, after);
+  ExpectRectNear(kept.inner->rect(), freshRect);
   const bool moved = std::abs(after.x - before.x) > 1e-3f || std::abs(after.y - before.y) > 1e-3f ||
                      !(kept.inner->rect() == beforeRect);
   EXPECT_EQ(moved, c.moves);
@@ -247,16 +254,7 @@ TEST_P(LaidOutChanges, AHiddenSubtreeCatchesUpWhenShown) {
   Frames(2);
   kept.middle->gameObject().SetActive(true);
   Frame();
-  const Vector3 after = kept.inner->transform().position();
-
-  Tree fresh = MakeTree("Fresh");
-  RectTransform& freshOther = MakeOtherParent("Fresh other");
-  c.apply(fresh, freshOther, renderer);
-  Frame();
-  const Vector3 expected = fresh.inner->transform().position();
-  EXPECT_NEAR(after.x, expected.x, 1e-3f);
-  EXPECT_NEAR(after.y, expected.y, 1e-3f);
-  ExpectRectNear(kept.inner->worldRect(), fresh.inner->worldRect());
+  ExpectLikeAFreshTree(c, kept, kept.inner->transform().position());
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, LaidOutChanges, ::testing::ValuesIn(kLaidOutChanges),
