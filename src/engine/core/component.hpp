@@ -107,6 +107,7 @@ class Component {
  private:
   friend class Engine;
   friend class GameObject;
+  friend class CreationOrder;
   friend class HookList;
   friend class Scheduler;
   friend class StartQueue;

@@ -4,7 +4,8 @@
 // first time it is called, so a pass touches only the components that do something.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "engine/core/creation_order.hpp"
 
 namespace engine {
 
@@ -23,15 +24,16 @@ class HookList {
   // Calls the hook on each active and enabled component listed when the pass began.
   void Run();
   // Closes the slots Remove emptied.
-  void Compact();
+  void Compact() { order_.Compact(); }
 
-  size_t size() const { return items_.size(); }
+  size_t size() const { return order_.size(); }
 
  private:
+  void Drop(size_t index);
+
   Hook hook_;
   uint8_t bit_;
-  std::vector<Component*> items_;
-  bool holes_ = false;
+  CreationOrder order_;
 };
 
 }  // namespace engine

@@ -1,30 +1,19 @@
 #include "engine/core/start_queue.hpp"
 
-#include <algorithm>
-
 #include "engine/core/component.hpp"
 
 namespace engine {
 
 void StartQueue::Add(Component& component) {
   component.listedIn_ |= Component::kUnstartedList;
-  const Item item{component.creation_, &component};
-  if (items_.empty() || items_.back().creation < item.creation) {
-    items_.push_back(item);
-    return;
-  }
-  auto at = std::upper_bound(items_.begin(), items_.end(), item.creation,
-                             [](uint64_t n, const Item& i) { return n < i.creation; });
+  const size_t at = order_.Insert(component);
   // Behind the running pass's place: the pass has gone by, and moves up one.
-  if (cursor_ != kNoPass && static_cast<size_t>(at - items_.begin()) <= cursor_) ++cursor_;
-  items_.insert(at, item);
+  if (cursor_ != kNoPass && at <= cursor_) ++cursor_;
 }
 
 void StartQueue::Remove(Component& component) {
   if (!(component.listedIn_ & Component::kUnstartedList)) return;
-  auto at = std::lower_bound(items_.begin(), items_.end(), component.creation_,
-                             [](const Item& i, uint64_t n) { return i.creation < n; });
-  if (at != items_.end() && at->component == &component) Drop(at - items_.begin());
+  if (size_t at = order_.Find(component); at != CreationOrder::npos) Drop(at);
 }
 
 bool StartQueue::Ready(const Component& component) {
@@ -36,15 +25,8 @@ bool StartQueue::Done(const Component& component) {
 }
 
 void StartQueue::Drop(size_t index) {
-  items_[index].component->listedIn_ &= ~Component::kUnstartedList;
-  items_[index].component = nullptr;
-  holes_ = true;
-}
-
-void StartQueue::Compact() {
-  if (!holes_) return;
-  std::erase_if(items_, [](const Item& i) { return !i.component; });
-  holes_ = false;
+  order_.at(index)->listedIn_ &= ~Component::kUnstartedList;
+  order_.Empty(index);
 }
 
 }  // namespace engine

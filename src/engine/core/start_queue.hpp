@@ -4,7 +4,8 @@
 // a Start pass looks only at the few that may start.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "engine/core/creation_order.hpp"
 
 namespace engine {
 
@@ -24,9 +25,9 @@ class StartQueue {
   void Run(uint64_t madeBefore, Start&& start) {
     // Index loop: a Start may wake components, which Add puts in their place and,
     // when that is behind the pass, moves cursor_ up to stay on this one.
-    for (cursor_ = 0; cursor_ < items_.size(); ++cursor_) {
-      if (items_[cursor_].creation >= madeBefore) break;
-      Component* c = items_[cursor_].component;
+    for (cursor_ = 0; cursor_ < order_.size(); ++cursor_) {
+      if (order_.creationAt(cursor_) >= madeBefore) break;
+      Component* c = order_.at(cursor_);
       if (!c) continue;
       if (Ready(*c)) start(*c);
       if (Done(*c)) Drop(cursor_);
@@ -35,24 +36,19 @@ class StartQueue {
     Compact();
   }
   // Closes the slots that started, destroyed and freed components left.
-  void Compact();
+  void Compact() { order_.Compact(); }
 
-  size_t size() const { return items_.size(); }
+  size_t size() const { return order_.size(); }
 
  private:
-  struct Item {
-    uint64_t creation;
-    Component* component;  // null once dropped
-  };
   static constexpr size_t kNoPass = SIZE_MAX;
 
   static bool Ready(const Component& component);
   static bool Done(const Component& component);
   void Drop(size_t index);
 
-  std::vector<Item> items_;
+  CreationOrder order_;
   size_t cursor_ = kNoPass;  // the pass's place, while one runs
-  bool holes_ = false;
 };
 
 }  // namespace engine
