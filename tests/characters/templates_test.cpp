@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "characters_fixture.hpp"
+#include "engine/physics/joint.hpp"
 #include "engine/physics/ragdoll.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "game/characters/enemy_ai_controller.hpp"
@@ -62,6 +63,34 @@ TEST_F(Templates, ThePlayerCarriesItsMoverAnimatorRagdollAnchorsAndEffects) {
   EXPECT_TRUE(contacts->BodyCollider && contacts->EmojiKick && contacts->ImpactEnemy &&
               contacts->BloodShed);
   EXPECT_NE(player.GetComponent<game::GravityAnimation>(), nullptr);
+}
+
+// Animated, the player's bones are where the animation puts them; its joints hold
+// nothing then. Switched to the ragdoll, a knock sideways takes the whole body along.
+TEST_F(Templates, ThePlayersRagdollHoldsTogetherOnceSwitchedOn) {
+  Steps(1);
+  ASSERT_NE(controller->Player, nullptr);
+  auto* contacts = controller->Player->GetComponent<game::PlayerCollision>();
+  ASSERT_TRUE(contacts && contacts->ragdollEnable);
+  game::RagdollEnable& ragdoll = *contacts->ragdollEnable;
+  ASSERT_EQ(ragdoll.Joints.size(), 10u);
+  for (engine::Joint* joint : ragdoll.Joints)
+    EXPECT_TRUE(joint->suspended());
+  engine::Animator& animator = *ragdoll.Animator;
+  engine::Transform& hips = *animator.GetBoneTransform(engine::HumanBodyBones::Hips);
+  engine::Transform& head = *animator.GetBoneTransform(engine::HumanBodyBones::Head);
+  engine::Transform& foot = *animator.GetBoneTransform(engine::HumanBodyBones::LeftLowerLeg);
+  float neck = Vector3::Distance(hips.position(), head.position());
+  float leg = Vector3::Distance(hips.position(), foot.position());
+  ragdoll.EnableRagdoll();
+  Steps(1);
+  hips.gameObject().GetComponent<engine::Rigidbody>()->AddForce({6, 2, 0},
+                                                                engine::ForceMode::VelocityChange);
+  Vector3 start = hips.position();
+  Steps(20);
+  EXPECT_GT(Vector3::Distance(hips.position(), start), 0.3f) << "knocked";
+  EXPECT_NEAR(Vector3::Distance(hips.position(), head.position()), neck, 0.1f);
+  EXPECT_NEAR(Vector3::Distance(hips.position(), foot.position()), leg, 0.1f);
 }
 
 TEST_F(Templates, AKnockedOpponentFliesLandsAndGetsUpWhereItLanded) {

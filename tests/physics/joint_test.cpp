@@ -91,5 +91,64 @@ TEST_F(JointTest, JointLetsGoWhenItsConnectedBodyIsDestroyed) {
   EXPECT_LT(lower.transform().position().y, 2);
 }
 
+// Two bars hanging side by side from the world, gravity off, one of them with its
+// joint suspended: that one drifts away under a push, the joint still in place.
+TEST_F(JointTest, ASuspendedJointHoldsNothingYetStaysConnected) {
+  GameObject& bar = Bar("Bar", {0, 5, 0});
+  auto& joint = bar.AddComponent<ConeTwistJoint>();
+  joint.SetSuspended(true);
+  Rigidbody& rb = *bar.GetComponent<Rigidbody>();
+  rb.SetUseGravity(false);
+  Steps(1);
+  rb.SetVelocity({0, 0, 2});
+  Steps(10);
+  EXPECT_TRUE(joint.isConnected());
+  EXPECT_EQ(world.constraintCount(), 1);
+  EXPECT_NEAR(bar.transform().position().z, 0.4f, 0.02f) << "nothing held it";
+}
+
+// Suspended while nothing moves them, then resumed: the bars swing exactly as bars
+// whose joints were never suspended.
+TEST_F(JointTest, AResumedJointHoldsAsOneNeverSuspended) {
+  struct Pair {
+    GameObject* upper;
+    GameObject* lower;
+    engine::Joint* joint;
+  };
+  auto make = [&](float x) {
+    GameObject& upper = Bar("Upper", {x, 5, 0});
+    upper.AddComponent<HingeJoint>().SetAxis({1, 0, 0});
+    GameObject& lower = Bar("Lower", {x, 4, 0});
+    auto& joint = lower.AddComponent<ConeTwistJoint>();
+    joint.SetAxis({0, -1, 0});
+    joint.SetConnectedBody(upper.GetComponent<Rigidbody>());
+    for (GameObject* o : {&upper, &lower})
+      o->GetComponent<Rigidbody>()->SetUseGravity(false);
+    return Pair{&upper, &lower, &joint};
+  };
+  Pair resumed = make(0), never = make(10);
+  resumed.joint->SetSuspended(true);
+  resumed.upper->GetComponent<engine::HingeJoint>()->SetSuspended(true);
+  Steps(10);
+  resumed.joint->SetSuspended(false);
+  resumed.upper->GetComponent<engine::HingeJoint>()->SetSuspended(false);
+  for (Pair p : {resumed, never}) {
+    for (GameObject* o : {p.upper, p.lower})
+      o->GetComponent<Rigidbody>()->SetUseGravity(true);
+    p.lower->GetComponent<Rigidbody>()->AddForceAtPosition(
+        {0, 0, 3}, p.lower->transform().position() + Vector3(0, -1, 0), ForceMode::Impulse);
+  }
+  float farthest = 0;
+  for (int i = 0; i < 60; ++i) {
+    Steps(1);
+    farthest = std::max(farthest, never.lower->transform().position().z);
+    for (auto [a, b] : {std::pair{resumed.upper, never.upper}, {resumed.lower, never.lower}}) {
+      ExpectNear(a->transform().position() + Vector3(10, 0, 0), b->transform().position(), 1e-4f);
+      EXPECT_LT(Quaternion::Angle(a->transform().rotation(), b->transform().rotation()), 0.01f);
+    }
+  }
+  EXPECT_GT(farthest, 0.2f) << "the push swung them";
+}
+
 }  // namespace
 }  // namespace phys

@@ -270,5 +270,59 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapePair{"CapsuleVolumeCapsule", Shape::Capsule, Shape::Capsule}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A capsule volume near a static box, tilted and placed so the answer turns on one
+// part of the capsule: an end, the middle, a point between, or none though every
+// face plane of the box leaves it near. A box's edges and corners are rounded by its
+// margin (0.04 for a unit cube, 0.02 for the 0.2 wide slab), as Bullet's own contacts
+// count them.
+struct CapsuleNearBox {
+  const char* name;
+  Vector3 boxSize;
+  Vector3 at;
+  float tiltZ;  // degrees; 90 lays the capsule along x
+  float height;
+  bool touches;
+};
+
+void PrintTo(const CapsuleNearBox& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CapsuleBoxTest : public TriggerTest, public ::testing::WithParamInterface<CapsuleNearBox> {};
+
+TEST_P(CapsuleBoxTest, EntersExactlyWhenTheCapsuleReachesTheBox) {
+  const CapsuleNearBox& c = GetParam();
+  GameObject& box = engine.CreateObject("Box");
+  box.AddComponent<BoxCollider>().SetSize(c.boxSize);
+  GameObject& volume = engine.CreateObject("Volume");
+  volume.transform().SetPosition(c.at);
+  volume.transform().SetRotation(Quaternion::Euler(0, 0, c.tiltZ));
+  auto& capsule = volume.AddComponent<CapsuleCollider>();
+  capsule.SetRadius(0.3f);
+  capsule.SetHeight(c.height);
+  capsule.SetIsTrigger(true);
+  volume.AddComponent<TriggerLog>(events);
+  Steps(2);
+  EXPECT_EQ(events, c.touches ? Strings{"Volume enter Box"} : Strings{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, CapsuleBoxTest,
+    ::testing::Values(
+        // Upright over a unit cube, the lower end 0.02 into the top face, then 0.03 above.
+        CapsuleNearBox{"EndDipsIn", {1, 1, 1}, {0, 1.28f, 0}, 0, 1.6f, true},
+        CapsuleNearBox{"EndJustAbove", {1, 1, 1}, {0, 1.33f, 0}, 0, 1.6f, false},
+        // Tilted by 45 degrees, the lower end 0.03 above the top face (upright it would
+        // reach in).
+        CapsuleNearBox{"TiltedEndJustAbove", {1, 1, 1}, {0, 1.18f, 0}, 45, 1.6f, false},
+        // Lying across a thin slab: only the middle of the capsule reaches it.
+        CapsuleNearBox{"MiddleOnSlab", {0.2f, 1, 1}, {0, 0.78f, 0}, 90, 3, true},
+        // Lying with a point between its middle and an end over the slab.
+        CapsuleNearBox{"QuarterOnSlab", {0.2f, 1, 1}, {-0.6f, 0.78f, 0}, 90, 3, true},
+        // Upright by a vertical edge of the cube: near each face plane on its own, yet
+        // 0.07 from the rounded edge.
+        CapsuleNearBox{"BesideAnEdge", {1, 1, 1}, {0.75f, 0, 0.75f}, 0, 1.6f, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace phys

@@ -258,6 +258,9 @@ void Impl::ApplyBodySettings(Entry& entry) {
 }
 
 void Impl::AddToWorld(Entry& entry) {
+  entry.contactReach = ContactReach(
+      *entry.shape, dispatcher_->getDispatcherFlags() &
+                        btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
   int mask = MaskOf(entry.kind);
   if (entry.body) {
     Rigidbody& rb = *entry.record->body;

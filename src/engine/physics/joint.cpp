@@ -77,6 +77,11 @@ void Joint::SetEnableCollision(bool on) {
   Changed();
 }
 
+void Joint::SetSuspended(bool suspended) {
+  suspended_ = suspended;
+  if (slot_ && slot_->constraint) slot_->constraint->setEnabled(!suspended);
+}
+
 bool Joint::isConnected() const {
   if (!world_) return false;
   world_->impl().Flush();

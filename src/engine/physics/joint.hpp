@@ -31,6 +31,10 @@ class Joint : public Component {
   void SetEnableCollision(bool on);
   // The joint holds its bodies now (both are in the world).
   bool isConnected() const;
+  // A suspended joint stays connected, in its place among the others, but the solver
+  // skips it: for bodies that something else poses, such as an animated ragdoll.
+  bool suspended() const { return suspended_; }
+  void SetSuspended(bool suspended);
 
   void Awake() override;
   void OnEnable() override;
@@ -50,6 +54,7 @@ class Joint : public Component {
   Vector3 anchor_{};
   Vector3 axis_{1, 0, 0};
   bool enableCollision_ = false;
+  bool suspended_ = false;
   // The joint frame in the connected body's transform space (or the world),
   // taken when the joint is first made.
   bool hasConnectedFrame_ = false;

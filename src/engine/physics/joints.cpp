@@ -153,6 +153,7 @@ void Impl::Connect(JointSlot& slot) {
     Log("Joint on '", joint.name(), "': unknown kind of joint; not connected");
     return;
   }
+  slot.constraint->setEnabled(!joint.suspended_);
   world_->addConstraint(slot.constraint.get(), !joint.enableCollision_);
 }
 

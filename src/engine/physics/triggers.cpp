@@ -68,10 +68,49 @@ void ForEachConvex(const btCollisionObject& object, F&& f) {
   }
 }
 
+enum class Answer { No, Yes, Unsure };
+
+// A capsule against a box, by the same measure as Overlap, where it is plain: the
+// capsule's segment against the box without its margin. Yes when an end or the middle
+// of the segment is near enough, no when a face plane of the box keeps the whole
+// segment far enough; the rest is left to GJK.
+Answer CapsuleMeetsBox(const btBoxShape& box, const btTransform& tb, const btCapsuleShape& capsule,
+                       const btTransform& tc) {
+  btTransform local = tb.inverseTimes(tc);
+  btVector3 center = local.getOrigin();
+  btVector3 half = local.getBasis().getColumn(capsule.getUpAxis()) * capsule.getHalfHeight();
+  const btVector3& extents = box.getHalfExtentsWithoutMargin();
+  btScalar reach = capsule.getMargin() + box.getMargin();
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(center[axis]) - std::abs(half[axis]) - extents[axis] >= reach) return Answer::No;
+  }
+  for (btVector3 p : {center - half, center, center + half}) {
+    btVector3 out;
+    for (int axis = 0; axis < 3; ++axis)
+      out[axis] = std::max(std::abs(p[axis]) - extents[axis], btScalar(0));
+    if (out.length2() < reach * reach) return Answer::Yes;
+  }
+  return Answer::Unsure;
+}
+
+Answer QuickOverlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                    const btTransform& tb) {
+  int typeA = a.getShapeType(), typeB = b.getShapeType();
+  if (typeA == BOX_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE)
+    return CapsuleMeetsBox(static_cast<const btBoxShape&>(a), ta,
+                           static_cast<const btCapsuleShape&>(b), tb);
+  if (typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE)
+    return CapsuleMeetsBox(static_cast<const btBoxShape&>(b), tb,
+                           static_cast<const btCapsuleShape&>(a), ta);
+  return Answer::Unsure;
+}
+
 // Whether two convex shapes overlap, margins included (as Bullet's contact test
 // counts them): GJK on the shapes without margins, then the gap against the margins.
 bool Overlap(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
              const btTransform& tb) {
+  if (Answer quick = QuickOverlap(a, ta, b, tb); quick != Answer::Unsure)
+    return quick == Answer::Yes;
   btVector3 guess = tb.getOrigin() - ta.getOrigin();
   if (guess.length2() < SIMD_EPSILON) guess = btVector3(1, 0, 0);
   btGjkEpaSolver2::sResults result;
@@ -136,13 +175,56 @@ void OverlapDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatch
                                      const btDispatcherInfo& info) {
   auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (!(IsTrigger(EntryOf(*o0)) || IsTrigger(EntryOf(*o1))) || !EntryOf(*o0) || !EntryOf(*o1) ||
+  bool trigger = IsTrigger(EntryOf(*o0)) || IsTrigger(EntryOf(*o1));
+  if (!trigger && pair.m_algorithm && dispatcher.needsCollision(o0, o1) &&
+      static_cast<OverlapDispatcher&>(dispatcher).BoundsApart(pair)) {
+    static_cast<OverlapDispatcher&>(dispatcher).ClearContacts(*pair.m_algorithm);
+    return;
+  }
+  if (!trigger || !EntryOf(*o0) || !EntryOf(*o1) ||
       HasClosedForm(*o0->getCollisionShape(), *o1->getCollisionShape())) {
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
     return;
   }
   if (dispatcher.needsCollision(o0, o1))
     static_cast<OverlapDispatcher&>(dispatcher).TestOverlap(*o0, *o1);
+}
+
+float ContactReach(const btCollisionShape& shape, bool relative) {
+  if (!relative) return gContactBreakingThreshold;
+  float reach = shape.getContactBreakingThreshold(gContactBreakingThreshold);
+  if (shape.isCompound()) {
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+      reach = std::max(
+          reach, compound.getChildShape(i)->getContactBreakingThreshold(gContactBreakingThreshold));
+  }
+  return reach;
+}
+
+// Whether the pair's bounds are further apart than any contact of theirs reaches, so
+// the shapes cannot touch nor keep a contact.
+bool OverlapDispatcher::BoundsApart(const btBroadphasePair& pair) const {
+  const btBroadphaseProxy& p0 = *pair.m_pProxy0;
+  const btBroadphaseProxy& p1 = *pair.m_pProxy1;
+  const Entry* e0 = EntryOf(*static_cast<const btCollisionObject*>(p0.m_clientObject));
+  const Entry* e1 = EntryOf(*static_cast<const btCollisionObject*>(p1.m_clientObject));
+  if (!e0 || !e1) return false;
+  float reach = std::min(e0->contactReach, e1->contactReach);
+  for (int axis = 0; axis < 3; ++axis) {
+    if (p0.m_aabbMin[axis] > p1.m_aabbMax[axis] + reach ||
+        p1.m_aabbMin[axis] > p0.m_aabbMax[axis] + reach)
+      return true;
+  }
+  return false;
+}
+
+void OverlapDispatcher::ClearContacts(btCollisionAlgorithm& algorithm) {
+  manifolds_.resize(0);
+  algorithm.getAllContactManifolds(manifolds_);
+  for (int i = 0; i < manifolds_.size(); ++i) {
+    if (manifolds_[i]->getNumContacts() > 0) manifolds_[i]->clearManifold();
+  }
 }
 
 void OverlapDispatcher::TestOverlap(const btCollisionObject& o0, const btCollisionObject& o1) {

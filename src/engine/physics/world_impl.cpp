@@ -45,8 +45,8 @@ void Impl::Recreate() {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                     solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                           config_.get());
   world_->setGravity(ToBt(gravity_));
   // Bounds of sleeping objects stay put; a static moved by code updates its own.
   world_->setForceUpdateAllAabbs(false);
@@ -168,6 +168,16 @@ Entry* Impl::EntryOf(const Collider& collider) {
 }
 
 // ---- step --------------------------------------------------------------------
+
+void DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* object = m_collisionObjects[i];
+    if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+    // An object that meets nothing (a body with collisions off) needs no bounds.
+    if (object->getBroadphaseHandle()->m_collisionFilterMask == 0) continue;
+    updateSingleAabb(object);
+  }
+}
 
 void Impl::Flush() {
   if (!dirty_.empty()) {

@@ -100,6 +100,7 @@ struct Entry {
   Vector3 lastPosition;
   Quaternion lastRotation;
   Vector3 lastScale{1, 1, 1};
+  float contactReach = 0;  // ContactReach of the shape
   int depth = 0;
   bool wasActive = true;
   // The character (an object with a RagdollRoot) the object is part of, if any, and
@@ -159,7 +160,8 @@ bool SameCharacterApart(const Entry& a, const Entry& b);
 // The dispatcher that tests trigger pairs for overlap alone: no contact points and no
 // penetration depth. Pairs with a closed form in Bullet (sphere-sphere, box-box,
 // capsule-capsule) keep Bullet's own test and manifold. Overlaps found during a
-// dispatch are in `touching`, unsorted.
+// dispatch are in `touching`, unsorted. A solid pair whose bounds lie further apart
+// than its contacts reach skips the shape test, and its old contact points go.
 class OverlapDispatcher : public btCollisionDispatcher {
  public:
   explicit OverlapDispatcher(btCollisionConfiguration* config);
@@ -168,9 +170,22 @@ class OverlapDispatcher : public btCollisionDispatcher {
   std::vector<PairKey> touching;
 
  private:
+  bool BoundsApart(const btBroadphasePair& pair) const;
+  void ClearContacts(btCollisionAlgorithm& algorithm);
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                            const btDispatcherInfo& info);
   void TestOverlap(const btCollisionObject& o0, const btCollisionObject& o1);
+  btManifoldArray manifolds_;
+};
+// The largest distance at which Bullet keeps a contact of the shape (or of one of its
+// children) with another.
+float ContactReach(const btCollisionShape& shape, bool relative);
+
+// The Bullet world, where an object that meets nothing keeps its bounds un-updated.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
 };
 
 class Impl {
@@ -254,7 +269,7 @@ class Impl {
   std::unique_ptr<OverlapDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<DynamicsWorld> world_;
 
   std::vector<std::unique_ptr<Record>> records_;
   std::unordered_map<GameObject*, Record*> byObject_;

@@ -34,6 +34,8 @@ void RagdollEnable::EnableRagdoll() {
     body->SetDetectCollisions(true);
     body->SetUseGravity(true);
   }
+  for (engine::Joint* joint : Joints)
+    joint->SetSuspended(false);
   if (characterController) characterController->SetEnabled(false);
 }
 
@@ -43,6 +45,9 @@ void RagdollEnable::EnableAnimator() {
     body->SetDetectCollisions(false);
     body->SetUseGravity(false);
   }
+  // The animation poses the bones: nothing for the joints to hold.
+  for (engine::Joint* joint : Joints)
+    joint->SetSuspended(true);
   if (characterController) characterController->SetEnabled(true);
 }
 

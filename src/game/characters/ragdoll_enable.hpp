@@ -1,6 +1,7 @@
 #pragma once
 // Switches a character between its animation and a physics ragdoll by gravity and
-// collisions of the bodies under RagdollRoot (their kinematic flag is left alone).
+// collisions of the bodies under RagdollRoot (their kinematic flag is left alone);
+// the joints there are suspended while the animation poses the bones.
 #include <vector>
 
 #include "engine/core/component.hpp"
