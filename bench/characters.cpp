@@ -11,11 +11,14 @@
 //   p50_us, p99_us, max_us  percentiles of the single frames' wall time, over every
 //                 frame of every match
 //   physics_p50_us, physics_p99_us  the same for the physics part of a frame
-// Start-up (the generated art, the loading scene) is not timed.
+// Start-up (the generated art, the loading scene) is not timed. Each match has its own
+// seed (1, 2, ...); MATCHES=N plays N of them instead of 5, which evens out how much
+// tumbling the seeds happen to bring when two builds are compared.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -171,8 +174,19 @@ void BM_LargestMatchWithTheHunter(benchmark::State& state) {
   state.counters["physics_p50_us"] = Percentile(physicsUs, 0.5);
   state.counters["physics_p99_us"] = Percentile(physicsUs, 0.99);
 }
-BENCHMARK(BM_LargestMatchWithTheHunter)->Iterations(5)->Unit(benchmark::kMillisecond);
+int Matches() {
+  const char* text = std::getenv("MATCHES");
+  int n = text ? std::atoi(text) : 0;
+  return n > 0 ? n : 5;
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("BM_LargestMatchWithTheHunter", BM_LargestMatchWithTheHunter)
+      ->Iterations(Matches())
+      ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}
