@@ -53,9 +53,10 @@ constexpr Vector2 kJoystickPosition{0, 360};
 // down, stays below the player in portrait and in landscape.
 constexpr float kJoystickAreaTop = 0.34f;
 // The line with the level and the opponents left, along the top left during a match:
-// clear of the billboard in portrait (below it) and in landscape (beside it).
+// clear of the billboard in portrait (below it) and in landscape (beside it), and right
+// of the pause button, level with its middle.
 constexpr Vector2 kTopLeft{0, 1};
-constexpr Vector2 kMatchLinePosition{40 + 400, -52};
+constexpr Vector2 kMatchLinePosition{190 + 400, -100};
 constexpr Vector2 kMatchLineSize{800, 70};
 constexpr float kMatchLineFont = 42;
 // The level-failed panel sits low, centred in portrait and to the right of the middle in

@@ -20,6 +20,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/window/window_events.hpp"
 #include "game/ads/admob_controller.hpp"
+#include "game/characters/player_collision.hpp"
 #include "game/flow/pause_menu.hpp"
 #include "game/flow/tap_buttons.hpp"
 #include "game/match/game_play_controller.hpp"
@@ -204,6 +205,36 @@ TEST_F(PauseRun, ThePanelsButtonsResumeAndQuitToTheMenuOfTheSameLevel) {
                                        "ButtonQuit"};
   EXPECT_EQ(Presses(), expected);
   EXPECT_FALSE(e().quitRequested());
+}
+
+TEST_F(PauseRun, ThePauseButtonGoesWithTheMatchsEndAndEscapeStillOpensThePanel) {
+  // The match ends through the game's own rules: the last opponent's death, or the
+  // player's fall off the floor into the kill volume.
+  for (const char* end : {"won", "fell"}) {
+    SCOPED_TRACE(end);
+    Start();
+    Play();
+    ASSERT_TRUE(Pause().ButtonPause->activeSelf());
+    ASSERT_NE(game::PlayerCollision::instance, nullptr);
+    if (std::string(end) == "won") {
+      Controller().AmountEnemy = 1;
+      Controller().CheckWin();
+    } else {
+      e().FindWithTag("Player")->transform().SetPosition({40, 0, 40});
+      for (int i = 0; i < 60 * 5 && !game::PlayerCollision::instance->isDead; ++i)
+        Run(kFrame);
+      ASSERT_TRUE(game::PlayerCollision::instance->isDead);
+    }
+    Run(0.2);
+    EXPECT_FALSE(Pause().ButtonPause->activeSelf());
+    Press(Key::Escape);
+    EXPECT_TRUE(Pause().isOpen());
+    Press(Key::Escape);
+    EXPECT_FALSE(Pause().ButtonPause->activeSelf()) << "closing brings no button back";
+    engine::Trace::SetListener(nullptr);
+    session.reset();
+    fs::remove_all(dir);
+  }
 }
 
 TEST_F(PauseRun, QuitOnTheMenuLeavesTheGame) {

@@ -144,12 +144,17 @@ TEST_F(PlayingView, FloorBillboardAndPlayerInViewAndClearOfTheJoystick) {
       EXPECT_GT(feet.x, 0);
       EXPECT_LT(feet.x, screen.width);
       // The line with the level and the opponents left reads over the sky, off the
-      // billboard and the floor.
+      // billboard, the floor and the pause button.
       const int left = Controller().AmountEnemy;
       ASSERT_GT(left, 0);
       Rect line = LabelRect(game::MatchStatusLine::LineFor(game::ManagerData::Level(), left));
       EXPECT_FALSE(Overlap(line, ScreenBox(BillboardCorners()))) << Describe(line);
       EXPECT_FALSE(Overlap(line, ScreenBox(FloorCorners()))) << Describe(line);
+      engine::GameObject* pause = engine().Find("ButtonPause");
+      ASSERT_NE(pause, nullptr);
+      ASSERT_TRUE(pause->activeInHierarchy());
+      Rect button = pause->GetComponent<engine::ui::RectTransform>()->worldRect();
+      EXPECT_FALSE(Overlap(line, button)) << Describe(line) << " and " << Describe(button);
       EXPECT_LE(line.y + line.height, screen.height);
     }
   }

@@ -52,9 +52,12 @@ bool PauseMenu::InMatch() const {
   return controller && controller->isStart;
 }
 
+// The button goes with the match's end: the end panels have their own buttons, and the
+// coin counter sits under it. Esc still opens the panel.
 void PauseMenu::ShowPauseButton() {
   if (!ButtonPause) return;
-  const bool shown = InMatch() && !isOpen_;
+  const GamePlayController* controller = GamePlayController::instance;
+  const bool shown = controller && controller->MatchPlaying() && !isOpen_;
   if (ButtonPause->activeSelf() != shown) ButtonPause->SetActive(shown);
 }
 

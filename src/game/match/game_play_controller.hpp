@@ -93,6 +93,8 @@ class GamePlayController : public engine::Component,
   void ClearListTarget();
 
   // The end of a match.
+  // A match is under way: started, not won, and the player not dead.
+  bool MatchPlaying() const;
   void CheckWin();
   engine::Routine WaitShowLevelCompletePanel();
   void ShowLevelCompletePanel();

@@ -24,6 +24,11 @@ void ShowPanel(engine::GameObject* panel, const char* name) {
 
 }  // namespace
 
+bool GamePlayController::MatchPlaying() const {
+  const bool playerDead = PlayerCollision::instance && PlayerCollision::instance->isDead;
+  return isStart && !isWon && !playerDead;
+}
+
 void GamePlayController::CheckWin() {
   bool playerDead = PlayerCollision::instance && PlayerCollision::instance->isDead;
   if (isWon || playerDead) return;

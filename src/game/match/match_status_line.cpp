@@ -3,7 +3,6 @@
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/text.hpp"
-#include "game/characters/player_collision.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/state/manager_data.hpp"
 
@@ -24,9 +23,7 @@ void MatchStatusLine::Start() {
 void MatchStatusLine::Update() {
   if (!label) return;
   const GamePlayController* controller = GamePlayController::instance;
-  const PlayerCollision* player = PlayerCollision::instance;
-  bool playing =
-      controller && controller->isStart && !controller->isWon && !(player && player->isDead);
+  bool playing = controller && controller->MatchPlaying();
   Show(playing);
   if (!playing) return;
   int level = ManagerData::Level(), left = controller->AmountEnemy;
