@@ -124,5 +124,29 @@ TEST_F(Spin, AnAdNotReadyPaysNothingAndLeavesTheWheelSpent) {
   EXPECT_FLOAT_EQ(ManagerData::TotalCash(), 90) << "the panel's other way out still pays";
 }
 
+TEST_F(Spin, TheWheelAndTheClaimPayOneOfThemOnly) {
+  const struct {
+    const char* first;
+    float paid;
+  } cases[] = {{"spin", 360}, {"claim", 90}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    StartAds({});
+    ManagerData::RemoveAds(1);
+    OpenPanel();
+    spin->Zvalue = 0;
+    engine.RunFrame(kFrame);
+    const bool spinFirst = std::string(c.first) == "spin";
+    if (spinFirst) spin->GetCashReward();
+    complete->GetCashReward(90);
+    if (!spinFirst) spin->GetCashReward();
+    Run(0.5);
+    EXPECT_FLOAT_EQ(ManagerData::TotalCash(), c.paid);
+    Run(1.1);
+    EXPECT_TRUE(Loaded());
+    Reset();
+  }
+}
+
 }  // namespace
 }  // namespace rewards_test

@@ -15,6 +15,7 @@
 #include "game/rewards/next_level.hpp"
 #include "game/rewards/number_text.hpp"
 #include "game/rewards/reward_normal.hpp"
+#include "game/rewards/spin_controller.hpp"
 #include "game/services/analytics_controller.hpp"
 #include "game/state/manager_data.hpp"
 
@@ -106,6 +107,10 @@ void LevelComplete::ShowEarned() {
 void LevelComplete::GetCashReward(float amountCash) {
   if (isClickOneTime) return;
   isClickOneTime = true;
+  // One reward per level: the wheel beside the claim stops and takes no spin.
+  if (auto* wheel =
+          rewardNormal ? dynamic_cast<SpinController*>(rewardNormal->spinController) : nullptr)
+    wheel->isClickOneTime = true;
   Play(&SoundManager::sfxClick);
   CashEffect::Pay(StartPos, parentCash, amountCash, totalCash);
   if (auto* analytics = AnalyticsController::instance) {

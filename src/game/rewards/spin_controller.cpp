@@ -5,6 +5,7 @@
 #include "engine/ui/text.hpp"
 #include "game/flow/sound_manager.hpp"
 #include "game/rewards/cash_effect.hpp"
+#include "game/rewards/level_complete.hpp"
 #include "game/rewards/next_level.hpp"
 #include "game/rewards/number_text.hpp"
 
@@ -45,6 +46,9 @@ void SpinController::WatchVideoGetReward() {
 }
 
 void SpinController::DoActionGetCashReward() {
+  // One reward per level: the panel's claim pays nothing after the wheel has paid.
+  if (auto* complete = gameObject().GetComponentInParent<LevelComplete>())
+    complete->isClickOneTime = true;
   CashEffect::Pay(StartPos, parentCash, reward, totalCash);
   StartCoroutine(waitReward());
 }
