@@ -22,16 +22,18 @@ void ShowPanel(engine::GameObject* panel, const char* name) {
   engine::Trace::Emit("panel", engine::json::Value::Object({{"name", name}, {"shown", true}}));
 }
 
+bool PlayerDead() {
+  return PlayerCollision::instance && PlayerCollision::instance->isDead;
+}
+
 }  // namespace
 
 bool GamePlayController::MatchPlaying() const {
-  const bool playerDead = PlayerCollision::instance && PlayerCollision::instance->isDead;
-  return isStart && !isWon && !playerDead;
+  return isStart && !isWon && !PlayerDead();
 }
 
 void GamePlayController::CheckWin() {
-  bool playerDead = PlayerCollision::instance && PlayerCollision::instance->isDead;
-  if (isWon || playerDead) return;
+  if (isWon || PlayerDead()) return;
   if (--AmountEnemy > 0) return;
   isWon = true;
   int level = ManagerData::Level();
