@@ -23,6 +23,8 @@ class GlWindowSession : public ::testing::Test {
  protected:
   static constexpr int kW = 540, kH = 960;
   static constexpr double kFrame = 1.0 / 60.0;
+  // The window's size; a test that wants another sets it before SetUp.
+  int windowWidth = kW, windowHeight = kH;
 
   // Opens the window; the test then starts its session with the options it needs.
   void SetUp() override {
@@ -32,8 +34,8 @@ class GlWindowSession : public ::testing::Test {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("tilefall test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW,
-                              kH, SDL_WINDOW_OPENGL);
+    window = SDL_CreateWindow("tilefall test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              windowWidth, windowHeight, SDL_WINDOW_OPENGL);
     ASSERT_NE(window, nullptr) << SDL_GetError();
     context = SDL_GL_CreateContext(window);
     ASSERT_NE(context, nullptr) << SDL_GetError();
@@ -70,7 +72,7 @@ class GlWindowSession : public ::testing::Test {
     session->engine().RunFrame(kFrame);
     renderer->Present();
     engine::Image image = renderer->ReadPixels();
-    ASSERT_EQ(image.width, kW);
+    ASSERT_EQ(image.width, windowWidth);
     std::set<uint32_t> colours;
     for (size_t i = 0; i + 3 < image.rgba.size(); i += 4 * 7) {
       colours.insert(image.rgba[i] << 16 | image.rgba[i + 1] << 8 | image.rgba[i + 2]);
