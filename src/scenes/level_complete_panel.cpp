@@ -8,6 +8,7 @@
 #include "engine/render/renderer.hpp"
 #include "game/rewards/level_complete.hpp"
 #include "game/rewards/level_name.hpp"
+#include "game/rewards/number_text.hpp"
 #include "game/rewards/reward_normal.hpp"
 #include "game/rewards/spin_controller.hpp"
 #include "game/rewards/total_cash.hpp"
@@ -56,7 +57,7 @@ constexpr float kZoneFont = 46;
 constexpr Vector2 kZoneLabelSize{140, 60};
 constexpr Color kZoneColors[] = {Color::FromBytes(80, 170, 255), Color::FromBytes(90, 210, 120),
                                  Color::FromBytes(255, 170, 50), Color::FromBytes(240, 80, 130)};
-constexpr Vector2 kHubSize{170, 110};
+constexpr Vector2 kHubSize{250, 110};
 constexpr Color kHubColor = Color::FromBytes(255, 90, 90);
 constexpr Vector2 kVideoPosition{0, -90};
 constexpr Vector2 kVideoSize{560, 170};
@@ -136,7 +137,8 @@ game::SpinController& BuildWheel(engine::Engine& e, const GameAssets& assets,
   spin.arrow = &arrow;
   spin.maxValue = kNeedleStart;
   auto& hub = TextButton(e, wheel, assets.art.panel, "ButtonSpin", "SPIN",
-                         WheelPivot() + Vector2{0, kHubSize.y * 0.5f}, kHubSize, kHubColor);
+                         WheelPivot() + Vector2{0, kHubSize.y * 0.5f}, kHubSize, kHubColor,
+                         Icon(assets, "Video"));
   spin.ButtonSpin = hub.GetComponent<RectTransform>();
   hub.onClick.AddListener([&spin] { spin.GetCashReward(); });
   normal.Spin = &hub;
@@ -149,8 +151,11 @@ game::SpinController& BuildNormalArea(engine::Engine& e, const GameAssets& asset
   engine::Transform& area = Area(e, panel, "RewardNormalPanel", kCentre, kAreaPosition, kAreaSize);
   auto& normal = area.gameObject().AddComponent<game::RewardNormal>();
   game::SpinController& spin = BuildWheel(e, assets, area, normal);
-  auto& video = TextButton(e, area, assets.art.panel, "ButtonSpinVideo", "0", kVideoPosition,
-                           kVideoSize, kVideoColor, Icon(assets, "Video"));
+  // The amount of the zone the needle starts in, so the first frame shows no "0".
+  const game::SpinZone* start = game::SpinController::ZoneOf(kNeedleStart);
+  auto& video = TextButton(e, area, assets.art.panel, "ButtonSpinVideo",
+                           game::NumberText(start ? start->amount : 0), kVideoPosition, kVideoSize,
+                           kVideoColor, Icon(assets, "Video"));
   spin.textRewardCash = video.GetComponentInChildren<engine::ui::Text>();
   video.onClick.AddListener([&spin] { spin.GetCashReward(); });
   normal.WatchVideo = &video;

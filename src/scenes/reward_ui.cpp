@@ -13,6 +13,15 @@ namespace {
 constexpr float kOutlineShare = 0.08f;
 constexpr float kButtonFontShare = 0.42f;  // of the button's height
 constexpr float kIconShare = 0.62f;
+constexpr float kIconMarginShare = 0.25f;  // of the button's height, left of the icon and the text
+
+// Shrinks the label's font until its text fits the label's width.
+void FitWidth(engine::ui::Text& label, float width) {
+  float wide = label.preferredSize().x;
+  if (wide <= width || wide <= 0) return;
+  label.fontSize *= width / wide;
+  label.outlineWidth = label.fontSize * kOutlineShare;
+}
 
 }  // namespace
 
@@ -54,11 +63,16 @@ engine::ui::Button& TextButton(engine::Engine& e, engine::Transform& parent, eng
     Label(e, image.transform(), "Text", text, kCentre, {}, size, font);
     return button;
   }
+  // The icon at the left edge, the text centred in the room right of it.
   float side = size.y * kIconShare;
-  Picture(e, image.transform(), "Icon", icon, {0, 0.5f}, {side, 0}, {side, side}).raycastTarget =
-      false;
-  Label(e, image.transform(), "Text", text, kCentre, {side * 0.5f, 0}, {size.x - side, size.y},
-        font);
+  float margin = size.y * kIconMarginShare;
+  Picture(e, image.transform(), "Icon", icon, {0, 0.5f}, {margin + side * 0.5f, 0}, {side, side})
+      .raycastTarget = false;
+  float textLeft = margin + side + margin * 0.5f;
+  float textWidth = size.x - textLeft - margin;
+  auto& label = Label(e, image.transform(), "Text", text, {0, 0.5f},
+                      {textLeft + textWidth * 0.5f, 0}, {textWidth, size.y}, font);
+  FitWidth(label, textWidth);
   return button;
 }
 
