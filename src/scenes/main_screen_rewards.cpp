@@ -36,9 +36,10 @@ constexpr float kSegmentGap = 20;
 constexpr Color kSegmentDone = Color::FromBytes(90, 210, 120);
 constexpr Color kSegmentCurrent = Color::FromBytes(255, 196, 40);
 constexpr Color kSegmentAhead = Color::FromBytes(120, 115, 150);
-constexpr Vector2 kFailedNamePosition{0, -265};
-constexpr Vector2 kFailedNameSize{600, 80};
-constexpr float kFailedNameFont = 56;
+// Between the title and the button of the level-failed panel.
+constexpr Vector2 kFailedNamePosition{0, -214};
+constexpr Vector2 kFailedNameSize{600, 70};
+constexpr float kFailedNameFont = 52;
 constexpr Color kFailedNameColor = Color::FromBytes(255, 226, 120);
 constexpr Vector2 kCashPicture{90, 90};
 
