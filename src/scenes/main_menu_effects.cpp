@@ -27,8 +27,8 @@ using engine::ui::RectTransform;
 
 // ---- scene values (reference units of the 1080 x 1920 canvas) ------------------
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0, 1};
-constexpr Vector2 kPraiseLine{0, 420};  // above the characters, below the billboard
+// Below the floor: the emojis rise from the characters above it.
+constexpr Vector2 kPraiseLine{0, -280};
 constexpr Vector2 kPraiseSize{780, 230};
 constexpr Vector2 kEmojiSize{150, 150};
 constexpr Vector2 kPopupSize{700, 130};
@@ -37,9 +37,12 @@ constexpr float kPanelBorder = art::kPanelBorder;
 constexpr float kPopupFontSize = 70;
 constexpr Color kPopupColor = Color::FromBytes(255, 226, 70);
 constexpr Color kOutline = Color::FromBytes(40, 30, 80);
-constexpr Vector2 kFpsPosition{150, -60};
-constexpr Vector2 kFpsSize{260, 70};
-constexpr float kFpsFontSize = 44;
+// Along the top edge in the middle: clear of the pause button, the match line, the gear,
+// the cash counters and the title.
+constexpr Vector2 kTop{0.5f, 1};
+constexpr Vector2 kFpsPosition{0, -28};
+constexpr Vector2 kFpsSize{260, 50};
+constexpr float kFpsFontSize = 38;
 constexpr Color kFpsColor = Color::FromBytes(120, 255, 140);
 constexpr Color kPanelDim = Color::FromBytes(10, 10, 30);
 constexpr float kPanelDimOpacity = 0.55f;  // the dim behind an end panel, faded in
@@ -102,7 +105,7 @@ engine::Prefab EmojiTemplate() {
 }
 
 void BuildFrameRate(engine::Engine& e, engine::Transform& canvas) {
-  RectTransform& rect = UiRect(e, "TestFPS", canvas, kTopLeft, kFpsPosition, kFpsSize);
+  RectTransform& rect = UiRect(e, "TestFPS", canvas, kTop, kFpsPosition, kFpsSize);
   auto& fps = rect.gameObject().AddComponent<game::TestFPS>();
   fps.FpsText = &OutlinedText(rect.gameObject(), "", kFpsFontSize, kFpsColor);
   EffectsOverlay* overlay = EffectsOverlay::instance;
@@ -136,12 +139,13 @@ void AddPanelFades(engine::Engine& e, GameObject* panel, float dimOpacity) {
 
 void BuildEffectsUi(engine::Engine& e, const GameAssets& assets, engine::Transform& canvas,
                     game::GamePlayController& controller) {
-  BuildPraise(e, assets, canvas);
+  // The emojis under the praise word, which stays readable over them.
   RectTransform& emojis = UiFill(e, "EmojiEffect", canvas);
   auto& emoji = emojis.gameObject().AddComponent<game::EmojiEffect>();
   emoji.PrefabEmoji = EmojiTemplate();
   for (const auto& [name, sprite] : assets.art.emoji)
     emoji.ListEmoji.push_back(sprite);
+  BuildPraise(e, assets, canvas);
   RectTransform& popups = UiFill(e, "PopupEffect", canvas);
   popups.gameObject().AddComponent<game::PopupEffect>().popupEffect =
       PopupTemplate(assets.art.panel);
