@@ -1,9 +1,13 @@
 // The pause panel of "MainMenu": a dim screen that takes every tap, a panel with resume,
 // the three setting toggles, quit and the controls, and a small pause button in the top
 // left corner while a match plays.
+#include <vector>
+
 #include "engine/core/log.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "game/flow/pause_menu.hpp"
 #include "game/flow/submit_button.hpp"
 #include "scenes/controls_help.hpp"
@@ -37,6 +41,8 @@ constexpr Vector2 kResumePosition{0, 215};
 constexpr Vector2 kQuitPosition{0, -135};
 constexpr float kTogglesY = 40;
 constexpr float kToggleStep = 210;
+// The toggles' row with its gaps: the panel closes up by this much without them.
+constexpr float kTogglesRow = 170;
 constexpr Vector2 kHelpPosition{0, -345};
 constexpr Vector2 kHelpSize{860, 200};
 constexpr float kHelpFont = 42;
@@ -44,6 +50,41 @@ constexpr Vector2 kPauseButtonPosition{100, -100};
 constexpr Vector2 kPauseButtonSize{120, 120};
 constexpr Vector2 kPauseBarSize{22, 64};
 constexpr float kPauseBarGap = 18;
+
+// Closes up the panel when it shows without its toggles (opened from the menu): the rows
+// above them move down, the rows below move up and the panel loses the row's height.
+class PauseRows : public engine::Component {
+ public:
+  struct Row {
+    engine::ui::RectTransform* rect;
+    float side;  // +1 above the toggles, -1 below
+  };
+  engine::GameObject* toggles = nullptr;
+  engine::ui::RectTransform* panel = nullptr;
+  std::vector<Row> rows;
+
+  void Awake() override { runWhileFrozen = true; }
+  void OnEnable() override { Fit(); }
+  void Update() override { Fit(); }
+
+ private:
+  void Fit() {
+    const bool shown = toggles && toggles->activeSelf();
+    if (fitted_ && shown == withToggles_) return;
+    const float shift = shown ? 0 : kTogglesRow * 0.5f;
+    if (panel) panel->SetSize({kPanelSize.x, kPanelSize.y - 2 * shift});
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (i >= homes_.size()) homes_.push_back(rows[i].rect->anchoredPosition());
+      rows[i].rect->SetAnchoredPosition(homes_[i] - Vector2{0, rows[i].side * shift});
+    }
+    fitted_ = true;
+    withToggles_ = shown;
+  }
+
+  std::vector<Vector2> homes_;  // the rows' places with the toggles
+  bool fitted_ = false;
+  bool withToggles_ = true;
+};
 
 engine::ui::Button& PanelButton(engine::Engine& e, const GameAssets& assets,
                                 engine::Transform& parent, const char* name, const char* text,
@@ -114,7 +155,14 @@ void BuildPauseMenu(engine::Engine& e, const GameAssets& assets) {
       PanelButton(e, assets, panel.transform(), "ButtonQuit", game::PauseMenu::kQuitMatch,
                   kQuitPosition, kQuitColor, &menu.QuitLabel);
   quit.onClick.AddListener([&menu] { menu.Quit(); });
-  BuildControlsHelp(e, panel.transform(), kCentre, kHelpPosition, kHelpSize, kHelpFont);
+  engine::ui::Text& help =
+      BuildControlsHelp(e, panel.transform(), kCentre, kHelpPosition, kHelpSize, kHelpFont);
+  auto& rows = screen.gameObject().AddComponent<PauseRows>();
+  rows.toggles = &settings.gameObject();
+  rows.panel = panel.GetComponent<engine::ui::RectTransform>();
+  rows.rows = {{resume.GetComponent<engine::ui::RectTransform>(), 1},
+               {quit.GetComponent<engine::ui::RectTransform>(), -1},
+               {help.GetComponent<engine::ui::RectTransform>(), -1}};
   screen.gameObject().SetActive(false);
   menu.PausePanel = &screen.gameObject();
 }
