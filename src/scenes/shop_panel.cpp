@@ -331,9 +331,10 @@ void BuildShop(engine::Engine& e, const GameAssets& assets, game::GamePlayContro
   auto& sheet = flow_ui::Picture(e, panel.transform(), "Sheet", assets.art.panel, kBottom,
                                  kSheetPosition, kSheetSize, kSheetColor);
   sheet.type = engine::ui::ImageType::Sliced;
-  BuildActions(e, assets, sheet.transform(), shop);
   for (size_t k = 0; k < assets.shop.tabs.size(); ++k)
     BuildTab(e, assets, sheet.transform(), shop, assets.shop.tabs[k], static_cast<int>(k));
+  // After the cells: the buttons, and a popup floating up from one, draw over them.
+  BuildActions(e, assets, sheet.transform(), shop);
   BuildTopBar(e, assets, panel.transform(), shop);
   shop.LightShop = &BuildLight(e, assets, controller);
   panel.gameObject().SetActive(false);

@@ -4,6 +4,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/tween/tweens.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
@@ -32,6 +33,28 @@ RectTransform* PopupEffect::PopupUnder(RectTransform& parent) {
   return popup;
 }
 
+// The shift, in the popup's own units, that keeps it on its canvas from where it starts to
+// the top of its rise; none when it fits or has no canvas.
+engine::Vector2 PopupEffect::IntoScreen(const RectTransform& popup) {
+  engine::ui::Canvas* canvas = popup.canvas();
+  auto* screenRect = canvas ? canvas->GetComponent<RectTransform>() : nullptr;
+  const engine::Vector2 size = popup.size();
+  if (!screenRect || size.x <= 0 || size.y <= 0) return {};
+  const engine::ui::Rect screen = screenRect->worldRect();
+  const engine::ui::Rect at = popup.worldRect();
+  const engine::Vector2 perUnit{at.width / size.x, at.height / size.y};
+  auto shift = [](float low, float high, float screenLow, float screenHigh) {
+    if (high - low > screenHigh - screenLow) return 0.0f;
+    if (low < screenLow) return screenLow - low;
+    if (high > screenHigh) return screenHigh - high;
+    return 0.0f;
+  };
+  const float riseTop = at.y + at.height + kRise.y * perUnit.y;
+  const float dx = shift(at.x, at.x + at.width, screen.x, screen.x + screen.width);
+  const float dy = shift(at.y, riseTop, screen.y, screen.y + screen.height);
+  return {dx / perUnit.x, dy / perUnit.y};
+}
+
 void PopupEffect::ShowPopup(RectTransform& parent, const std::string& txtPopup) {
   // The popup dies with a parent that goes; then the slot is free again.
   if (isShowing && spawnPopup_) return;
@@ -43,10 +66,12 @@ void PopupEffect::ShowPopup(RectTransform& parent, const std::string& txtPopup) 
   }
   popup->SetPosition(parent.position());
   popup->SetAnchoredPosition({0, 0});
+  const engine::Vector2 inside = IntoScreen(*popup);
+  popup->SetAnchoredPosition(inside);
   popup->gameObject().SetActive(true);
   engine::Trace::Emit("popup", engine::json::Value::Object({{"text", txtPopup}}));
   auto self = ref<PopupEffect>();
-  engine::tween::MoveAnchored(*popup, kRise, kRiseSeconds).OnComplete([self] {
+  engine::tween::MoveAnchored(*popup, inside + kRise, kRiseSeconds).OnComplete([self] {
     PopupEffect* effect = self.Get();
     if (!effect) return;
     if (RectTransform* shown = effect->spawnPopup_.Get()) shown->gameObject().SetActive(false);

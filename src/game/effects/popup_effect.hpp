@@ -1,7 +1,7 @@
 #pragma once
-// A short text ("ADS NOT READY") that floats up from a UI element and vanishes. One
-// popup object, made from the template on first use and reused; a request while it
-// floats is dropped.
+// A short text ("ADS NOT READY") that floats up from a UI element and vanishes, shifted
+// as little as needed to stay on the screen. One popup object, made from the template on
+// first use and reused; a request while it floats is dropped.
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -33,6 +33,7 @@ class PopupEffect : public engine::Component, public engine::SharedInstance<Popu
 
  private:
   engine::ui::RectTransform* PopupUnder(engine::ui::RectTransform& parent);
+  static engine::Vector2 IntoScreen(const engine::ui::RectTransform& popup);
 
   engine::Ref<engine::ui::RectTransform> spawnPopup_;
 };
