@@ -93,12 +93,13 @@ engine::Image ButtonFace() {
   return canvas.ToImage();
 }
 
-// A bright ring with a soft halo, laid flat under the player's own character.
+// A bright ring with a dark rim on both sides, laid flat under the player's own
+// character: it shows on light and dark tiles alike, also in a tint like the tile's.
 engine::Image PlayerRing() {
   const int size = 128;
   Canvas canvas(size, size);
   View view = View::Square(size);
-  FillSoft(canvas, view, Ring(Circle({0, 0}, 0.76f), 0.2f), Solid({1, 1, 1, 0.35f}), 0.12f);
+  Fill(canvas, view, Ring(Circle({0, 0}, 0.76f), 0.17f), Solid({0.1f, 0.08f, 0.16f, 0.95f}));
   Fill(canvas, view, Ring(Circle({0, 0}, 0.76f), 0.09f), Solid(Color::white()));
   return canvas.ToImage();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "art/test_support.hpp"
 
@@ -192,6 +193,35 @@ TEST(UiSprites, ShapesTheUiExpects) {
       }
     }
   }
+}
+
+// The player's ring is tinted like the floor's blank tiles: a bright band with an opaque
+// dark rim inside and outside keeps it in sight on a tile of its own colour.
+TEST(UiSprites, PlayerRingHasADarkRimOnBothSides) {
+  const engine::Image& ring = SharedLibrary().ui.playerRing;
+  const int c = ring.width / 2;
+  std::vector<float> light;  // along the radius to the right of the centre
+  std::vector<float> alpha;
+  for (int x = c; x < ring.width; ++x) {
+    engine::Color p = ring.At(x, c);
+    light.push_back((p.r + p.g + p.b) / 3);
+    alpha.push_back(p.a);
+  }
+  size_t brightest = 0;
+  for (size_t i = 0; i < light.size(); ++i) {
+    if (alpha[i] > 0.9f && light[i] > light[brightest]) brightest = i;
+  }
+  ASSERT_GT(light[brightest], 0.9f) << "a white band, for the tint";
+  auto darkRun = [&](int step) {
+    int run = 0;
+    for (int i = static_cast<int>(brightest); i >= 0 && i < static_cast<int>(light.size());
+         i += step) {
+      if (alpha[i] > 0.8f && light[i] < 0.25f) ++run;
+    }
+    return run;
+  };
+  EXPECT_GE(darkRun(-1), 2) << "dark rim inside the band";
+  EXPECT_GE(darkRun(+1), 2) << "dark rim outside the band";
 }
 
 }  // namespace
