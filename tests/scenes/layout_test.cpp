@@ -20,6 +20,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "game/characters/camera_follow.hpp"
 #include "game/effects/emoji_effect.hpp"
 #include "game/effects/popup_effect.hpp"
 #include "game/effects/praise_effect.hpp"
@@ -331,7 +332,14 @@ TEST_P(SceneLayout, VideoButtonShowsItsAmountFromThePanelsFirstFrame) {
 // The praise word reads over the emojis: drawn after them, and clear of an emoji's rise.
 TEST_P(SceneLayout, PraiseClearOfTheEmojis) {
   Start(1);
-  Run(4);
+  // The playing view, the camera following the player.
+  auto following = [] {
+    return game::CameraFollow::instance && game::CameraFollow::instance->isCameraStart;
+  };
+  for (int i = 0; i < 600 && !following(); ++i)
+    Run(kFrame);
+  ASSERT_TRUE(following());
+  Run(1);
   ASSERT_TRUE(game::PraiseEffect::instance && game::EmojiEffect::instance);
   game::PraiseEffect::instance->PraiseEffectShow(game::PraiseEffect::TextType::Perfect);
   GameObject* emoji = game::EmojiEffect::instance->SpawnEmoji();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "game/characters/camera_follow.hpp"
 #include "game/effects/emoji_effect.hpp"
 #include "game/effects/praise_effect.hpp"
 #include "game/flow/pause_menu.hpp"
@@ -50,36 +51,41 @@ class ScenesWindow : public test_support::GlWindowSession,
 };
 
 TEST_P(ScenesWindow, LevelCompletePanelFromItsFirstFrame) {
-  Start(1);
-  Run(2.5);
+  Start(0.5);
+  Run(1.5);
   Controller().ShowLevelCompletePanel();
   RunUntilShown(*Controller().LevelComplete);
   Shot("level_complete_first_frame");
-  Run(1.5);
+  Run(1);
   Shot("level_complete_wheel");
 }
 
 TEST_P(ScenesWindow, EarnedSkinArea) {
-  Start(1);
-  Run(2.5);
+  Start(0.5);
+  Run(1.5);
   game::ManagerData::ProcessRewardValue(100);
   Controller().ShowLevelCompletePanel();
   RunUntilShown(*Controller().LevelComplete);
-  Run(1.5);
+  Run(1);
   Shot("level_complete_earned");
 }
 
 TEST_P(ScenesWindow, LevelFailedPanel) {
-  Start(1);
-  Run(2.5);
+  Start(0.5);
+  Run(1.5);
   Controller().ShowLevelFailed();
   Run(1.5);  // the panel's button pops in after a second
   Shot("level_failed");
 }
 
 TEST_P(ScenesWindow, PraiseWithAnEmoji) {
-  Start(1);
-  Run(4);
+  Start(0.5);
+  auto following = [] {
+    return game::CameraFollow::instance && game::CameraFollow::instance->isCameraStart;
+  };
+  for (int i = 0; i < 600 && !following(); ++i)
+    Run(kFrame);
+  Run(0.5);
   ASSERT_TRUE(game::PraiseEffect::instance && game::EmojiEffect::instance);
   game::PraiseEffect::instance->PraiseEffectShow(game::PraiseEffect::TextType::Perfect);
   game::EmojiEffect::instance->SpawnEmoji();
@@ -103,8 +109,8 @@ TEST_P(ScenesWindow, PausePanelFromTheMenuAndFromAMatch) {
 }
 
 TEST_P(ScenesWindow, FrameRateCounterBesideThePauseButton) {
-  Start(1, true);
-  Run(4.5);
+  Start(0.5, true);
+  Run(2.5);
   Shot("match_fps");
 }
 
