@@ -1,8 +1,8 @@
 // The panels and feedback of "MainMenu" in a real window (run under xvfb-run), in a
 // portrait and a landscape window: the level-complete panel as it opens and with the
 // wheel running, the earned-skin area, the level-failed panel, praise with an emoji, the
-// pause panel from the menu and from a match with the frame-rate counter, and "ADS NOT
-// READY" over the shop. Saves one PNG of each, named after the window's size.
+// frame-rate counter, the pause panel from a match and from the menu, and "ADS NOT READY"
+// over the shop. Saves one PNG of each, named after the window's size.
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -70,16 +70,10 @@ TEST_P(ScenesWindow, EarnedSkinArea) {
   Shot("level_complete_earned");
 }
 
-TEST_P(ScenesWindow, LevelFailedPanel) {
-  Start(0.5);
-  Run(1.5);
-  Controller().ShowLevelFailed();
-  Run(1.5);  // the panel's button pops in after a second
-  Shot("level_failed");
-}
-
-TEST_P(ScenesWindow, PraiseWithAnEmoji) {
-  Start(0.5);
+// One match: praise with an emoji in the playing view, the frame-rate counter, the pause
+// panel over the match, then the level-failed panel.
+TEST_P(ScenesWindow, MatchFeedbackPausePanelAndLevelFailed) {
+  Start(0.5, true);
   auto following = [] {
     return game::CameraFollow::instance && game::CameraFollow::instance->isCameraStart;
   };
@@ -91,30 +85,21 @@ TEST_P(ScenesWindow, PraiseWithAnEmoji) {
   game::EmojiEffect::instance->SpawnEmoji();
   Run(0.3);
   Shot("praise_emoji");
-}
-
-TEST_P(ScenesWindow, PausePanelFromTheMenuAndFromAMatch) {
-  Start(-1);
   Run(1);
+  Shot("match_fps");
   ASSERT_TRUE(game::PauseMenu::instance);
   game::PauseMenu::instance->Open();
   Run(0.2);
-  Shot("pause_menu");
-  game::PauseMenu::instance->Close();
-  Tap("ButtonTapToPlay");
-  Run(2);
-  game::PauseMenu::instance->Open();
-  Run(0.2);
   Shot("pause_match");
+  game::PauseMenu::instance->Close();
+  Controller().ShowLevelFailed();
+  Run(1.5);  // the panel's button pops in after a second
+  Shot("level_failed");
 }
 
-TEST_P(ScenesWindow, FrameRateCounterBesideThePauseButton) {
-  Start(0.5, true);
-  Run(2.5);
-  Shot("match_fps");
-}
-
-TEST_P(ScenesWindow, AdsNotReadyOverTheShop) {
+// The menu with no ad to show: the pause panel without its toggles, then "ADS NOT READY"
+// from the shop's cash button near the screen's edge.
+TEST_P(ScenesWindow, PausePanelFromTheMenuAndAdsNotReadyOverTheShop) {
   app::RunOptions options;
   options.seed = 12;
   options.level = 2;
@@ -124,6 +109,11 @@ TEST_P(ScenesWindow, AdsNotReadyOverTheShop) {
   options.ads = noFill;
   StartSession(options);
   Run(1.5);
+  ASSERT_TRUE(game::PauseMenu::instance);
+  game::PauseMenu::instance->Open();
+  Run(0.2);
+  Shot("pause_menu");
+  game::PauseMenu::instance->Close();
   Tap("ButtonShop");
   Run(1);
   Tap("CashButtonVideo");
