@@ -91,6 +91,7 @@ std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& file, Opti
           ", starting fresh");
     } else if (IsPassing(rc)) {
       log->reconnect_ = true;
+      log->failing_ = true;  // said here; the writer says when it takes events
       Log("events: ", file.string(), " cannot be opened now (", error,
           "); events are queued and written once it can be");
     } else {
@@ -234,7 +235,7 @@ void EventLog::Settle(std::vector<Event>& batch, bool written, bool keep,
                       const std::string& error) {
   if (written) {
     done_ += batch.size();
-    if (failing_ && !batch.empty())
+    if (failing_ && !batch.empty() && onDisk_)
       notes_.push_back("events: " + path_.string() + " takes events again");
     failing_ = failing_ && batch.empty();
     dropping_ = dropping_ && failing_;
@@ -262,10 +263,10 @@ bool EventLog::Write(const std::vector<Event>& batch, std::string& error, std::s
     int rc = Connect(path_, error);
     if (rc != SQLITE_OK && IsPassing(rc)) return false;
     reconnect_ = false;
-    note = rc == SQLITE_OK ? "events: " + path_.string() + " is open now, session " +
-                                 std::to_string(session_.load())
-                           : "events: " + path_.string() + " cannot be used (" + error +
-                                 "); events are not recorded in this run";
+    if (rc != SQLITE_OK) {
+      note = "events: " + path_.string() + " cannot be used (" + error +
+             "); events are not recorded in this run";
+    }
   }
   if (!db_) return true;
   return Commit(batch, error);
