@@ -38,7 +38,7 @@ struct Event {
 class EventLog {
  public:
   struct Options {
-    std::chrono::milliseconds flushInterval{1000};
+    std::chrono::milliseconds flushInterval{500};
   };
   // Events held for a file that does not take them yet; beyond this the oldest go.
   static constexpr size_t kMaxQueued = 20'000;
