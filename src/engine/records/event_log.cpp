@@ -168,19 +168,24 @@ EventLog::~EventLog() {
 void EventLog::Append(Event event) {
   {
     std::lock_guard lock(mutex_);
-    if (queue_.size() >= kMaxQueued) {
-      queue_.pop_front();
-      ++done_;
-      if (!dropping_) {
-        notes_.push_back("events: " + std::to_string(kMaxQueued) + " events wait for " +
-                         path_.string() + "; the oldest are dropped until it takes them");
-      }
-      dropping_ = true;
-    }
     queue_.push_back(std::move(event));
     ++appended_;
+    DropBeyondBound();
   }
   ReportNotes();
+}
+
+void EventLog::DropBeyondBound() {
+  const size_t room = kMaxQueued - std::min(kMaxQueued, inFlight_);
+  if (queue_.size() <= room) return;
+  const size_t dropped = queue_.size() - room;
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(dropped));
+  done_ += dropped;
+  if (!dropping_) {
+    notes_.push_back("events: " + std::to_string(kMaxQueued) + " events wait for " +
+                     path_.string() + "; the oldest are dropped until it takes them");
+  }
+  dropping_ = true;
 }
 
 void EventLog::Flush() {
@@ -216,6 +221,7 @@ void EventLog::WriterLoop() {
     bool stopping = stop_;
     batch.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
     queue_.clear();
+    inFlight_ = batch.size();
     lock.unlock();
     std::string error, note;
     bool written = batch.empty() || Write(batch, error, note);
@@ -248,6 +254,8 @@ void EventLog::Settle(std::vector<Event>& batch, bool written, bool keep,
     ++failedAttempts_;
     queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()),
                   std::make_move_iterator(batch.end()));
+    inFlight_ = 0;
+    DropBeyondBound();
   } else {
     notes_.push_back("events: " + std::to_string(batch.size() + queue_.size()) +
                      " events are lost: " + path_.string() + " did not take them (" + error + ")");
@@ -256,6 +264,7 @@ void EventLog::Settle(std::vector<Event>& batch, bool written, bool keep,
     queue_.clear();
   }
   batch.clear();
+  inFlight_ = 0;
 }
 
 bool EventLog::Write(const std::vector<Event>& batch, std::string& error, std::string& note) {

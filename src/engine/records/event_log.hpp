@@ -80,6 +80,9 @@ class EventLog {
   bool Commit(const std::vector<Event>& batch, std::string& error);
   // Writer thread, lock held: the batch written or put back at the head of the queue.
   void Settle(std::vector<Event>& batch, bool written, bool stopping, const std::string& error);
+  // Lock held: drops the oldest queued events beyond kMaxQueued (the batch being written
+  // counts), with one note.
+  void DropBeyondBound();
   // Logs the writer's notes on the calling thread.
   void ReportNotes();
 
@@ -96,6 +99,7 @@ class EventLog {
   std::condition_variable wake_;       // the writer: stop or flush asked
   std::condition_variable committed_;  // Flush: the writer caught up or failed
   std::deque<Event> queue_;
+  size_t inFlight_ = 0;  // taken from the queue by the writer, not yet settled
   uint64_t appended_ = 0;
   uint64_t done_ = 0;            // committed or dropped
   uint64_t failedAttempts_ = 0;  // batches the file did not take
