@@ -27,10 +27,7 @@ bool IsInUse(int rc) {
   return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
-// Only what SQLite calls damage moves a file aside; no permission or no room does not.
-bool IsDamaged(int rc) {
-  return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
-}
+using sqlite::IsDamaged;
 
 // The row as a log line names it: the integer 5, the text "five".
 template <class Row>

@@ -36,6 +36,10 @@ int Exec(sqlite3* db, const char* sql, std::string* firstColumn, std::string& er
   return rc;
 }
 
+bool IsDamaged(int rc) {
+  return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
+}
+
 int ClaimFile(sqlite3* db, int32_t fileId, std::string_view ownTable, std::string& error) {
   std::string mark;
   int rc = Exec(db, "PRAGMA application_id", &mark, error);

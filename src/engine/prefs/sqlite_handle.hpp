@@ -28,6 +28,10 @@ std::string ErrorText(sqlite3* db, int rc);
 // Returns 0 (SQLITE_OK), or the SQLite result code with "sql: message" in error.
 int Exec(sqlite3* db, const char* sql, std::string* firstColumn, std::string& error);
 
+// Whether SQLite calls the file damaged (not a database, or corrupt): only that moves a
+// file aside; no permission, no room or another process holding it does not.
+bool IsDamaged(int rc);
+
 // The application id in the header of each kind of file we write ("TFPR", "TFEV").
 inline constexpr int32_t kPrefsFileId = 0x54465052;
 inline constexpr int32_t kEventLogFileId = 0x54465645;

@@ -24,11 +24,7 @@ bool Exec(sqlite3* db, const char* sql, std::string* firstColumn, std::string& e
   return sqlite::Exec(db, sql, firstColumn, error) == SQLITE_OK;
 }
 
-// Only what SQLite calls damage moves a file aside; busy, locked, full or an I/O error
-// does not.
-bool IsDamaged(int rc) {
-  return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
-}
+using sqlite::IsDamaged;
 
 // Trouble that passes: another program holds the file, or the disk has no room now.
 bool IsPassing(int rc) {
