@@ -84,10 +84,13 @@ bool Session::Open() {
   } else if (options_.clock != kHeadlessClockStart) {
     engine::Log("--clock applies to headless runs; the window keeps the real clock");
   }
-  prefs_ = engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(options_.dataDir));
+  TakeDataFolder();
+  prefs_ = sharedFolder_ ? engine::PlayerPrefs::InMemoryInsteadOfFile()
+                         : engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(options_.dataDir));
   engine::PlayerPrefs::SetInstance(prefs_.get());
   engine_->AddSystem(std::make_unique<CheckpointAtSceneLoads>(*prefs_));
-  analytics_ = platform::LocalAnalytics::OpenIn(options_.dataDir);
+  analytics_ = sharedFolder_ ? std::make_unique<platform::LocalAnalytics>()
+                             : platform::LocalAnalytics::OpenIn(options_.dataDir);
   platform::Analytics::SetProvider(analytics_.get());
   if (options_.level) game::ManagerData::Level(*options_.level);
   StartAds();
@@ -136,9 +139,20 @@ void Session::OpenFolders(const engine::GameFolders& folders, bool ownFolders) {
   }
 }
 
+// One run per data folder: a second one keeps its settings and records in memory rather
+// than share the files and their session numbers with the first.
+void Session::TakeDataFolder() {
+  folderLock_ = engine::FolderLock::Take(options_.dataDir, sharedFolder_);
+  if (!sharedFolder_) return;
+  engine::Log("the data folder ", options_.dataDir.string(),
+              " is in use by another run; settings and records are kept in memory for this run"
+              " and nothing is saved");
+}
+
 // The local ad and attribution services. Their draws come from a stream of their own.
 void Session::StartAds() {
-  attribution_ = platform::LocalAttribution::OpenIn(options_.dataDir);
+  attribution_ = sharedFolder_ ? std::make_unique<platform::LocalAttribution>()
+                               : platform::LocalAttribution::OpenIn(options_.dataDir);
   platform::Attribution::SetProvider(attribution_.get());
   game::AdmobController::unitIds = options_.adUnits;
   bool on = options_.ads.has_value() || (!options_.headless && !options_.adsOff);
@@ -172,6 +186,8 @@ void Session::StartServices() {
 }
 
 void Session::AfterFrame() {
+  // Settings the file could not take are offered to it again, without waiting for it.
+  if (prefs_ && prefs_->hasUnsaved()) prefs_->SaveUnsaved();
   WatchMatchEnd();
   PlayFocusLosses();
   // Nobody taps a window that has lost the focus.
@@ -375,6 +391,7 @@ void Session::Stop() {
   if (prefs_) prefs_->Checkpoint();
   engine::PlayerPrefs::SetInstance(nullptr);
   prefs_.reset();
+  folderLock_.reset();
   engine::Clock::Install(nullptr);
   engine::Trace::Close();
   engine::Trace::SetTimeSource(nullptr);

@@ -7,6 +7,7 @@
 #include "app/pointer_taps.hpp"
 #include "bots/reward_panel_choice.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/prefs/folder_lock.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/window/data_folder.hpp"
 #include "platform/analytics.hpp"
@@ -40,6 +41,7 @@ class Session {
   explicit Session(const RunOptions& options) : options_(options) {}
   bool Open();
   void OpenFolders(const engine::GameFolders& folders, bool ownFolders);
+  void TakeDataFolder();
   void WatchMatchEnd();
   void AimTapToPlay();
   void AimPanelButton();
@@ -48,6 +50,8 @@ class Session {
   bool BotPressesPanels() const { return options_.bot != "none"; }
 
   RunOptions options_;
+  std::unique_ptr<engine::FolderLock> folderLock_;
+  bool sharedFolder_ = false;  // another run holds the data folder
   std::unique_ptr<engine::PlayerPrefs> prefs_;
   std::unique_ptr<platform::LocalAnalytics> analytics_;
   std::unique_ptr<platform::LocalAttribution> attribution_;

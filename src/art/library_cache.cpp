@@ -47,6 +47,8 @@ namespace fs = std::filesystem;
 constexpr char kMagic[8] = {'T', 'F', 'A', 'R', 'T', 'L', 'I', 'B'};
 constexpr uint32_t kFormat = 1;
 constexpr size_t kSourceHashSize = 64;
+// Far above what the library takes (some 20 MB); a larger file is not read at all.
+constexpr uintmax_t kMaxCacheBytes = uintmax_t{256} << 20;
 
 // Plain members copied byte for byte; a new member changes the size and fails here, so
 // the cache is updated with it.
@@ -230,12 +232,55 @@ void VisitLibrary(S& s, L& lib) {
   s.List(lib.sounds, [](S& s, auto& n) { VisitSound(s, n); });
 }
 
+// True when the header announces this build's library of payloadSize bytes; a log line
+// saying why not otherwise.
+bool HeaderFits(const Header& got, uint64_t payloadSize) {
+  Header want = ThisBuildsHeader();
+  if (std::memcmp(got.magic, want.magic, sizeof want.magic) != 0 || got.format != want.format) {
+    Note("art cache: not a library file of this format");
+    return false;
+  }
+  if (got.version != want.version ||
+      std::memcmp(got.sourceHash, want.sourceHash, kSourceHashSize) != 0) {
+    Note("art cache: made by another version of the generator");
+    return false;
+  }
+  if (got.size != payloadSize) {
+    Note("art cache: holds ", payloadSize, " bytes, its header says ", got.size);
+    return false;
+  }
+  return true;
+}
+
+// The file's bytes when it is a regular file of a sane size whose header announces
+// this build's library of its size; nothing, with a log line, otherwise. Only then is
+// the payload read.
 std::optional<std::string> ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
-  std::string bytes(static_cast<size_t>(in.tellg()), '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    Note("art cache: ", file.string(), " is not a regular file");
+    return std::nullopt;
+  }
+  const uintmax_t size = fs::file_size(file, ec);
+  if (ec) {
+    Note("art cache: cannot tell the size of ", file.string(), ": ", ec.message());
+    return std::nullopt;
+  }
+  if (size > kMaxCacheBytes) {
+    Note("art cache: holds ", size, " bytes, more than the ", kMaxCacheBytes,
+         " a library may take");
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes(static_cast<size_t>(size), '\0');
+  const size_t head = std::min(bytes.size(), sizeof(Header));
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(head))) return std::nullopt;
+  if (head == sizeof(Header)) {
+    Header got{};
+    std::memcpy(&got, bytes.data(), sizeof got);
+    if (!HeaderFits(got, size - sizeof got)) return std::nullopt;
+  }
+  in.read(bytes.data() + head, static_cast<std::streamsize>(bytes.size() - head));
   if (!in) return std::nullopt;
   return bytes;
 }
@@ -254,28 +299,15 @@ std::string EncodeLibrary(const Library& library) {
 }
 
 std::optional<Library> DecodeLibrary(const std::string& bytes) {
-  Header want = ThisBuildsHeader();
   Header got{};
   if (bytes.size() < sizeof got) {
     Note("art cache: ", bytes.size(), " bytes are too few for a header");
     return std::nullopt;
   }
   std::memcpy(&got, bytes.data(), sizeof got);
-  if (std::memcmp(got.magic, want.magic, sizeof want.magic) != 0 || got.format != want.format) {
-    Note("art cache: not a library file of this format");
-    return std::nullopt;
-  }
-  if (got.version != want.version ||
-      std::memcmp(got.sourceHash, want.sourceHash, kSourceHashSize) != 0) {
-    Note("art cache: made by another version of the generator");
-    return std::nullopt;
-  }
   const char* payload = bytes.data() + sizeof got;
   const size_t size = bytes.size() - sizeof got;
-  if (got.size != size) {
-    Note("art cache: holds ", size, " bytes, its header says ", got.size);
-    return std::nullopt;
-  }
+  if (!HeaderFits(got, size)) return std::nullopt;
   if (got.checksum != Checksum(payload, size)) {
     Note("art cache: checksum does not match");
     return std::nullopt;
@@ -317,9 +349,10 @@ bool WriteLibraryCache(const Library& library, const fs::path& file) {
 }
 
 std::optional<Library> ReadLibraryCache(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(file, ec))) return std::nullopt;
   std::optional<std::string> bytes = ReadFile(file);
-  if (!bytes) return std::nullopt;
-  std::optional<Library> library = DecodeLibrary(*bytes);
+  std::optional<Library> library = bytes ? DecodeLibrary(*bytes) : std::nullopt;
   if (!library) Note("art cache: ", file.string(), " refused; the art is generated again");
   return library;
 }

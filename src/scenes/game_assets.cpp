@@ -9,6 +9,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/renderer.hpp"
+#include "game/services/remote_config_controller.hpp"
 #include "scenes/character_templates.hpp"
 
 namespace scenes {
@@ -133,6 +134,8 @@ void GameAssets::Complete(engine::Engine& engine) {
   if (engine::Audio* audio = engine::Audio::Of(engine)) audio->AddClips(library.sounds);
   auto dir = game::LevelCatalog::AssetDir();
   levels.LevelData = game::LevelCatalog::LoadLevels(dir / "levels.json");
+  // The stored copy of the level list starts as the built-in one, now that it is known.
+  if (auto* remote = game::RemoteConfigController::instance) remote->WriteJsonData();
   opponents = game::LevelCatalog::LoadOpponents(dir / "opponents.json");
   LoadRewards(*this, dir / "rewards.json");
   shop = game::ShopCatalog::Load(dir / "shop.json");

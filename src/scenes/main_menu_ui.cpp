@@ -11,6 +11,7 @@
 #include "game/characters/manager_joystick.hpp"
 #include "game/flow/submit_button.hpp"
 #include "game/flow/tap_buttons.hpp"
+#include "game/flow/unsaved_notice.hpp"
 #include "game/flow/wait_show_button.hpp"
 #include "game/match/match_status_line.hpp"
 #include "game/match/turn_timings.hpp"
@@ -177,12 +178,12 @@ GameObject& MenuContent(engine::Engine& e, const GameAssets& assets, engine::Tra
   RectTransform& content = UiFill(e, "ContentTop", canvas);
   // Above the billboard and below the floor, so the arena stays in view.
   Label(e, content.transform(), "tilefall", kTop, {0, -130}, kTitleSize, 150, kPlayColor);
-  if (!game::ManagerData::SavesProgress()) {
-    Label(e, content.transform(), kUnsavedNotice, kTop, kNoticePosition, kNoticeSize, kNoticeFont,
-          kNoticeColor)
-        .gameObject()
-        .SetName("UnsavedNotice");
-  }
+  GameObject& notice = Label(e, content.transform(), kUnsavedNotice, kTop, kNoticePosition,
+                             kNoticeSize, kNoticeFont, kNoticeColor)
+                           .gameObject();
+  notice.SetName("UnsavedNotice");
+  notice.SetActive(!game::ManagerData::SavesProgress());
+  content.gameObject().AddComponent<game::UnsavedNotice>().notice = &notice;
   auto& backing = Sliced(Picture(e, content.transform(), "ControlsHelpBacking", assets.art.panel,
                                  kBottom, kHelpPosition, kHelpBackingSize, kHelpBacking));
   backing.raycastTarget = false;

@@ -10,7 +10,11 @@
 #include "app/game_run.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/prefs/folder_lock.hpp"
 #include "engine/prefs/player_prefs.hpp"
+#include "game/match/level_catalog.hpp"
+#include "game/state/json_helper.hpp"
+#include "support/other_process_holds.hpp"
 #include "support/read_only_folder.hpp"
 
 namespace {
@@ -30,20 +34,29 @@ class SessionTest : public app_test::RunFixture {
     options.level = 2;
     return options;
   }
-  // Two seconds of the menu with nobody playing; whether it says progress is not saved.
-  bool MenuSaysNothingIsSaved() {
+  // The menu with nobody playing; no tap comes.
+  std::unique_ptr<app::Session> StartMenu() {
     app::RunOptions options = Headless();
     options.bot = "none";
     options.tapAt = -1;  // the menu stays up
     auto session = app::Session::Start(options);
     EXPECT_TRUE(session);
-    if (!session) return false;
-    for (int frame = 0; frame < 120; ++frame) {
-      session->engine().RunFrame(1.0 / 60.0);
-      session->AfterFrame();
+    return session;
+  }
+  // Runs frames; whether the menu then says progress is not saved.
+  static bool SaysNothingIsSaved(app::Session& session, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+      session.engine().RunFrame(1.0 / 60.0);
+      session.AfterFrame();
     }
-    engine::GameObject* notice = session->engine().Find("UnsavedNotice");
-    bool shown = notice && notice->activeInHierarchy();
+    engine::GameObject* notice = session.engine().Find("UnsavedNotice");
+    return notice && notice->activeInHierarchy();
+  }
+  // Two seconds of the menu; whether it says progress is not saved.
+  bool MenuSaysNothingIsSaved() {
+    auto session = StartMenu();
+    if (!session) return false;
+    bool shown = SaysNothingIsSaved(*session, 120);
     session->Stop();
     return shown;
   }
@@ -118,6 +131,63 @@ TEST_F(SessionTest, AReadOnlyDataFolderIsNamedAndTheRunPlaysInMemory) {
                           [&](const std::string& l) { return l.find(named) == 0; }),
             1);
   EXPECT_TRUE(fs::is_empty(dir / "data"));
+}
+
+// Another process holds a write transaction on the settings file: the menu says
+// progress is not saved while the run's writes wait, and once the other lets go they are
+// saved in a later frame and the line goes.
+TEST_F(SessionTest, SettingsAnotherProcessBlocksAreSavedOnceItLetsGoAndTheMenuSaysSoMeanwhile) {
+  const fs::path file = engine::PlayerPrefs::FileIn(dir / "data");
+  engine::PlayerPrefs::Open(file)->SetInt("Level", 1);
+  OtherProcessHolds other(file, "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('x', 1);");
+  ASSERT_TRUE(other.held());
+  engine::log::SetStderr(false);
+  auto session = StartMenu();
+  ASSERT_TRUE(session);
+  EXPECT_TRUE(SaysNothingIsSaved(*session, 60));
+  other.Release();
+  EXPECT_FALSE(SaysNothingIsSaved(*session, 2));
+  session->Stop();
+  engine::log::SetStderr(true);
+  EXPECT_EQ(engine::PlayerPrefs::Open(file)->GetInt("Level", 1), 2) << "the level of --level";
+}
+
+// While another run holds the data folder a second one leaves its files alone: settings
+// and records in memory, one line in the log, and the menu says nothing is saved.
+TEST_F(SessionTest, ASecondRunOnTheSameDataFolderKeepsItsSettingsInMemory) {
+  fs::create_directories(dir / "data");
+  bool heldElsewhere = true;
+  auto first = engine::FolderLock::Take(dir / "data", heldElsewhere);
+  ASSERT_TRUE(first);
+  int said = 0;
+  engine::Trace::SetListener([&](const engine::json::Value& line) {
+    said += line.Find("ev")->AsString() == "log" &&
+            line.Find("line")->AsString().find("in use by another run") != std::string::npos;
+  });
+  engine::log::SetStderr(false);
+  EXPECT_TRUE(MenuSaysNothingIsSaved());
+  engine::Trace::SetListener(nullptr);
+  engine::log::SetStderr(true);
+  EXPECT_EQ(said, 1);
+  for (const fs::path& file : {engine::PlayerPrefs::FileIn(dir / "data"), dir / "data/analytics.db",
+                               dir / "data/attribution.db"}) {
+    EXPECT_FALSE(fs::exists(file)) << file;
+  }
+  first.reset();
+  EXPECT_FALSE(MenuSaysNothingIsSaved()) << "the folder is free again";
+}
+
+// A first start stores the built-in level list under "LevelData".
+TEST_F(SessionTest, AFirstStartStoresTheBuiltInLevelList) {
+  engine::log::SetStderr(false);
+  EXPECT_FALSE(MenuSaysNothingIsSaved());
+  engine::log::SetStderr(true);
+  const std::vector<game::LevelData> builtIn =
+      game::LevelCatalog::LoadLevels(game::LevelCatalog::AssetDir() / "levels.json");
+  ASSERT_FALSE(builtIn.empty());
+  EXPECT_EQ(engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(dir / "data"))
+                ->GetString("LevelData", ""),
+            game::JsonHelper::ToJson(builtIn));
 }
 
 }  // namespace

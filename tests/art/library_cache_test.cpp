@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -156,6 +157,40 @@ TEST(LibraryDecode, PixelsThatDoNotFillTheirPictureOrSoundsOfNoChannelAreRefused
     EXPECT_TRUE(log.Contains("does not parse"));
   }
   EXPECT_TRUE(DecodeLibrary(EncodeLibrary(Library{})).has_value()) << "an empty library is fine";
+}
+
+// What stands where the file should be is looked at before it is read: a folder, or a
+// file far larger than any library, is refused without reading it.
+TEST_F(LibraryCacheTest, AFolderOrAHugeFileIsRefusedUnread) {
+  const std::string good = EncodeLibrary(SharedLibrary());
+  struct Case {
+    const char* name;
+    std::function<void()> place;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { fs::create_directories(file / "inside"); }, "not a regular file"},
+      // A good header announcing a payload of a gigabyte: sparse, so nothing is written.
+      {"a gigabyte",
+       [&] {
+         fs::create_directories(file.parent_path());
+         std::string header = good.substr(0, 96);
+         const uint64_t payload = (uint64_t{1} << 30) - header.size();
+         std::memcpy(header.data() + 80, &payload, sizeof payload);
+         WriteBytes(file, header);
+         fs::resize_file(file, uint64_t{1} << 30);
+       },
+       "more than"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "cache");
+    c.place();
+    test::LogCapture log;
+    EXPECT_FALSE(ReadLibraryCache(file).has_value());
+    EXPECT_TRUE(log.Contains(c.logged)) << (log.lines.empty() ? "" : log.lines.front());
+    EXPECT_TRUE(log.Contains("refused"));
+  }
 }
 
 TEST_F(LibraryCacheTest, AMissingFileIsGeneratedWithoutComplaint) {

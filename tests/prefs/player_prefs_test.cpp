@@ -74,63 +74,6 @@ TEST_F(PrefsFile, AWriteReplacesTheValueAndItsType) {
   EXPECT_EQ(prefs->Keys().size(), 1u);
 }
 
-enum class Kind { Int, Float, String };
-
-struct Mismatch {
-  Kind stored;
-  Kind read;
-};
-
-class PrefsTypeMismatch : public testing::TestWithParam<Mismatch> {};
-
-TEST_P(PrefsTypeMismatch, ReadsTheDefault) {
-  auto prefs = PlayerPrefs::Open(PlayerPrefs::kMemory);
-  switch (GetParam().stored) {
-    case Kind::Int:
-      prefs->SetInt("k", 7);
-      break;
-    case Kind::Float:
-      prefs->SetFloat("k", 7.0f);
-      break;
-    case Kind::String:
-      prefs->SetString("k", "7");
-      break;
-  }
-  switch (GetParam().read) {
-    case Kind::Int:
-      EXPECT_EQ(prefs->GetInt("k", -1), -1);
-      break;
-    case Kind::Float:
-      EXPECT_EQ(prefs->GetFloat("k", -1.0f), -1.0f);
-      break;
-    case Kind::String:
-      EXPECT_EQ(prefs->GetString("k", "default"), "default");
-      break;
-  }
-}
-
-// A value of another type is someone else's data or damage: said once per key.
-TEST_P(PrefsTypeMismatch, IsLoggedOnceNamingTheKey) {
-  auto prefs = PlayerPrefs::Open(PlayerPrefs::kMemory);
-  GetParam().stored == Kind::Int     ? prefs->SetInt("Level", 7)
-  : GetParam().stored == Kind::Float ? prefs->SetFloat("Level", 7.0f)
-                                     : prefs->SetString("Level", "7");
-  LogCapture log;
-  for (int i = 0; i < 3; ++i) {
-    GetParam().read == Kind::Int     ? (void)prefs->GetInt("Level", -1)
-    : GetParam().read == Kind::Float ? (void)prefs->GetFloat("Level", -1.0f)
-                                     : (void)prefs->GetString("Level", "default");
-  }
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].find("\"Level\""), std::string::npos) << log.lines[0];
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PrefsTypeMismatch,
-    testing::Values(Mismatch{Kind::Int, Kind::Float}, Mismatch{Kind::Int, Kind::String},
-                    Mismatch{Kind::Float, Kind::Int}, Mismatch{Kind::Float, Kind::String},
-                    Mismatch{Kind::String, Kind::Int}, Mismatch{Kind::String, Kind::Float}));
-
 TEST(PrefsTrace, EveryWriteEmitsPrefWithATypedValue) {
   std::vector<engine::json::Value> events;
   engine::Trace::SetListener([&](const engine::json::Value& line) {

@@ -17,6 +17,7 @@
 #include "json/log_capture.hpp"
 #include "prefs/killed_writer.hpp"
 #include "prefs/temp_dir.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace {
 
@@ -137,28 +138,6 @@ class WithoutFileOverride {
  private:
   __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
   __user_cap_data_struct saved_[2]{};
-};
-
-// While this lives no file can grow past `bytes`, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    signal_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, signal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t signal_ = SIG_DFL;
 };
 
 struct Trouble {

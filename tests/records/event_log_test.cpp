@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "engine/core/trace.hpp"
 #include "engine/records/event_log.hpp"
 #include "prefs/temp_dir.hpp"
+#include "support/file_size_limit.hpp"
+#include "support/other_process_holds.hpp"
 
 namespace {
 
@@ -213,6 +217,112 @@ TEST_F(EventLogTest, AnUnusablePlaceGivesOneLogLineAndTheLogStillTakesEvents) {
   log->Flush();
   log.reset();
   EXPECT_EQ(logLines.size(), 1u);
+}
+
+size_t CountLines(const std::vector<std::string>& lines, const std::string& part) {
+  return std::count_if(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(part) != l.npos; });
+}
+
+// Another process holds the file, from before the open or from within the run: the file
+// is not moved aside, the events wait in the queue and reach it once it is free.
+TEST_F(EventLogTest, AFileAnotherProcessHoldsIsWaitedForNotMovedAside) {
+  struct Case {
+    const char* name;
+    const char* sql;
+  };
+  const Case cases[] = {
+      {"an exclusive lock", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"},
+      {"a write transaction", "BEGIN IMMEDIATE;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(File());
+    EventLog::Open(File())->Append(Numbered(0));
+    logLines.clear();
+    OtherProcessHolds other(File(), c.sql);
+    ASSERT_TRUE(other.held());
+    {
+      auto log = EventLog::Open(File(), {.flushInterval = std::chrono::milliseconds(20)});
+      for (int i = 1; i <= 5; ++i)
+        log->Append(Numbered(i));
+      log->Flush();
+      EXPECT_FALSE(std::filesystem::exists(File().string() + ".corrupt-1"));
+      other.Release();
+      log->Flush();
+      EXPECT_TRUE(log->onDisk());
+      EXPECT_EQ(log->session(), 2);
+    }
+    std::vector<Row> rows = ReadRows(File());
+    ASSERT_EQ(rows.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(rows[i].name, "event_" + std::to_string(i));
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".corrupt-1"));
+    EXPECT_EQ(CountLines(logLines, "moved"), 0u);
+    EXPECT_EQ(logLines.size(), 2u) << "one line when it fails, one when it works again";
+  }
+}
+
+// The disk fills during the run: the batch stays queued, and is written once there is
+// room.
+TEST_F(EventLogTest, ABatchAFullDiskRefusesStaysQueued) {
+  auto log = EventLog::Open(File(), {.flushInterval = std::chrono::milliseconds(20)});
+  log->Append(Numbered(0));
+  log->Flush();
+  {
+    FileSizeLimit full(std::filesystem::file_size(File()) +
+                       std::filesystem::file_size(File().string() + "-wal"));
+    for (int i = 1; i <= 200; ++i)
+      log->Append(Numbered(i));
+    log->Flush();
+  }
+  EXPECT_EQ(CountLines(logLines, "cannot write"), 1u);
+  log->Flush();
+  log.reset();
+  EXPECT_EQ(ReadRows(File()).size(), 201u);
+  EXPECT_FALSE(std::filesystem::exists(File().string() + ".corrupt-1"));
+}
+
+// While the file takes nothing the queue holds at most kMaxQueued events: the oldest go,
+// with one line, and the newest reach the file.
+TEST_F(EventLogTest, AQueueTheFileDoesNotTakeDropsItsOldestBeyondItsBound) {
+  EventLog::Open(File());
+  OtherProcessHolds other(File(), "BEGIN IMMEDIATE;");
+  ASSERT_TRUE(other.held());
+  const int total = static_cast<int>(EventLog::kMaxQueued) + 100;
+  {
+    auto log = EventLog::Open(File(), {.flushInterval = std::chrono::milliseconds(20)});
+    for (int i = 0; i < total; ++i)
+      log->Append(Numbered(i));
+    log->Flush();
+    other.Release();
+    log->Flush();
+  }
+  EXPECT_EQ(CountLines(logLines, "the oldest are dropped"), 1u);
+  std::vector<Row> rows = ReadRows(File());
+  ASSERT_GE(rows.size(), EventLog::kMaxQueued);
+  EXPECT_LT(rows.size(), static_cast<size_t>(total));
+  EXPECT_EQ(rows.back().name, "event_" + std::to_string(total - 1));
+}
+
+// Another program's database is left as it is; the log records nothing into it.
+TEST_F(EventLogTest, AnotherProgramsDatabaseIsLeftUntouched) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+  sqlite3_exec(db, "CREATE TABLE visits(page TEXT); INSERT INTO visits VALUES('home');", nullptr,
+               nullptr, nullptr);
+  sqlite3_close(db);
+  std::ifstream in(File(), std::ios::binary);
+  const std::string before(std::istreambuf_iterator<char>(in), {});
+  {
+    auto log = EventLog::Open(File());
+    EXPECT_FALSE(log->onDisk());
+    log->Append(Numbered(0));
+  }
+  std::ifstream again(File(), std::ios::binary);
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(again), {}) == before);
+  EXPECT_EQ(CountLines(logLines, "another program's file"), 1u);
+  EXPECT_FALSE(std::filesystem::exists(File().string() + ".corrupt-1"));
 }
 
 }  // namespace

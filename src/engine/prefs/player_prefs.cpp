@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/log.hpp"
@@ -17,31 +19,74 @@ namespace {
 PlayerPrefs* sharedInstance = nullptr;
 bool warnedNoStore = false;
 
-// Another process holds the file: leave it alone rather than treat it as damaged.
-constexpr int kBusyTimeoutMs = 50;
+int Milliseconds(std::chrono::milliseconds wait) {
+  return static_cast<int>(wait.count());
+}
 
 bool IsInUse(int rc) {
   return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
-// Only what SQLite calls damage moves a file aside; no permission or no room does not.
-bool IsDamaged(int rc) {
-  return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
+using sqlite::IsDamaged;
+
+// The row as a log line names it: the integer 5, the text "five".
+template <class Row>
+std::string Describe(const Row& row) {
+  switch (row.type) {
+    case SQLITE_INTEGER:
+      return "the integer " + std::to_string(row.integer);
+    case SQLITE_FLOAT:
+      return "the float " + json::Value(row.real).Dump();
+    case SQLITE_TEXT:
+      return "the text " + json::Value(row.text).Dump();
+    default:
+      return "bytes";
+  }
 }
 
-const char* TypeName(int type) {
-  switch (type) {
+template <class T>
+bool ParseAll(const std::string& text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+std::optional<int64_t> WholeNumber(double real) {
+  // 2^63 is exact as a double; every whole double below it fits.
+  constexpr double kLimit = 9223372036854775808.0;
+  if (!std::isfinite(real) || real != std::trunc(real) || real < -kLimit || real >= kLimit)
+    return std::nullopt;
+  return static_cast<int64_t>(real);
+}
+
+// The row's value as a whole number when it is one exactly, whatever its SQLite type.
+template <class Row>
+std::optional<int64_t> WholeNumber(const Row& row) {
+  int64_t whole = 0;
+  double real = 0;
+  switch (row.type) {
     case SQLITE_INTEGER:
-      return "an integer";
+      return row.integer;
     case SQLITE_FLOAT:
-      return "a float";
+      return WholeNumber(row.real);
     case SQLITE_TEXT:
-      return "text";
-    case SQLITE_BLOB:
-      return "bytes";
+      if (ParseAll(row.text, whole)) return whole;
+      if (ParseAll(row.text, real)) return WholeNumber(real);
+      return std::nullopt;
     default:
-      return "nothing";
+      return std::nullopt;
   }
+}
+
+// The row's value as a finite number, whatever its SQLite type.
+template <class Row>
+std::optional<double> RealNumber(const Row& row) {
+  double real = 0;
+  if (row.type == SQLITE_INTEGER) return static_cast<double>(row.integer);
+  if (row.type == SQLITE_FLOAT) real = row.real;
+  if (row.type == SQLITE_TEXT && !ParseAll(row.text, real)) return std::nullopt;
+  if ((row.type != SQLITE_FLOAT && row.type != SQLITE_TEXT) || !std::isfinite(real))
+    return std::nullopt;
+  return real;
 }
 
 bool IsEmptyFile(const std::filesystem::path& file) {
@@ -137,7 +182,9 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::Open(const std::filesystem::path& file
     if (MoveAside(file)) rc = prefs->Connect(file, sync, error);
     if (rc != SQLITE_OK) Log("prefs: no usable settings file; settings are kept in memory");
   } else if (rc != SQLITE_OK) {
-    const char* why = IsInUse(rc) ? " is in use (" : " cannot be used (";
+    const char* why = IsInUse(rc)         ? " is in use ("
+                      : rc == SQLITE_PERM ? " is not a settings file of this game ("
+                                          : " cannot be used (";
     Log("prefs: ", file.string(), why, error,
         "); the file is left as it is and settings are kept in memory for this run");
   }
@@ -148,8 +195,21 @@ std::unique_ptr<PlayerPrefs> PlayerPrefs::Open(const std::filesystem::path& file
   return prefs;
 }
 
+std::unique_ptr<PlayerPrefs> PlayerPrefs::InMemoryInsteadOfFile() {
+  std::unique_ptr<PlayerPrefs> prefs(new PlayerPrefs());
+  prefs->ConnectInMemory(Sync::Normal);
+  prefs->fellBack_ = true;
+  return prefs;
+}
+
 PlayerPrefs::~PlayerPrefs() {
   if (sharedInstance == this) sharedInstance = nullptr;
+  if (!SaveUnsaved(kCloseWait)) {
+    std::string keys;
+    for (const auto& [key, row] : unsaved_)
+      keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    Log("prefs: ", unsaved_.size(), " settings could not be saved before closing: ", keys);
+  }
   Disconnect();
 }
 
@@ -163,7 +223,7 @@ int PlayerPrefs::Connect(const std::filesystem::path& file, Sync sync, std::stri
     error = ErrorText(raw, rc);
     return rc;
   }
-  sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
+  sqlite3_busy_timeout(db_.get(), Milliseconds(kBusyWait));
   sqlite3* db = db_.get();
   // SQLite opens a file it may not write read-only; no write would ever be kept.
   if (sqlite3_db_readonly(db, "main") == 1) {
@@ -177,6 +237,8 @@ int PlayerPrefs::Connect(const std::filesystem::path& file, Sync sync, std::stri
     error = "integrity check: " + check;
     return SQLITE_CORRUPT;
   }
+  // Before anything is written: another program's database is left untouched.
+  if (rc == SQLITE_OK) rc = sqlite::ClaimFile(db, sqlite::kPrefsFileId, "prefs", error);
   std::string mode;
   if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA journal_mode=WAL", &mode, error);
   if (rc == SQLITE_OK && mode != "wal" && file != kMemory) {
@@ -251,44 +313,25 @@ const PlayerPrefs::Row* PlayerPrefs::Lookup(std::string_view key) const {
   return &rows_.emplace(std::string(key), std::move(row)).first->second;
 }
 
-void PlayerPrefs::Remember(std::string_view key, const Stored& value) {
-  Row row;
-  std::visit(
-      [&row](const auto& v) {
-        using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, int>) row = {SQLITE_INTEGER, v, 0, {}};
-        if constexpr (std::is_same_v<V, float>) row = {SQLITE_FLOAT, 0, v, {}};
-        if constexpr (std::is_same_v<V, std::string_view>)
-          row = {SQLITE_TEXT, 0, 0, std::string(v)};
-      },
-      value);
-  rows_.insert_or_assign(std::string(key), std::move(row));
-}
-
-const PlayerPrefs::Row* PlayerPrefs::Find(std::string_view key, int type,
-                                          const std::string& fallback) const {
-  const Row* row = Lookup(key);
-  if (!row || row->type == SQLITE_NULL) return nullptr;
-  if (row->type == type) return row;
-  ReportOnce("prefs: \"" + std::string(key) + "\" holds " + TypeName(row->type) + ", not " +
-             TypeName(type) + "; reading " + fallback);
-  return nullptr;
-}
-
 void PlayerPrefs::ReportOnce(std::string line) const {
   if (reported_.insert(line).second) Log(line);
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) const {
-  const Row* row = Find(key, SQLITE_INTEGER, std::to_string(defaultValue));
-  if (!row) return defaultValue;
-  if (row->integer < std::numeric_limits<int>::min() ||
-      row->integer > std::numeric_limits<int>::max()) {
-    ReportOnce("prefs: \"" + std::string(key) + "\" holds " + std::to_string(row->integer) +
+  const Row* row = Lookup(key);
+  if (!row || row->type == SQLITE_NULL) return defaultValue;
+  std::optional<int64_t> whole = WholeNumber(*row);
+  if (!whole) {
+    ReportOnce("prefs: \"" + std::string(key) + "\" holds " + Describe(*row) +
+               ", not a whole number; reading " + std::to_string(defaultValue));
+    return defaultValue;
+  }
+  if (*whole < std::numeric_limits<int>::min() || *whole > std::numeric_limits<int>::max()) {
+    ReportOnce("prefs: \"" + std::string(key) + "\" holds " + std::to_string(*whole) +
                ", beyond the range of an int; reading " + std::to_string(defaultValue));
     return defaultValue;
   }
-  return static_cast<int>(row->integer);
+  return static_cast<int>(*whole);
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue, int min, int max) const {
@@ -302,13 +345,29 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue, int min, int max
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) const {
-  const Row* row = Find(key, SQLITE_FLOAT, json::Value(defaultValue).Dump());
-  return row ? static_cast<float>(row->real) : defaultValue;
+  const Row* row = Lookup(key);
+  if (!row || row->type == SQLITE_NULL) return defaultValue;
+  std::optional<double> real = RealNumber(*row);
+  if (!real) {
+    ReportOnce("prefs: \"" + std::string(key) + "\" holds " + Describe(*row) +
+               ", not a finite number; reading " + json::Value(defaultValue).Dump());
+    return defaultValue;
+  }
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (std::fabs(*real) <= kMax) return static_cast<float>(*real);
+  const float held = static_cast<float>(std::copysign(kMax, *real));
+  ReportOnce("prefs: \"" + std::string(key) + "\" holds " + Describe(*row) +
+             ", beyond the range of a float; reading " + json::Value(held).Dump());
+  return held;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) const {
-  const Row* row = Find(key, SQLITE_TEXT, json::Value(defaultValue).Dump());
-  return row ? row->text : std::string(defaultValue);
+  const Row* row = Lookup(key);
+  if (!row || row->type == SQLITE_NULL) return std::string(defaultValue);
+  if (row->type == SQLITE_TEXT) return row->text;
+  ReportOnce("prefs: \"" + std::string(key) + "\" holds " + Describe(*row) +
+             ", not text; reading " + json::Value(defaultValue).Dump());
+  return std::string(defaultValue);
 }
 
 bool PlayerPrefs::SetInt(std::string_view key, int value) {
@@ -332,30 +391,70 @@ bool PlayerPrefs::Store(std::string_view key, const Stored& value) {
     Log("prefs: store is not open; \"", key, "\" is not kept");
     return false;
   }
+  Row row = std::visit(
+      [](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, int>) return Row{SQLITE_INTEGER, v, 0, {}};
+        if constexpr (std::is_same_v<V, float>) return Row{SQLITE_FLOAT, 0, v, {}};
+        if constexpr (std::is_same_v<V, std::string_view>)
+          return Row{SQLITE_TEXT, 0, 0, std::string(v)};
+      },
+      value);
+  rows_.insert_or_assign(std::string(key), row);
+  // While some writes wait, the later ones wait behind them: one failure, one log line.
+  if (unsaved_.empty()) {
+    int rc = Write(key, row);
+    if (rc == SQLITE_DONE) {
+      TraceWrite(key, row);
+      return true;
+    }
+    Log("prefs: cannot store \"", key, "\": ", ErrorText(db_.get(), rc),
+        "; settings are kept in memory until the file takes them");
+  }
+  unsaved_.insert_or_assign(std::string(key), std::move(row));
+  return false;
+}
+
+int PlayerPrefs::Write(std::string_view key, const Row& row) {
   sqlite3_stmt* stmt = upsert_.get();
   ResetOnExit reset(stmt);
   int rc = BindKey(stmt, key);
   if (rc == SQLITE_OK) {
-    rc = std::visit(
-        [stmt](const auto& v) {
-          using V = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<V, int>) return sqlite3_bind_int64(stmt, 2, v);
-          if constexpr (std::is_same_v<V, float>) return sqlite3_bind_double(stmt, 2, v);
-          if constexpr (std::is_same_v<V, std::string_view>) {
-            return sqlite3_bind_text(stmt, 2, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
-          }
-        },
-        value);
+    if (row.type == SQLITE_INTEGER) rc = sqlite3_bind_int64(stmt, 2, row.integer);
+    if (row.type == SQLITE_FLOAT) rc = sqlite3_bind_double(stmt, 2, row.real);
+    if (row.type == SQLITE_TEXT) {
+      rc = sqlite3_bind_text(stmt, 2, row.text.data(), static_cast<int>(row.text.size()),
+                             SQLITE_STATIC);
+    }
   }
-  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE) {
-    Log("prefs: cannot store \"", key, "\": ", ErrorText(db_.get(), rc));
-    if (auto it = rows_.find(key); it != rows_.end()) rows_.erase(it);  // read it again
-    return false;
-  }
-  Remember(key, value);
-  json::Value traced = std::visit([](const auto& v) { return json::Value(v); }, value);
+  return rc == SQLITE_OK ? sqlite3_step(stmt) : rc;
+}
+
+void PlayerPrefs::TraceWrite(std::string_view key, const Row& row) const {
+  json::Value traced = row.type == SQLITE_INTEGER ? json::Value(static_cast<int>(row.integer))
+                       : row.type == SQLITE_FLOAT ? json::Value(static_cast<float>(row.real))
+                                                  : json::Value(row.text);
   Trace::Emit("pref", json::Value::Object({{"key", key}, {"value", std::move(traced)}}));
+}
+
+bool PlayerPrefs::SaveUnsaved(std::chrono::milliseconds wait) {
+  if (unsaved_.empty()) return true;
+  sqlite3* db = db_.get();
+  if (!db) return false;
+  sqlite3_busy_timeout(db, Milliseconds(wait));
+  std::string error;
+  int rc = Exec(db, "BEGIN IMMEDIATE", nullptr, error);
+  for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it) {
+    if (int written = Write(it->first, it->second); written != SQLITE_DONE) rc = written;
+  }
+  if (rc == SQLITE_OK) rc = Exec(db, "COMMIT", nullptr, error);
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK", nullptr, error);
+  sqlite3_busy_timeout(db, Milliseconds(kBusyWait));
+  if (rc != SQLITE_OK) return false;
+  for (const auto& [key, row] : unsaved_)
+    TraceWrite(key, row);
+  Log("prefs: the ", unsaved_.size(), " settings kept in memory are saved now");
+  unsaved_.clear();
   return true;
 }
 
@@ -368,6 +467,10 @@ std::vector<std::string> PlayerPrefs::Keys() const {
     keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(keys_.get(), 0)));
   }
   if (rc != SQLITE_DONE) Log("prefs: cannot list keys: ", ErrorText(db_.get(), rc));
+  for (const auto& [key, row] : unsaved_) {
+    if (!std::binary_search(keys.begin(), keys.end(), key))
+      keys.insert(std::upper_bound(keys.begin(), keys.end(), key), key);
+  }
   return keys;
 }
 

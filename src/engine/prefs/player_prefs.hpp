@@ -1,9 +1,12 @@
 #pragma once
 // The stored settings: integers, floats and strings by key, in one SQLite file in the
-// data folder. Every Set is committed when it returns. Each key is read from the file once
-// and then from a copy the writes keep up to date (one process owns the file). A read of an absent
-// key, or of a key stored with another type, returns the caller's default. Every write emits the
-// trace event "pref" {key, value}.
+// data folder. A Set that returns true is committed. Each key is read from the file once
+// and then from a copy the writes keep up to date (one process owns the file). A read of an
+// absent key returns the caller's default; a number stored as another SQLite type is read
+// when it converts exactly. A write the file cannot take yet (another program holds it, the
+// disk is full) is kept in memory, read back from there and saved by a later
+// SaveUnsaved(). Every committed write emits the trace event "pref" {key, value}.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -28,25 +31,37 @@ class PlayerPrefs {
   static constexpr const char* kMemory = ":memory:";
   static std::filesystem::path FileIn(const std::filesystem::path& dataDir);
 
+  // How long a write waits for another program to let go of the file, and how long the
+  // last attempt to save what is kept in memory waits when the store closes.
+  static constexpr std::chrono::milliseconds kBusyWait{100};
+  static constexpr std::chrono::milliseconds kCloseWait{3000};
+
   // Opens or creates the store; never fails. A missing folder is created. A file SQLite
   // finds damaged is renamed to "<file>.corrupt-<n>" and a fresh one is used. Any other
-  // trouble (no permission, a full disk, another process holding it) leaves the file as
-  // it is. When no file can be used the settings live in memory for this run, with one
-  // log line, and fellBackToMemory() tells the game to say so on screen.
+  // trouble (no permission, a full disk, another process holding it, another program's
+  // database) leaves the file as it is. When no file can be used the settings live in
+  // memory for this run, with one log line, and fellBackToMemory() tells the game to say so
+  // on screen.
   static std::unique_ptr<PlayerPrefs> Open(const std::filesystem::path& file,
                                            Sync sync = Sync::Normal);
+  // A store in memory standing for a file this run must not use; fellBackToMemory().
+  static std::unique_ptr<PlayerPrefs> InMemoryInsteadOfFile();
+  // Tries once more, waiting up to kCloseWait, to save what is kept in memory.
   ~PlayerPrefs();
   PlayerPrefs(const PlayerPrefs&) = delete;
   PlayerPrefs& operator=(const PlayerPrefs&) = delete;
 
-  // A value of another type than the one read gives one log line per key and value.
+  // A value that is not a number of the type read (text "seven", 37.5 read as an int, a
+  // string read from a number) gives the default and one log line per key and value.
   int GetInt(std::string_view key, int defaultValue = 0) const;
   // As GetInt, with the value held to [min, max] (one log line when it lies outside).
   int GetInt(std::string_view key, int defaultValue, int min, int max) const;
+  // A value beyond the range of a float reads as the largest float of its sign.
   float GetFloat(std::string_view key, float defaultValue = 0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
-  // True once committed; false, with a log line, when the write was refused or failed.
+  // True once committed; false when the write was refused (with a log line) or is kept
+  // in memory for later (one log line until it is saved).
   bool SetInt(std::string_view key, int value);
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
@@ -64,6 +79,12 @@ class PlayerPrefs {
   // Blocks until the checkpoints asked for in the background have run; for tools and
   // tests.
   void WaitForBackgroundCheckpoint();
+
+  // Writes every value kept in memory in one transaction, waiting up to `wait` for the
+  // file; true when nothing is left unsaved. Logs once when it succeeds.
+  bool SaveUnsaved(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+  // True while some written values are only in memory.
+  bool hasUnsaved() const { return !unsaved_.empty(); }
 
   // The file in use, or kMemory when the settings are not on disk.
   const std::filesystem::path& path() const { return path_; }
@@ -91,13 +112,12 @@ class PlayerPrefs {
   void Disconnect();
   void ConnectInMemory(Sync sync);
   bool Store(std::string_view key, const Stored& value);
-  // The key's row when it holds a value of the SQLite type wanted, else null. Reports a
-  // value of another type once; `fallback` names what is read instead.
-  const Row* Find(std::string_view key, int type, const std::string& fallback) const;
+  // One upsert; the SQLite result code (SQLITE_DONE on success).
+  int Write(std::string_view key, const Row& row);
   // Reads go to the file once per key; writes keep the copy up to date.
   const Row* Lookup(std::string_view key) const;
-  void Remember(std::string_view key, const Stored& value);
   void ReportOnce(std::string line) const;
+  void TraceWrite(std::string_view key, const Row& row) const;
 
   void ReportCheckpointFailure();
 
@@ -108,6 +128,8 @@ class PlayerPrefs {
   sqlite::Stmt keys_;
   std::filesystem::path path_ = kMemory;
   bool fellBack_ = false;
+  // Written but not yet in the file, by key; the latest value of each.
+  std::map<std::string, Row, std::less<>> unsaved_;
   mutable std::set<std::string, std::less<>> reported_;
   mutable std::map<std::string, Row, std::less<>> rows_;
 };

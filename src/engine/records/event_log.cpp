@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "engine/core/log.hpp"
@@ -12,8 +13,24 @@ namespace {
 
 using sqlite::ErrorText;
 
+constexpr int kBusyTimeoutMs = 200;
+// Between attempts on a file that does not take the queue: from the first to the last.
+constexpr std::chrono::milliseconds kFirstRetry{50};
+constexpr std::chrono::milliseconds kLastRetry{2000};
+// Attempts a closing log makes before it drops what it still holds.
+constexpr int kCloseAttempts = 5;
+
 bool Exec(sqlite3* db, const char* sql, std::string* firstColumn, std::string& error) {
   return sqlite::Exec(db, sql, firstColumn, error) == SQLITE_OK;
+}
+
+using sqlite::IsDamaged;
+
+// Trouble that passes: another program holds the file, or the disk has no room now.
+bool IsPassing(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL ||
+         primary == SQLITE_IOERR;
 }
 
 std::string ParamsText(const std::vector<Param>& params) {
@@ -57,26 +74,32 @@ std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& file, Opti
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::string error;
+  int rc = SQLITE_OK;
   if (ec) {
     Log("events: cannot create folder ", file.parent_path().string(), ": ", ec.message(),
         "; events are not recorded in this run");
-  } else if (!log->Connect(file, error)) {
+  } else if ((rc = log->Connect(file, error)) != SQLITE_OK) {
     std::filesystem::path aside;
     std::string retryError;
-    if (std::filesystem::exists(file, ec) && MoveAside(file, aside) &&
-        log->Connect(file, retryError)) {
+    if (IsDamaged(rc) && std::filesystem::exists(file, ec) && MoveAside(file, aside) &&
+        log->Connect(file, retryError) == SQLITE_OK) {
       Log("events: ", file.string(), " cannot be used (", error, "); moved to ", aside.string(),
           ", starting fresh");
+    } else if (IsPassing(rc)) {
+      log->reconnect_ = true;
+      log->failing_ = true;  // said here; the writer says when it takes events
+      Log("events: ", file.string(), " cannot be opened now (", error,
+          "); events are queued and written once it can be");
     } else {
       Log("events: ", file.string(), " cannot be used (", error,
-          "); events are not recorded in this run");
+          "); it is left as it is and events are not recorded in this run");
     }
   }
   log->writer_ = std::thread([raw = log.get()] { raw->WriterLoop(); });
   return log;
 }
 
-bool EventLog::Connect(const std::filesystem::path& file, std::string& error) {
+int EventLog::Connect(const std::filesystem::path& file, std::string& error) {
   insert_.reset();
   db_.reset();
   onDisk_ = false;
@@ -87,42 +110,45 @@ bool EventLog::Connect(const std::filesystem::path& file, std::string& error) {
   if (rc != SQLITE_OK) {
     error = ErrorText(raw, rc);
     db_.reset();
-    return false;
+    return rc;
   }
   sqlite3* db = db_.get();
-  sqlite3_busy_timeout(db, 200);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   std::string check, mode, session;
-  bool ok = Exec(db, "PRAGMA quick_check", &check, error);
-  if (ok && check != "ok") {
+  rc = sqlite::Exec(db, "PRAGMA quick_check", &check, error);
+  if (rc == SQLITE_OK && check != "ok") {
     error = "integrity check: " + check;
-    ok = false;
+    rc = SQLITE_CORRUPT;
   }
-  ok = ok && Exec(db, "PRAGMA journal_mode=WAL", &mode, error);
+  // Before anything is written: another program's database is left untouched.
+  if (rc == SQLITE_OK) rc = sqlite::ClaimFile(db, sqlite::kEventLogFileId, "events", error);
+  if (rc == SQLITE_OK) rc = sqlite::Exec(db, "PRAGMA journal_mode=WAL", &mode, error);
   // In WAL mode a commit is the OS's once the call returns: a killed process keeps it.
-  ok = ok && Exec(db, "PRAGMA synchronous=NORMAL", nullptr, error);
-  ok = ok && Exec(db,
-                  "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, session INTEGER"
-                  " NOT NULL, wall INTEGER NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL)",
-                  nullptr, error);
-  ok = ok && Exec(db, "SELECT COALESCE(MAX(session), 0) + 1 FROM events", &session, error);
-  if (ok) {
+  if (rc == SQLITE_OK) rc = sqlite::Exec(db, "PRAGMA synchronous=NORMAL", nullptr, error);
+  if (rc == SQLITE_OK) {
+    rc = sqlite::Exec(db,
+                      "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, session INTEGER"
+                      " NOT NULL, wall INTEGER NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL)",
+                      nullptr, error);
+  }
+  if (rc == SQLITE_OK) {
+    rc = sqlite::Exec(db, "SELECT COALESCE(MAX(session), 0) + 1 FROM events", &session, error);
+  }
+  if (rc == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v3(db, "INSERT INTO events(session, wall, name, params) VALUES(?,?,?,?)",
                             -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     insert_.reset(stmt);
-    if (rc != SQLITE_OK) {
-      error = ErrorText(db, rc);
-      ok = false;
-    }
+    if (rc != SQLITE_OK) error = ErrorText(db, rc);
   }
-  if (!ok) {
+  if (rc != SQLITE_OK) {
     insert_.reset();
     db_.reset();
-    return false;
+    return rc;
   }
   session_ = std::stoll(session);
   onDisk_ = true;
-  return true;
+  return SQLITE_OK;
 }
 
 EventLog::~EventLog() {
@@ -132,7 +158,7 @@ EventLog::~EventLog() {
   }
   wake_.notify_one();
   if (writer_.joinable()) writer_.join();
-  ReportFailure();
+  ReportNotes();
 }
 
 void EventLog::Append(Event event) {
@@ -140,55 +166,115 @@ void EventLog::Append(Event event) {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(event));
     ++appended_;
+    DropBeyondBound();
   }
-  ReportFailure();
+  ReportNotes();
+}
+
+void EventLog::DropBeyondBound() {
+  const size_t room = kMaxQueued - std::min(kMaxQueued, inFlight_);
+  if (queue_.size() <= room) return;
+  const size_t dropped = queue_.size() - room;
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(dropped));
+  done_ += dropped;
+  if (!dropping_) {
+    notes_.push_back("events: " + std::to_string(kMaxQueued) + " events wait for " +
+                     path_.string() + "; the oldest are dropped until it takes them");
+  }
+  dropping_ = true;
 }
 
 void EventLog::Flush() {
   std::unique_lock lock(mutex_);
   uint64_t target = appended_;
+  uint64_t failedBefore = failedAttempts_;
   flushAsked_ = true;
   wake_.notify_one();
-  committed_.wait(lock, [&] { return done_ >= target; });
+  committed_.wait(lock, [&] { return done_ >= target || failedAttempts_ > failedBefore; });
   lock.unlock();
-  ReportFailure();
+  ReportNotes();
 }
 
-// The first failure of the writer, logged once on the caller's thread.
-void EventLog::ReportFailure() {
-  std::string line;
+void EventLog::ReportNotes() {
+  std::vector<std::string> lines;
   {
     std::lock_guard lock(mutex_);
-    if (!failed_ || failureLogged_) return;
-    failureLogged_ = true;
-    line = failure_;
+    lines.swap(notes_);
   }
-  Log("events: cannot write ", path_.string(), " (", line,
-      "); later events may be lost, the game goes on");
+  for (const std::string& line : lines)
+    Log(line);
 }
 
 void EventLog::WriterLoop() {
   std::vector<Event> batch;
+  std::chrono::milliseconds wait = options_.flushInterval;
+  std::chrono::milliseconds retry{0};  // doubles with each failed attempt
+  int closeAttempts = 0;
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait_for(lock, options_.flushInterval, [&] { return stop_ || flushAsked_; });
+    wake_.wait_for(lock, wait, [&] { return stop_ || flushAsked_; });
     flushAsked_ = false;
     bool stopping = stop_;
-    batch.swap(queue_);
-    uint64_t upTo = done_ + batch.size();
+    batch.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
+    queue_.clear();
+    inFlight_ = batch.size();
     lock.unlock();
-    std::string error;
-    bool ok = batch.empty() || !onDisk_ || Commit(batch, error);
-    batch.clear();
+    std::string error, note;
+    bool written = batch.empty() || Write(batch, error, note);
     lock.lock();
-    if (!ok && !failed_) {
-      failed_ = true;
-      failure_ = error;
-    }
-    done_ = upTo;
+    if (!note.empty()) notes_.push_back(std::move(note));
+    closeAttempts += stopping && !written;
+    Settle(batch, written, !stopping || closeAttempts < kCloseAttempts, error);
     committed_.notify_all();
+    retry = written ? std::chrono::milliseconds(0) : std::clamp(retry * 2, kFirstRetry, kLastRetry);
+    wait = written ? options_.flushInterval : retry;
     if (stopping && queue_.empty()) return;
+    if (stopping) wait = kFirstRetry;
   }
+}
+
+void EventLog::Settle(std::vector<Event>& batch, bool written, bool keep,
+                      const std::string& error) {
+  if (written) {
+    done_ += batch.size();
+    if (failing_ && !batch.empty() && onDisk_)
+      notes_.push_back("events: " + path_.string() + " takes events again");
+    failing_ = failing_ && batch.empty();
+    dropping_ = dropping_ && failing_;
+  } else if (keep) {
+    if (!failing_) {
+      notes_.push_back("events: cannot write " + path_.string() + " (" + error +
+                       "); events are kept queued and tried again");
+    }
+    failing_ = true;
+    ++failedAttempts_;
+    queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()),
+                  std::make_move_iterator(batch.end()));
+    inFlight_ = 0;
+    DropBeyondBound();
+  } else {
+    notes_.push_back("events: " + std::to_string(batch.size() + queue_.size()) +
+                     " events are lost: " + path_.string() + " did not take them (" + error + ")");
+    done_ += batch.size() + queue_.size();
+    ++failedAttempts_;
+    queue_.clear();
+  }
+  batch.clear();
+  inFlight_ = 0;
+}
+
+bool EventLog::Write(const std::vector<Event>& batch, std::string& error, std::string& note) {
+  if (!db_ && reconnect_) {
+    int rc = Connect(path_, error);
+    if (rc != SQLITE_OK && IsPassing(rc)) return false;
+    reconnect_ = false;
+    if (rc != SQLITE_OK) {
+      note = "events: " + path_.string() + " cannot be used (" + error +
+             "); events are not recorded in this run";
+    }
+  }
+  if (!db_) return true;
+  return Commit(batch, error);
 }
 
 bool EventLog::Commit(const std::vector<Event>& batch, std::string& error) {

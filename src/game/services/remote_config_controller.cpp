@@ -212,7 +212,11 @@ void RemoteConfigController::ConfigLevelData() {
 }
 
 void RemoteConfigController::WriteJsonData() {
-  if (!ManagerData::LevelData().empty() || !gameConfigData) return;
+  // Until the built-in list is loaded there is nothing to seed; an empty list stored by an
+  // earlier version counts as nothing stored.
+  if (!gameConfigData || gameConfigData->LevelData.empty()) return;
+  const std::string stored = ManagerData::LevelData();
+  if (!stored.empty() && stored != JsonHelper::ToJson(std::vector<LevelData>{})) return;
   ManagerData::LevelData(JsonHelper::ToJson(gameConfigData->LevelData));
 }
 

@@ -42,6 +42,8 @@ class RemoteConfigController : public engine::Component,
   void FetchComplete(const platform::Task<platform::NoResult>& fetchTask);
   void ShowData();
   void ConfigLevelData();
+  // Stores the built-in level list when no list is stored; at creation, and again once
+  // the list is loaded.
   void WriteJsonData();
 
  private:

@@ -1,5 +1,6 @@
 #include "game/state/manager_data.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -51,7 +52,8 @@ void ManagerData::Level(int value) {
 }
 
 float ManagerData::TotalCash() {
-  return prefs::GetFloat(Key::TotalCash, 0);
+  // Cash is never below nothing; the store reads every value as a finite one.
+  return std::max(prefs::GetFloat(Key::TotalCash, 0), 0.0f);
 }
 void ManagerData::TotalCash(float value) {
   prefs::SetFloat(Key::TotalCash, value);
@@ -248,7 +250,7 @@ void ManagerData::TotalVideoView(int value) {
 
 bool ManagerData::SavesProgress() {
   engine::PlayerPrefs* store = engine::PlayerPrefs::instance();
-  return !store || !store->fellBackToMemory();
+  return !store || (!store->fellBackToMemory() && !store->hasUnsaved());
 }
 
 void ManagerData::SetPlayerType(TypePlayer typePlayer) {

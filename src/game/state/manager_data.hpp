@@ -76,7 +76,8 @@ class ManagerData : public engine::Component {
   static int TotalVideoView();
   static void TotalVideoView(int value);
 
-  // False while the settings file could not be used and nothing is saved this run.
+  // False while the settings file could not be used and nothing is saved this run, and
+  // while some writes wait in memory for the file to take them.
   static bool SavesProgress();
 
   // Writes the rarity's name under "TypePlayer" + the id "PlayerID" holds now, so
