@@ -180,6 +180,11 @@ TEST_F(PushOffHint, AnOpponentOnTheSafeTileIsPointedAtWithinTwoSecondsUntilItFal
   Run(1);
   ExpectArrowOver(survivor);
 
+  held.erase(&survivor);
+  SetDown(survivor.transform(), Tile(1) + Vector3{0, 0, -3});
+  Run(kFrame * 2);
+  EXPECT_FALSE(Shown("push_off_arrow")) << "off the tile, on its way down";
+  EXPECT_FALSE(survivor.isDie);
   MoveOff(survivor);
   Run(kFrame * 2);
   EXPECT_FALSE(Shown("push_off"));

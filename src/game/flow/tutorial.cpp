@@ -100,16 +100,22 @@ void TutorialHint::Awake() {
 
 void TutorialHint::FloorDropped() {
   droppedAt_ = engine().frameTime();
-  // The top of what is left: the tiles that stay in place.
+  left_.clear();
   auto* controller = GamePlayController::instance;
-  bool anyLeft = false;
   for (const TileMap* tile : controller ? controller->ListTileMap : std::vector<TileMap*>{}) {
-    if (tile->rigidBody && !tile->rigidBody->isKinematic()) continue;
-    float top = tile->transform().position().y;
-    floorTop_ = anyLeft ? std::max(floorTop_, top) : top;
-    anyLeft = true;
+    if (tile->rigidBody && !tile->rigidBody->isKinematic()) continue;  // falling
+    engine::Vector3 size = tile->collider ? tile->collider->size() : engine::Vector3{};
+    left_.push_back({tile->transform().position(), size.x / 2, size.z / 2});
   }
-  if (!anyLeft) droppedAt_ = -1;  // nothing left to stand on
+  if (left_.empty()) droppedAt_ = -1;  // nothing left to stand on
+}
+
+bool TutorialHint::OnWhatIsLeft(engine::Vector3 body) const {
+  return std::any_of(left_.begin(), left_.end(), [body](const Footprint& f) {
+    return body.y >= f.centre.y - kFallenDepth &&
+           std::abs(body.x - f.centre.x) <= f.halfX + kEdgeMargin &&
+           std::abs(body.z - f.centre.z) <= f.halfZ + kEdgeMargin;
+  });
 }
 
 void TutorialHint::Update() {
@@ -132,7 +138,7 @@ EnemyAIController* TutorialHint::StandingNearestPlayer() const {
   for (EnemyAIController* enemy : Level::instance->ListEnemyAIController) {
     if (enemy->isDie || enemy->isDestroyed()) continue;
     engine::Vector3 body = enemy->HipsPosition();
-    if (body.y < floorTop_ - kFallenDepth) continue;
+    if (!OnWhatIsLeft(body)) continue;
     // Ties keep the earlier one, and the one pointed at already.
     float d = FlatDistance(body, player) - (enemy == target_ ? 1e-4f : 0);
     if (d < best) {

@@ -2,6 +2,8 @@
 // The tutorial of level 1: two instruction screens, a bobbing arrow over the safe tile
 // and a trigger volume there that drops the floor once the player arrives; after the
 // drop, a hint for every opponent still standing on what is left.
+#include <vector>
+
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
@@ -61,8 +63,9 @@ class TutorialHint : public engine::Component, public engine::SharedInstance<Tut
 
   // After the drop the opponents on falling tiles are well below the floor by then.
   static constexpr double kDelaySeconds = 1.0;
-  // A body this far below the floor's top has fallen off it.
+  // A body this far below a tile left in place, or this far out past its edge, is off it.
   static constexpr float kFallenDepth = 1.0f;
+  static constexpr float kEdgeMargin = 0.3f;
   static constexpr double kBobSeconds = 0.8;
 
   void Awake() override;
@@ -73,12 +76,17 @@ class TutorialHint : public engine::Component, public engine::SharedInstance<Tut
   EnemyAIController* target() const { return target_; }
 
  private:
+  struct Footprint {
+    engine::Vector3 centre;
+    float halfX = 0, halfZ = 0;
+  };
+  bool OnWhatIsLeft(engine::Vector3 body) const;
   EnemyAIController* StandingNearestPlayer() const;
   void PointAt(EnemyAIController* enemy);
   void ShowInstruction(bool shown);
   void PlaceArrow();
   double droppedAt_ = -1;
-  float floorTop_ = 0;
+  std::vector<Footprint> left_;  // the tiles left in place
   EnemyAIController* target_ = nullptr;
 };
 
