@@ -223,6 +223,7 @@ std::string HelpFooter() {
          "  gamepad left stick        steer\n"
          "  Esc                       pause\n"
          "  F1                        show the controls\n"
+         "  F2                        tester's panel (with --dev or --test-tool)\n"
          "  F3                        developer overlay (with --dev)\n"
          "\n"
          "Saved settings and records: " +
@@ -267,7 +268,7 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
   cli.add_option("--focus-loss", focusLosses,
                  "lose the window's focus at T seconds of run time for D seconds (T:D)")
       ->type_name("T:D");
-  cli.add_flag("--dev", options.dev, "let F3 open the developer overlay");
+  cli.add_flag("--dev", options.dev, "let F3 open the developer overlay and F2 the tester's panel");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -107,7 +107,7 @@ bool Session::Open() {
   }
   scenes::RegisterScenes(*engine_);
   scenes::EffectsOverlay::Install(*engine_, options_.fps);
-  game::ToolTestSwitch::Install(*engine_, options_.testTool);
+  game::ToolTestSwitch::Install(*engine_, options_.dev || options_.testTool, options_.testTool);
   if (ads_) scenes::AdScreen::Install(*engine_, *ads_);
   std::string first = options_.scene.empty() ? scenes::FirstSceneName() : options_.scene;
   if (!engine_->scenes().Has(first)) {

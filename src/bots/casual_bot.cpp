@@ -6,7 +6,9 @@
 #include <numbers>
 
 #include "engine/core/engine.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/characters/enemy_ai_controller.hpp"
 #include "game/flow/tutorial.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/tile_map.hpp"
@@ -46,6 +48,22 @@ std::optional<Vector3> ArrowSpot(const game::GamePlayController& controller) {
   return trigger->transform().position();
 }
 
+std::optional<PushOffSight> PushOffSpot(const game::GamePlayController& controller) {
+  const game::TutorialHint* hint = game::TutorialHint::instance;
+  if (!hint || !hint->Arrow || !hint->Arrow->activeInHierarchy() || !hint->target()) return {};
+  PushOffSight sight{hint->target()->HipsPosition(), hint->target()->HipsPosition()};
+  float best = std::numeric_limits<float>::infinity();
+  for (const game::TileMap* tile : controller.ListTileMap) {
+    if (tile->rigidBody && !tile->rigidBody->isKinematic()) continue;  // fallen
+    Vector3 at = tile->transform().position();
+    if (float d = FlatDistance(at, sight.body); d < best) {
+      best = d;
+      sight.tile = at;
+    }
+  }
+  return sight;
+}
+
 bool NearAny(const std::vector<Vector3>& spots, Vector3 p) {
   return std::any_of(spots.begin(), spots.end(),
                      [p](Vector3 s) { return FlatDistance(s, p) < kSameSpot; });
@@ -58,6 +76,7 @@ CasualSight LookAtDecoys(const engine::Engine&) {
   game::GamePlayController* controller = game::GamePlayController::instance;
   if (!controller) return sight;
   sight.arrowSpot = ArrowSpot(*controller);
+  sight.pushOff = PushOffSpot(*controller);
   std::vector<Vector3> safe;
   for (engine::Transform* t : controller->ListTarget)
     safe.push_back(t->position());
@@ -179,8 +198,59 @@ Vector2 CasualBot::AroundObstacles(Vector2 aim, Vector3 goal, const MatchView& v
   return aside();
 }
 
+Vector3 RunUpSpot(const PushOffSight& prey, Vector3 player) {
+  Vector2 side{player.x - prey.body.x, player.z - prey.body.z};
+  side = side.sqrMagnitude() > 0 ? side.normalized() : Vector2{0, 1};
+  std::optional<Vector3> best;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (int k = 0; k < CasualBot::kRunUpDirections; ++k) {
+    float a = 2 * std::numbers::pi_v<float> * k / CasualBot::kRunUpDirections;
+    Vector2 out{std::cos(a), std::sin(a)};
+    Vector3 spot{prey.body.x + CasualBot::kRunUp * out.x, player.y,
+                 prey.body.z + CasualBot::kRunUp * out.y};
+    bool onTile = std::abs(spot.x - prey.tile.x) <= CasualBot::kRunUpKeep &&
+                  std::abs(spot.z - prey.tile.z) <= CasualBot::kRunUpKeep;
+    if (!onTile || Vector2::Dot(out, side) < 0) continue;
+    if (float d = FlatDistance(spot, player); d < bestDistance) {
+      bestDistance = d;
+      best = spot;
+    }
+  }
+  if (best) return *best;
+  // Pressed between the opponent and the edge: along the edge, towards the tile's middle.
+  Vector2 along{-side.y, side.x};
+  if (Vector2::Dot(along, {prey.tile.x - player.x, prey.tile.z - player.z}) < 0) along = -along;
+  return player + Vector3{along.x, 0, along.y} * CasualBot::kRunUp;
+}
+
+std::optional<Vector2> CasualBot::PushOff(const MatchView& view, const PushOffSight& prey) {
+  if (!NearAny(view.opponents, prey.body)) {
+    // Knocked over: it flies off or gets up again; wait for it in the tile's middle
+    // rather than run after it over the edge.
+    runUp_.reset();
+    touchingSince_ = -1;
+    return Towards(view.player, prey.tile);
+  }
+  if (runUp_) {
+    bool outOfReach = FlatDistance(view.player, prey.body) >= kOutOfReach;
+    if (!outOfReach && view.now < runUpUntil_) return Into(view.player, *runUp_);
+    runUp_.reset();
+    touchingSince_ = -1;
+  }
+  if (FlatDistance(view.player, prey.body) >= kTouching) {
+    touchingSince_ = -1;
+  } else if (touchingSince_ < 0) {
+    touchingSince_ = view.now;
+  } else if (view.now - touchingSince_ >= kStuckSeconds) {
+    runUp_ = RunUpSpot(prey, view.player);
+    runUpUntil_ = view.now + kRunUpSeconds;
+  }
+  return Wobbly(Into(view.player, prey.body), view.now);
+}
+
 std::optional<Vector2> CasualBot::Decide(const MatchView& view) {
   FollowTurn(view);
+  if (sight_.pushOff) return PushOff(view, *sight_.pushOff);
   if (const Vector3* prey = Bored(view)) return Wobbly(Into(view.player, *prey), view.now);
   std::optional<Vector3> goal = Goal(view);
   std::optional<Vector2> aim = goal ? Towards(view.player, *goal) : std::nullopt;

@@ -3,8 +3,10 @@
 // then sets off for a decoy tile before it sees its mistake, steers with a wobbling
 // finger and knocks an opponent over only when one stands in its way. It does not hunt;
 // only when nothing has happened for a long while (the last opponent sharing the
-// tutorial's one tile) does it go and push the nearest one. Its draws come from its own
-// random stream, so the game's draws stay as they are.
+// tutorial's one tile) does it go and push the nearest one. Told to push one off, it
+// goes for that one at once, stepping back for a run-up when it only leans on it, and
+// waits in the tile's middle once it is knocked over. Its
+// draws come from its own random stream, so the game's draws stay as they are.
 #include <optional>
 #include <vector>
 
@@ -13,11 +15,19 @@
 
 namespace bots {
 
+// The opponent a push-off hint points at, and the middle of the tile it stands on.
+struct PushOffSight {
+  engine::Vector3 body;
+  engine::Vector3 tile;
+};
+
 // What the casual player sees beyond the common view: painted tiles that are not the
-// billboard's picture, and the tutorial's arrow spot when it is shown.
+// billboard's picture, the tutorial's arrow spot when it is shown, and the push-off
+// hint's opponent.
 struct CasualSight {
   std::vector<engine::Vector3> decoyTiles;
   std::optional<engine::Vector3> arrowSpot;
+  std::optional<PushOffSight> pushOff;
 };
 
 CasualSight LookAtDecoys(const engine::Engine& engine);
@@ -57,6 +67,17 @@ class CasualBot : public Bot {
   static constexpr double kSidestepSeconds = 0.5;
   // With nothing painted for this long it goes for the nearest opponent.
   static constexpr double kBoredSeconds = 6;
+  // Pushing off: closer than kTouching for kStuckSeconds without a knock, it is only
+  // leaning on the opponent (inside its reach, so no new contact comes); it steps back
+  // towards a spot kRunUp from it on the tile (at most kRunUpKeep from its middle on
+  // either axis) until it is kOutOfReach away or kRunUpSeconds have passed, and charges
+  // again.
+  static constexpr float kTouching = 0.9f;
+  static constexpr float kOutOfReach = 0.95f;
+  static constexpr float kRunUp = 1.1f;
+  static constexpr float kRunUpKeep = 0.8f;
+  static constexpr int kRunUpDirections = 16;
+  static constexpr double kRunUpSeconds = 1.0;
 
  private:
   struct Plan {
@@ -68,6 +89,7 @@ class CasualBot : public Bot {
   void FollowTurn(const MatchView& view);
   std::optional<engine::Vector3> Goal(const MatchView& view);
   const engine::Vector3* Bored(const MatchView& view);
+  std::optional<engine::Vector2> PushOff(const MatchView& view, const PushOffSight& prey);
   std::optional<engine::Vector2> Wobbly(std::optional<engine::Vector2> aim, double now);
   engine::Vector2 AroundObstacles(engine::Vector2 aim, engine::Vector3 goal, const MatchView& view);
   double DrawReaction();
@@ -89,7 +111,16 @@ class CasualBot : public Bot {
   double progressSince_ = -1;
   double sidestepUntil_ = -1;
   float sidestepSign_ = 1;
+  // Pushing off: since when it has leant on the opponent, and a run-up under way.
+  double touchingSince_ = -1;
+  std::optional<engine::Vector3> runUp_;
+  double runUpUntil_ = -1;
 };
+
+// Where to take a run-up at an opponent on a tile: of the spots kRunUp from it on the
+// player's side of it that stay on the tile, the one nearest the player; with none
+// (pressed between it and the edge), kRunUp along the edge towards the tile's middle.
+engine::Vector3 RunUpSpot(const PushOffSight& prey, engine::Vector3 player);
 
 // The opponent standing within kInTheWayRadius of the straight path from `from` to
 // `to`, nearest along it; null when the way is clear.

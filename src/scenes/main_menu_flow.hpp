@@ -24,7 +24,8 @@ void BuildGameCamera(engine::Engine& e, engine::Vector3 playerSpot3X3,
 engine::GameObject& BuildTutorialPanel(engine::Engine& e, const GameAssets& assets,
                                        engine::Transform& canvas);
 // The arrow over the safe tile of the 3x3 floor and the trigger volume under it; the
-// tutorial panel shows the arrow with its second screen.
+// tutorial panel shows the arrow with its second screen. Also the push-off hint of a
+// dropped floor: its instruction beside the tutorial panel and its arrow.
 void BuildTutorialArrow(engine::Engine& e, const GameAssets& assets, const ArenaRefs& arena,
                         game::GamePlayController& controller);
 

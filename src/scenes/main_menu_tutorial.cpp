@@ -1,5 +1,7 @@
 // The tutorial of level 1 in "MainMenu": two instruction screens on the canvas, and in
-// the arena an arrow over the safe tile with the trigger volume that drops the floor.
+// the arena an arrow over the safe tile with the trigger volume that drops the floor;
+// after the drop, the push-off instruction and an arrow over a standing opponent.
+#include "engine/core/log.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "game/flow/tutorial.hpp"
@@ -53,6 +55,10 @@ constexpr Vector3 kShaftScale{0.36f, 0.9f, 0.36f};
 // tile so the player has to stand on it.
 constexpr Vector3 kTriggerSize{1.6f, 2.6f, 1.6f};
 constexpr float kTriggerCentreY = 1.0f;
+// The push-off arrow: its tip just over the opponent's head (the body is its hips).
+constexpr float kPushOffTipHeight = 1.4f;
+constexpr float kPushOffBob = 0.4f;
+constexpr Color kPushOffColor = Color::FromBytes(255, 90, 60);
 
 GameObject& Screen(engine::Engine& e, const GameAssets& assets, engine::Transform& panel,
                    const char* name, const std::string& title, const std::string& hint) {
@@ -66,6 +72,42 @@ GameObject& Screen(engine::Engine& e, const GameAssets& assets, engine::Transfor
                  kHintColor);
   banner.gameObject().SetActive(false);
   return banner.gameObject();
+}
+
+// A downward arrow with its tip at parent's origin, leaning back to face the camera.
+void ArrowShape(engine::Engine& e, const GameAssets& assets, engine::Transform& parent,
+                Color color) {
+  const auto& meshes = assets.art.meshes;
+  GameObject& pointer = Child(e, "Pointer", parent, {}, Vector3::one(), kArrowTilt);
+  AddMesh(Child(e, "Head", pointer.transform(), kHeadAt, kHeadScale, {180, 0, 0}), meshes.cone,
+          color);
+  AddMesh(Child(e, "Shaft", pointer.transform(), kShaftAt, kShaftScale), meshes.cylinder, color);
+}
+
+// The push-off hint: its instruction on the canvas beside the tutorial panel (which is
+// hidden by the time it shows), and its arrow in the world.
+void BuildPushOffHint(engine::Engine& e, const GameAssets& assets,
+                      const game::GamePlayController& controller) {
+  engine::Transform* canvas =
+      controller.TutorialPanel ? controller.TutorialPanel->transform().parent() : nullptr;
+  if (!canvas) {
+    engine::Log("BuildPushOffHint: no tutorial panel on a canvas; no push-off hint");
+    return;
+  }
+  auto& holder = UiFill(e, "TutorialHint", *canvas);
+  holder.transform().SetSiblingIndex(controller.TutorialPanel->transform().GetSiblingIndex() + 1);
+  auto& group = holder.gameObject().AddComponent<engine::ui::CanvasGroup>();
+  group.blocksRaycasts = false;
+  group.interactable = false;
+  auto& hint = holder.gameObject().AddComponent<game::TutorialHint>();
+  hint.Instruction = &Screen(e, assets, holder.transform(), "PushOffInstruction", "PUSH IT OFF!",
+                             "Run into it to knock it off the tile");
+  GameObject& arrow = e.CreateObject("PushOffArrow");
+  ArrowShape(e, assets, arrow.transform(), kPushOffColor);
+  arrow.SetActive(false);
+  hint.Arrow = &arrow;
+  hint.arrowHeight = kPushOffTipHeight;
+  hint.bobHeight = kPushOffBob;
 }
 
 }  // namespace
@@ -91,17 +133,13 @@ GameObject& BuildTutorialPanel(engine::Engine& e, const GameAssets& assets,
 
 void BuildTutorialArrow(engine::Engine& e, const GameAssets& assets, const ArenaRefs& arena,
                         game::GamePlayController& controller) {
+  BuildPushOffHint(e, assets, controller);
   if (arena.ListTileMap3X3.size() <= kSafeTile || !arena.Map3X3) return;
   Vector3 tile = arena.ListTileMap3X3[kSafeTile]->transform().position();
   GameObject& arrow = e.CreateObject("TutorialArrow", &arena.Map3X3->transform());
   arrow.transform().SetPosition(tile + Vector3{0, kTipHeight, kArrowLean});
   arrow.AddComponent<game::TutorialArrow>().highdistance = kArrowBob;
-  const auto& meshes = assets.art.meshes;
-  GameObject& pointer = Child(e, "Pointer", arrow.transform(), {}, Vector3::one(), kArrowTilt);
-  AddMesh(Child(e, "Head", pointer.transform(), kHeadAt, kHeadScale, {180, 0, 0}), meshes.cone,
-          kArrowColor);
-  AddMesh(Child(e, "Shaft", pointer.transform(), kShaftAt, kShaftScale), meshes.cylinder,
-          kArrowColor);
+  ArrowShape(e, assets, arrow.transform(), kArrowColor);
 
   GameObject& volume = Child(e, "TutorialTrigger", arrow.transform(),
                              {0, kTriggerCentreY - kTipHeight, -kArrowLean});

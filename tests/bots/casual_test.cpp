@@ -244,6 +244,64 @@ TEST_F(Casual, PushesTheNearestOpponentOnlyAfterALongWaitForNothing) {
   EXPECT_FALSE(bot.Decide(v)) << "the next match starts with a fresh wait";
 }
 
+// Told to push an opponent off the one tile left, it goes for it at once; leaning on it
+// without a knock (the player's body held against the opponent's, inside its reach),
+// it steps back out of reach for a run-up, never off the tile, and charges again.
+TEST_F(Casual, PushesOffTheHintsOpponentWithARunUpThatStaysOnTheTile) {
+  const Vector3 middle{0, 0, -2.7f};
+  const float tileHalf = 1.2f, bodies = 0.68f, reach = 0.86f;
+  struct Case {
+    const char* where;
+    Vector3 opponent, player;  // from the tile's middle
+  };
+  for (const Case& c :
+       {Case{"off the middle", {-0.4f, 0, 0.2f}, {0.3f, 0, 0.9f}},
+        Case{"in the middle", {}, {0.3f, 0, 0.9f}},
+        Case{"near an edge", {0, 0, -0.9f}, {0.3f, 0, 0.2f}},
+        Case{"the player at the edge behind it", {0.06f, 0, 0.53f}, {0.3f, 0, 1.15f}}}) {
+    SCOPED_TRACE(c.where);
+    const Vector3 opponent = middle + c.opponent;
+    CasualBot bot(engine, 3);
+    CasualSight sight;
+    sight.pushOff = bots::PushOffSight{opponent, middle};
+    bot.See(sight);
+    MatchView v;
+    v.playing = true;
+    v.player = middle + c.player;
+    v.opponents = {opponent};
+    bool leant = false, outOfReach = false, chargedAgain = false;
+    for (double t = 0; t < 5 && !chargedAgain; t += kFrame) {
+      v.now = t;
+      std::optional<Vector2> s = bot.Decide(v);
+      ASSERT_TRUE(s) << "it never stands about while told to push";
+      if (t == 0) {
+        EXPECT_LE(DegreesBetween(*s, Dir(v.player, opponent)), kWobble) << "at once, at it";
+      }
+      Vector3 next = v.player + Vector3{s->x, 0, s->y} * (kWalkSpeed * kFrame);
+      Vector2 apart = Flat(next - opponent);
+      if (apart.magnitude() < bodies) {  // held against its body
+        next = opponent + Vector3{apart.x, 0, apart.y}.normalized() * bodies;
+        chargedAgain |= outOfReach;
+        leant = true;
+      }
+      v.player = next;
+      outOfReach |= leant && apart.magnitude() > reach;
+      ASSERT_LE(std::abs(v.player.x - middle.x), tileHalf) << "off the tile at " << t;
+      ASSERT_LE(std::abs(v.player.z - middle.z), tileHalf) << "off the tile at " << t;
+    }
+    EXPECT_TRUE(leant);
+    EXPECT_TRUE(outOfReach) << "no run-up";
+    EXPECT_TRUE(chargedAgain);
+    // Knocked over (no longer upright), it is not chased over the edge: back to the
+    // tile's middle.
+    v.opponents.clear();
+    v.now += kFrame;
+    std::optional<Vector2> s = bot.Decide(v);
+    ASSERT_TRUE(s);
+    EXPECT_LE(DegreesBetween(*s, Dir(v.player, middle)), 1);
+  }
+}
+
 // Held in place (a body lying in the way), it steps aside and then aims again.
 TEST_F(Casual, StepsAsideWhenItMakesNoHeadway) {
   for (uint64_t seed = 1; seed <= 10; ++seed) {

@@ -46,6 +46,7 @@ class MenuPanels : public ::testing::Test {
     options.level = level;
     options.tapAt = tapAt;
     options.testTool = testTool;
+    options.dev = dev;
     options.tracePath = dir / "trace.jsonl";
     session = app::Session::Start(options);
     ASSERT_TRUE(session);
@@ -89,17 +90,39 @@ class MenuPanels : public ::testing::Test {
 
   fs::path dir;
   std::unique_ptr<app::Session> session;
+  bool dev = false;
 };
 
-TEST_F(MenuPanels, TheTestPanelIsHiddenForPlayersAndF2OpensAndClosesIt) {
-  Start(2, false);
-  engine::GameObject& panel = Find("ToolTestPanel");
-  EXPECT_FALSE(panel.activeInHierarchy());
-  Key(engine::Key::F2);
-  EXPECT_TRUE(panel.activeInHierarchy());
-  Key(engine::Key::F2);
-  EXPECT_FALSE(panel.activeInHierarchy());
-  EXPECT_FALSE(Find("RatePanel").activeInHierarchy()) << "level 2 is before the first prompt";
+// The tester's panel belongs to developers' runs: a player's F2 opens nothing, and its
+// buttons, hidden, give no free skins and switch no ads off.
+TEST_F(MenuPanels, OnlyADevelopersRunOpensTheTestPanel) {
+  struct Case {
+    const char* run;
+    bool dev, testTool;
+    bool openAtStart, f2Opens;
+  };
+  for (const Case& c :
+       {Case{"player", false, false, false, false}, Case{"--dev", true, false, false, true},
+        Case{"--test-tool", false, true, true, true}}) {
+    SCOPED_TRACE(c.run);
+    dev = c.dev;
+    Start(2, c.testTool);
+    engine::GameObject& panel = Find("ToolTestPanel");
+    EXPECT_EQ(panel.activeInHierarchy(), c.openAtStart);
+    Key(engine::Key::F2);
+    EXPECT_EQ(panel.activeInHierarchy(), c.openAtStart != c.f2Opens);
+    Key(engine::Key::F2);
+    EXPECT_EQ(panel.activeInHierarchy(), c.openAtStart);
+    if (!c.openAtStart) {
+      int unlocked = game::ManagerData::CountUnlocked();
+      Tap("ButtonToolRemoveAds");
+      Tap("ButtonToolUnlockAll");
+      EXPECT_EQ(game::ManagerData::RemoveAds(), 0);
+      EXPECT_EQ(game::ManagerData::CountUnlocked(), unlocked);
+    }
+    EXPECT_FALSE(Find("RatePanel").activeInHierarchy()) << "level 2 is before the first prompt";
+    TearDown();
+  }
 }
 
 TEST_F(MenuPanels, TheTestPanelsButtonsReachTheGame) {

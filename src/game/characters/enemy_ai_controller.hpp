@@ -79,9 +79,10 @@ class EnemyAIController : public engine::Component {
   int SpawnIndex() const;
   // The impulse of a knock-over for the direction from the player to the hips.
   static engine::Vector3 KnockImpulse(engine::Vector3 direction);
+  // Where the body is: its hips, upright or lying.
+  engine::Vector3 HipsPosition() const;
 
  private:
-  engine::Vector3 HipsPosition() const;
   void Trace(const char* ev) const;
   bool knocked_ = false;
   bool warnedResetTime_ = false;

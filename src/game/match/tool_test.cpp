@@ -192,14 +192,20 @@ void ToolTestSwitch::Update() {
 }
 
 void ToolTestSwitch::Flip() {
+  if (!isAllowed) {
+    if (!warned_) engine::Log("F2: the tester's panel opens only with --dev or --test-tool");
+    warned_ = true;
+    return;
+  }
   isOpen = !isOpen;
   if (ToolTest::instance) ToolTest::instance->ShowPanel(isOpen);
 }
 
-ToolTestSwitch& ToolTestSwitch::Install(engine::Engine& engine, bool open) {
+ToolTestSwitch& ToolTestSwitch::Install(engine::Engine& engine, bool allowed, bool open) {
   ToolTestSwitch* s = instance;
   if (!s) s = &engine.CreateObject("ToolTestSwitch").AddComponent<ToolTestSwitch>();
-  s->isOpen = open;
+  s->isAllowed = allowed;
+  s->isOpen = allowed && open;
   return *s;
 }
 

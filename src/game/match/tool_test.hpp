@@ -80,17 +80,22 @@ class EnemyPicker : public engine::Component {
 };
 
 // Whether the test panel shows, for the whole run: --test-tool opens it from the start
-// and F2 flips it. Kept across scene loads, so a level jump keeps the panel open.
+// and, in a developer's run (--dev or --test-tool), F2 flips it; a player's run never
+// opens it. Kept across scene loads, so a level jump keeps the panel open.
 class ToolTestSwitch : public engine::Component, public engine::SharedInstance<ToolTestSwitch> {
  public:
+  bool isAllowed = false;
   bool isOpen = false;
 
   void Awake() override;
   void Update() override;
   void Flip();
 
-  // The run's switch, made on first use.
-  static ToolTestSwitch& Install(engine::Engine& engine, bool open);
+  // The run's switch, made on first use; open only where allowed.
+  static ToolTestSwitch& Install(engine::Engine& engine, bool allowed, bool open);
+
+ private:
+  bool warned_ = false;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
 #include "game/flow/sound_manager.hpp"
+#include "game/flow/tutorial.hpp"
 #include "game/match/arena.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
@@ -196,7 +197,11 @@ void GamePlayController::FallingTileMap() {
   }
   if (CollidderGroundMap) CollidderGroundMap->SetActive(false);
   engine::Trace::Emit("fall", engine::json::Value::Object({{"tiles", TileList(fell)}}));
-  if (ManagerData::Level() != 1) Invoke("ResetNewTurn", turn::kFallToReset);
+  if (ManagerData::Level() != 1) {
+    Invoke("ResetNewTurn", turn::kFallToReset);
+  } else if (auto* hint = TutorialHint::instance) {
+    hint->FloorDropped();  // level 1 keeps its floor down: teach the way out
+  }
 }
 
 void GamePlayController::ResetNewTurn() {

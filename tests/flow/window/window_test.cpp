@@ -1,14 +1,22 @@
 // The game's first screens in a real window (run under xvfb-run): the main menu with
 // the settings fanned out by a tap on the gear, the tutorial's first screen with the
 // controls, its second screen with the arrow over the safe tile, and the pause panel over
-// a match, and the art's textures uploaded with their mipmaps once. Saves menu_settings.png,
-// tutorial_controls.png, tutorial_arrow.png and pause_panel.png.
+// a match, the push-off hint over an opponent left on the tutorial's tile, and the art's
+// textures uploaded with their mipmaps once. Saves menu_settings.png,
+// tutorial_controls.png, tutorial_arrow.png, tutorial-push-off.png and pause_panel.png.
 #include <string>
 #include <vector>
 
 #include "engine/ui/button.hpp"
+#include "game/characters/enemy_ai_controller.hpp"
+#include "game/characters/enemy_states.hpp"
+#include "game/characters/player_controller.hpp"
 #include "game/flow/pause_menu.hpp"
 #include "game/flow/settings_menu.hpp"
+#include "game/flow/tutorial.hpp"
+#include "game/match/game_play_controller.hpp"
+#include "game/match/level.hpp"
+#include "game/match/tile_map.hpp"
 #include "scenes/game_assets.hpp"
 #include "support/gl_window_session.hpp"
 
@@ -80,6 +88,36 @@ TEST_F(FlowWindow, TutorialFirstScreenWithTheControls) {
   ASSERT_TRUE(help);
   EXPECT_TRUE(help->transform().IsChildOf(step1->transform()));
   Shot("tutorial_controls.png");
+}
+
+// One opponent held on the tutorial's tile as the player steps on it, the other on a
+// tile that falls: the instruction and the arrow over the one left standing.
+TEST_F(FlowWindow, TutorialPushOffHintOverAStandingOpponent) {
+  Start(0.5);
+  Run(0.4 + 0.5 + 1.7);
+  auto* level = game::Level::instance;
+  auto* controller = game::GamePlayController::instance;
+  ASSERT_TRUE(level && controller && level->ListEnemyAIController.size() >= 2);
+  auto tile = [&](int k) { return controller->ListTileMap[k]->transform().position(); };
+  auto setDown = [](engine::Transform& t, engine::Vector3 at) {
+    t.SetPosition({at.x, t.position().y, at.z});
+  };
+  game::EnemyAIController& survivor = *level->ListEnemyAIController[0];
+  const engine::Vector3 spot =
+      tile(game::GamePlayController::kTutorialSafeTile) + engine::Vector3{-0.6f, 0, -0.6f};
+  setDown(survivor.transform(), spot);
+  setDown(level->ListEnemyAIController[1]->transform(), tile(6));
+  Run(kFrame);
+  setDown(game::PlayerController::instance->transform(),
+          tile(game::GamePlayController::kTutorialSafeTile) + engine::Vector3{0.3f, 0, 0.6f});
+  for (int frame = 0; frame < 100; ++frame) {  // held there: no walking off on its own
+    survivor.targetAI = {{spot.x, game::RunState::kRunHeight, spot.z}, true, false};
+    Run(kFrame);
+  }
+  game::TutorialHint* hint = game::TutorialHint::instance;
+  ASSERT_TRUE(hint && hint->Instruction->activeInHierarchy());
+  ASSERT_EQ(hint->target(), &survivor);
+  Shot("tutorial-push-off.png");
 }
 
 // Esc in the middle of a turn on level 2: the panel over the frozen match.

@@ -16,6 +16,7 @@ class PanelWindow : public test_support::GlWindowSession {
     options.level = level;
     options.tapAt = -1;
     options.adsOff = true;
+    options.dev = true;  // F2 opens the tester's panel
     StartSession(options);
   }
   void Shot(const std::string& name) { GlWindowSession::Shot(name, "PANEL_SHOT_DIR"); }
