@@ -1,4 +1,4 @@
-// tilefall-levels: peak, RMS, full-scale samples and band shares of a raw recording.
+// tilefall-levels: peak, RMS, full-scale samples, band shares and cuts of a raw recording.
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=match.raw build/src/app/tilefall ...
 //   tilefall-levels match.raw [--channels 2] [--rate 44100] [--skip S]
 #include <CLI/CLI.hpp>
@@ -34,5 +34,8 @@ int main(int argc, char** argv) {
   std::printf("full scale  %zu samples\n", l.fullScale);
   std::printf("bands       low %.0f%%  middle %.0f%%  high %.0f%%\n", l.lowShare * 100,
               l.middleShare * 100, l.highShare * 100);
+  std::printf("below 250   %.1f%%\n", l.lowShare * 100);
+  std::printf("cuts        %zu, largest step %s dBFS\n", l.cuts,
+              check::Decibels(l.cutStep).c_str());
   return 0;
 }

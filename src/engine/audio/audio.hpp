@@ -49,14 +49,19 @@ class Audio : public EngineSystem {
   Engine& engine() const { return engine_; }
 
   // Starts a clip on a free channel at volume 0..1; loops until stopped when `loop`.
-  // Writes the trace event. The voice is empty when silent or out of channels.
-  Voice Play(AudioClip clip, bool loop, float volume);
-  void Stop(Voice voice);
+  // With `fadeInSeconds` it rises from silence over that time. Writes the trace event.
+  // The voice is empty when silent or out of channels.
+  Voice Play(AudioClip clip, bool loop, float volume, float fadeInSeconds = 0);
+  // Cuts the voice at once, or fades it out over `fadeOutSeconds` and then frees its
+  // channel. Fades run in the mixer's own time and touch nothing in the game.
+  void Stop(Voice voice, float fadeOutSeconds = 0);
   void SetVolume(Voice voice, float volume);
   // Someone pauses every sound, or takes their pause back (the app in the background, a
   // full-screen ad, the pause panel): sound plays while nobody holds a pause.
   void SetPaused(bool paused);
   bool paused() const { return pauses_ > 0; }
+  // Every frame: frees the channels of voices that have faded out.
+  void UpdateTweens(float dt, float unscaledDt) override;
 
   static constexpr int kChannels = 32;
   // Every voice's volume is scaled by this before the mix (headroom); the finished mix
