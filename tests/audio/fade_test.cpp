@@ -1,26 +1,18 @@
 // Fades between pieces of music: the ramp on its own (no jump anywhere, the length it is
 // given, a fade turned round halfway carrying on from where it was), and a switch and a
 // stop on the real mixer, recorded through SDL's disk audio driver.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/audio/audio.hpp"
+#include "audio/disk_recording.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/audio/voice_fade.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/runtime/install_systems.hpp"
-#include "tools/sound_levels.hpp"
 
 namespace {
 
@@ -117,52 +109,36 @@ engine::SoundSamples LowLoop(double hz) {
 }
 
 // Music starts, switches to another piece and stops on a source that fades, on the real
-// mixer: the recording rises out of silence and falls back into it without a jump, and
-// the switch leaves no jump either.
+// mixer: the recording rises out of silence and falls back into it without a jump, the
+// switch leaves no jump either, and the faded voices give their channels back.
 TEST(MusicFade, SwitchAndStopOnTheDeviceNeverJump) {
-  namespace fs = std::filesystem;
-  fs::path file =
-      fs::temp_directory_path() / ("tilefall_fade-" + std::to_string(getpid()) + ".raw");
-  fs::remove(file);
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  engine::log::SetStderr(false);
-  {
-    engine::Engine engine;
-    engine::Audio* audio =
-        engine::InstallSystems(engine,
-                               {.headless = false, .systems = engine::SystemOptions::kAudio})
-            .audio;
-    if (!audio->hasDevice()) {
-      engine::log::SetStderr(true);
-      GTEST_SKIP() << "no disk audio driver";
+  audio_test::DiskRecording recording("fade");
+  engine::Audio* audio = recording.audio();
+  if (!audio) GTEST_SKIP() << "no disk audio driver";
+  engine::Engine& engine = recording.engine();
+  auto& music = engine.CreateObject("music").AddComponent<engine::AudioSource>();
+  music.loop = true;
+  music.fadeSeconds = 0.3f;
+  auto play = [&](const char* name, double hz) {
+    music.clip = audio->AddClip(name, LowLoop(hz));
+    music.Play();
+  };
+  auto wait = [&](double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      engine.RunFrame(1.0 / 60.0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    auto& music = engine.CreateObject("music").AddComponent<engine::AudioSource>();
-    music.loop = true;
-    music.fadeSeconds = 0.3f;
-    auto play = [&](const char* name, double hz) {
-      music.clip = audio->AddClip(name, LowLoop(hz));
-      music.Play();
-    };
-    auto wait = [&](double seconds) {
-      auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-      while (std::chrono::steady_clock::now() < until) {
-        engine.RunFrame(1.0 / 60.0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    };
-    wait(0.1);
-    play("menu", 40);
-    wait(0.5);
-    play("game", 60);
-    wait(0.5);
-    music.Stop();
-    wait(0.6);
-  }
-  engine::log::SetStderr(true);
-  std::ifstream in(file, std::ios::binary);
-  std::vector<int16_t> samples = check::ReadRawSamples(in);
-  fs::remove(file);
+  };
+  wait(0.1);
+  play("menu", 40);
+  wait(0.5);
+  play("game", 60);
+  wait(0.5);
+  music.Stop();
+  wait(0.6);
+  EXPECT_EQ(Mix_Playing(-1), 0) << "voices that faded out free their channels";
+  std::vector<int16_t> samples = recording.Finish();
   ASSERT_GT(samples.size(), static_cast<size_t>(kRate)) << "the device wrote the mix";
   check::SoundLevels l = check::MeasureLevels(samples, 2, kRate);
   EXPECT_GT(l.peak, 0.3) << "the music was heard";
