@@ -44,9 +44,10 @@ float Wave(Tone tone, float p, float t) {
       // Harmonics over the fundamental, which the bass bus's high-pass thins out: small
       // speakers that cannot move the fundamental still carry the line.
       return synth::Triangle(p) * 0.45f + synth::SoftSquare(p, 5) * 0.4f + synth::Sin(2 * p) * 0.2f;
-    case Tone::Pluck:
-      return synth::Sin(p) + 0.35f * synth::Sin(2 * p) * std::exp(-t / 0.15f) +
-             0.3f * synth::Sin(4 * p) * std::exp(-t / 0.05f);
+    case Tone::Pluck: {
+      float ring = std::exp(-t / 0.15f), click = ring * ring * ring;  // decays in 0.05 s
+      return synth::Sin(p) + 0.35f * synth::Sin(2 * p) * ring + 0.3f * synth::Sin(4 * p) * click;
+    }
     case Tone::Pad:
       return synth::Sin(p) * 0.5f + synth::Sin(2 * p) * 0.3f + synth::Sin(3 * p) * 0.18f +
              synth::Sin(4 * p) * 0.08f;

@@ -60,8 +60,11 @@ struct Biquad {
 void Buffer::HighPass(float hz, int sampleRate) {
   for (int c = 0; c < channels_; ++c) {
     Biquad filter(hz, sampleRate);
+    // The filter forgets within milliseconds: a quarter second of the loop's end sets it
+    // as if the loop had been playing for ever.
     if (wrap_) {
-      for (size_t f = 0; f < frames_; ++f)
+      size_t warm = std::min(frames_, static_cast<size_t>(sampleRate / 4));
+      for (size_t f = frames_ - warm; f < frames_; ++f)
         filter(At(f, c));
     }
     for (size_t f = 0; f < frames_; ++f)
