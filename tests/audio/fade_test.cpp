@@ -108,9 +108,10 @@ engine::SoundSamples LowLoop(double hz) {
   return s;
 }
 
-// Music starts, switches to another piece and stops on a source that fades, on the real
-// mixer: the recording rises out of silence and falls back into it without a jump, the
-// switch leaves no jump either, and the faded voices give their channels back.
+// Music starts, switches to another piece, pauses, resumes and stops on a source that
+// fades, on the real mixer: the recording rises out of silence and falls back into it
+// without a jump, the switch leaves no jump either, and the faded voices give their
+// channels back.
 TEST(MusicFade, SwitchAndStopOnTheDeviceNeverJump) {
   audio_test::DiskRecording recording("fade");
   engine::Audio* audio = recording.audio();
@@ -135,6 +136,10 @@ TEST(MusicFade, SwitchAndStopOnTheDeviceNeverJump) {
   wait(0.5);
   play("game", 60);
   wait(0.5);
+  audio->SetPaused(true);  // the pause panel, or the app in the background
+  wait(0.5);
+  audio->SetPaused(false);
+  wait(0.4);
   music.Stop();
   wait(0.6);
   EXPECT_EQ(Mix_Playing(-1), 0) << "voices that faded out free their channels";
@@ -142,7 +147,8 @@ TEST(MusicFade, SwitchAndStopOnTheDeviceNeverJump) {
   ASSERT_GT(samples.size(), static_cast<size_t>(kRate)) << "the device wrote the mix";
   check::SoundLevels l = check::MeasureLevels(samples, 2, kRate);
   EXPECT_GT(l.peak, 0.3) << "the music was heard";
-  EXPECT_GE(l.cuts, 2u) << "out of silence at the start, back into it at the stop";
+  EXPECT_GE(l.cuts, 4u) << "out of silence at the start and after the pause, into it at the "
+                           "pause and the stop";
   EXPECT_LT(l.cutStep, kMinus40Db);
   // The loops' own largest step, at the master gain, is about 0.005 of full scale.
   EXPECT_LT(LargestStep(samples, 2), 0.005 + kMinus40Db);

@@ -54,6 +54,8 @@ struct Audio::Impl {
   // holds its own lock while it asks for the fades).
   std::mutex fadeLock;
   std::array<VoiceFade, kChannels> fades;
+  // Main thread only: channels fading out to end, and channels a pause holds.
+  std::array<bool, kChannels> stopping{}, held{};
   // Runs on the mixer's thread, on the finished mix of every channel.
   std::unique_ptr<MasterLimiter> limiter;
   uint64_t nextSerial = 1;
@@ -108,6 +110,7 @@ struct Audio::Impl {
   // The channel's fade is set before its sound starts, so not one sample of it is
   // mixed without the fade.
   void Prepare(int channel, float fadeInSeconds) {
+    held[static_cast<size_t>(channel)] = stopping[static_cast<size_t>(channel)] = false;
     {
       std::lock_guard lock(fadeLock);
       VoiceFade& fade = fades[static_cast<size_t>(channel)];
@@ -119,20 +122,60 @@ struct Audio::Impl {
     Mix_RegisterEffect(channel, &Impl::Fade, nullptr, this);
   }
 
-  void FadeOut(int channel, float seconds) {
+  void FadeTo(int channel, float gain, float seconds) {
     std::lock_guard lock(fadeLock);
-    fades[static_cast<size_t>(channel)].Begin(0, seconds, frequency);
+    fades[static_cast<size_t>(channel)].Begin(gain, seconds, frequency);
   }
 
-  void HaltFadedOut() {
+  void Stop(int channel, float fadeOutSeconds) {
+    const auto c = static_cast<size_t>(channel);
+    held[c] = false;
+    if (fadeOutSeconds > 0 && format == AUDIO_S16SYS && !Mix_Paused(channel)) {
+      stopping[c] = true;
+      FadeTo(channel, 0, fadeOutSeconds);
+    } else {
+      Mix_HaltChannel(channel);
+    }
+  }
+
+  // A pause fades every sounding voice out and holds it where it is once it is silent;
+  // a voice that was stopping goes on fading and ends.
+  void Hold() {
+    for (int c = 0; c < kChannels; ++c) {
+      const auto i = static_cast<size_t>(c);
+      if (stopping[i] || !Mix_Playing(c) || Mix_Paused(c)) continue;
+      held[i] = true;
+      FadeTo(c, 0, kPauseFadeSeconds);
+    }
+  }
+
+  void Release() {
+    for (int c = 0; c < kChannels; ++c) {
+      const auto i = static_cast<size_t>(c);
+      if (!held[i]) continue;
+      held[i] = false;
+      if (Mix_Paused(c)) Mix_Resume(c);
+      FadeTo(c, 1, kPauseFadeSeconds);
+    }
+  }
+
+  // Voices that have faded all the way: held ones pause, the others end.
+  void Settle() {
     std::array<bool, kChannels> silent{};
     {
       std::lock_guard lock(fadeLock);
       for (size_t c = 0; c < fades.size(); ++c)
         silent[c] = fades[c].silent();
     }
-    for (int c = 0; c < kChannels; ++c)
-      if (silent[static_cast<size_t>(c)] && Mix_Playing(c)) Mix_HaltChannel(c);
+    for (int c = 0; c < kChannels; ++c) {
+      const auto i = static_cast<size_t>(c);
+      if (!silent[i] || !Mix_Playing(c)) continue;
+      if (!held[i]) {
+        Mix_HaltChannel(c);
+      } else if (!Mix_Paused(c)) {
+        Mix_Pause(c);
+      }
+    }
   }
 
   static void Limit(void* self, Uint8* stream, int bytes) {
@@ -238,7 +281,7 @@ Voice Audio::Play(AudioClip clip, bool loop, float volume, float fadeInSeconds) 
   Clip& c = impl_->clips[clip.id - 1];
   Trace::Emit("sound", json::Value::Object({{"clip", c.name}}));
   if (!impl_->device || !c.chunk) return {};
-  impl_->HaltFadedOut();
+  impl_->Settle();
   int channel = Impl::FreeChannel();
   if (channel < 0) {
     if (!impl_->outOfChannelsLogged) Log("sound \"", c.name, "\" not played: no free channel");
@@ -260,15 +303,11 @@ void Audio::Stop(Voice voice, float fadeOutSeconds) {
   if (!impl_->device || voice.channel < 0 || voice.channel >= kChannels) return;
   // A channel that finished may already carry someone else's sound.
   if (impl_->channelSerial[static_cast<size_t>(voice.channel)] != voice.serial) return;
-  if (fadeOutSeconds > 0 && impl_->format == AUDIO_S16SYS) {
-    impl_->FadeOut(voice.channel, fadeOutSeconds);
-  } else {
-    Mix_HaltChannel(voice.channel);
-  }
+  impl_->Stop(voice.channel, fadeOutSeconds);
 }
 
-void Audio::UpdateTweens(float, float) {
-  if (impl_->device) impl_->HaltFadedOut();
+void Audio::ProcessInput() {
+  if (impl_->device) impl_->Settle();
 }
 
 void Audio::SetVolume(Voice voice, float volume) {
@@ -278,12 +317,13 @@ void Audio::SetVolume(Voice voice, float volume) {
 }
 
 void Audio::SetPaused(bool paused) {
+  const bool was = pauses_ > 0;
   pauses_ = std::max(0, pauses_ + (paused ? 1 : -1));
-  if (!impl_->device) return;
+  if (!impl_->device || was == (pauses_ > 0)) return;
   if (pauses_ > 0) {
-    Mix_Pause(-1);
+    impl_->Hold();
   } else {
-    Mix_Resume(-1);
+    impl_->Release();
   }
 }
 
