@@ -100,6 +100,10 @@ struct Audio::Impl {
                                                     impl->channels);
   }
 
+  // Fades (and the limiter) work on the 16-bit samples the mixer is asked for; a device
+  // that gave another format starts and stops sounds at once.
+  bool CanFade() const { return format == AUDIO_S16SYS; }
+
   // The first channel with nothing on it; -1 when every one is busy.
   static int FreeChannel() {
     for (int c = 0; c < kChannels; ++c)
@@ -117,7 +121,7 @@ struct Audio::Impl {
       fade = VoiceFade(fadeInSeconds > 0 ? 0 : 1);
       fade.Begin(1, fadeInSeconds, frequency);
     }
-    if (format != AUDIO_S16SYS) return;
+    if (!CanFade()) return;
     Mix_UnregisterEffect(channel, &Impl::Fade);
     Mix_RegisterEffect(channel, &Impl::Fade, nullptr, this);
   }
@@ -130,7 +134,7 @@ struct Audio::Impl {
   void Stop(int channel, float fadeOutSeconds) {
     const auto c = static_cast<size_t>(channel);
     held[c] = false;
-    if (fadeOutSeconds > 0 && format == AUDIO_S16SYS && !Mix_Paused(channel)) {
+    if (fadeOutSeconds > 0 && CanFade() && !Mix_Paused(channel)) {
       stopping[c] = true;
       FadeTo(channel, 0, fadeOutSeconds);
     } else {
@@ -145,7 +149,11 @@ struct Audio::Impl {
       const auto i = static_cast<size_t>(c);
       if (stopping[i] || !Mix_Playing(c) || Mix_Paused(c)) continue;
       held[i] = true;
-      FadeTo(c, 0, kPauseFadeSeconds);
+      if (CanFade()) {
+        FadeTo(c, 0, kPauseFadeSeconds);
+      } else {
+        Mix_Pause(c);
+      }
     }
   }
 
