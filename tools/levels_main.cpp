@@ -1,4 +1,4 @@
-// tilefall-levels: peak, RMS, full-scale samples and band shares of a raw recording.
+// tilefall-levels: peak, RMS, full-scale samples, band shares and cuts of a raw recording.
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=match.raw build/src/app/tilefall ...
 //   tilefall-levels match.raw [--channels 2] [--rate 44100] [--skip S]
 #include <CLI/CLI.hpp>
@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
   std::printf("peak        %s dBFS\n", check::Decibels(l.peak).c_str());
   std::printf("rms         %s dBFS\n", check::Decibels(l.rms).c_str());
   std::printf("full scale  %zu samples\n", l.fullScale);
-  std::printf("bands       low %.0f%%  middle %.0f%%  high %.0f%%\n", l.lowShare * 100,
+  std::printf("bands       below 250 Hz %.0f%%  to 2 kHz %.0f%%  above %.0f%%\n", l.lowShare * 100,
               l.middleShare * 100, l.highShare * 100);
+  std::printf("cuts        %zu, largest step %s dBFS\n", l.cuts,
+              check::Decibels(l.cutStep).c_str());
   return 0;
 }

@@ -17,6 +17,53 @@ struct LowPass {
   double operator()(double x) { return y += k * (x - y); }
 };
 
+// Whether every channel of frame f is within one step of zero.
+bool Silent(const std::vector<int16_t>& samples, int channels, size_t f) {
+  for (int c = 0; c < channels; ++c) {
+    if (std::abs(samples[f * static_cast<size_t>(channels) + static_cast<size_t>(c)]) > 1) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The largest jump of any channel between frames a and b, of full scale.
+double Jump(const std::vector<int16_t>& samples, int channels, size_t a, size_t b) {
+  int largest = 0;
+  for (int c = 0; c < channels; ++c) {
+    size_t ch = static_cast<size_t>(c), n = static_cast<size_t>(channels);
+    largest = std::max(largest, std::abs(samples[a * n + ch] - samples[b * n + ch]));
+  }
+  return largest / 32768.0;
+}
+
+// Walks the runs of silence; a long enough run has a cut at each edge that borders sound.
+void MeasureCuts(const std::vector<int16_t>& samples, int channels, int sampleRate,
+                 SoundLevels& out) {
+  const auto shortest = static_cast<size_t>(kSilentSeconds * sampleRate);
+  size_t f = 0;
+  while (f < out.frames) {
+    if (!Silent(samples, channels, f)) {
+      ++f;
+      continue;
+    }
+    size_t end = f;
+    while (end < out.frames && Silent(samples, channels, end))
+      ++end;
+    if (end - f >= std::max<size_t>(shortest, 1)) {
+      if (f > 0) {
+        ++out.cuts;
+        out.cutStep = std::max(out.cutStep, Jump(samples, channels, f - 1, f));
+      }
+      if (end < out.frames) {
+        ++out.cuts;
+        out.cutStep = std::max(out.cutStep, Jump(samples, channels, end - 1, end));
+      }
+    }
+    f = end;
+  }
+}
+
 }  // namespace
 
 SoundLevels MeasureLevels(const std::vector<int16_t>& samples, int channels, int sampleRate) {
@@ -48,6 +95,7 @@ SoundLevels MeasureLevels(const std::vector<int16_t>& samples, int channels, int
     out.middleShare = middle / bands;
     out.highShare = high / bands;
   }
+  MeasureCuts(samples, channels, sampleRate, out);
   return out;
 }
 

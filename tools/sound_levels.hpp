@@ -1,8 +1,9 @@
 #pragma once
-// Levels of a recorded sound: the peak, the RMS, the samples at full scale and how the
+// Levels of a recorded sound: the peak, the RMS, the samples at full scale, how the
 // energy splits into low, middle and high bands (one-pole crossovers at 250 Hz and
-// 2 kHz), read from raw signed 16-bit little-endian interleaved samples such as SDL's
-// disk audio driver writes.
+// 2 kHz) and the largest jump where sound cuts to digital silence or starts out of it,
+// read from raw signed 16-bit little-endian interleaved samples such as SDL's disk audio
+// driver writes.
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -18,7 +19,14 @@ struct SoundLevels {
   double lowShare = 0;     // of the energy, below about 250 Hz
   double middleShare = 0;  // 250 Hz to 2 kHz
   double highShare = 0;    // above about 2 kHz
+  // Cuts: every edge between sound and a stretch of digital silence (kSilentSeconds or
+  // longer, no sample beyond one step of 16 bits), and the largest sample-to-sample
+  // jump across one of them, of full scale.
+  size_t cuts = 0;
+  double cutStep = 0;
 };
+
+inline constexpr double kSilentSeconds = 0.01;
 
 // Channels are interleaved; the bands are measured on their average.
 SoundLevels MeasureLevels(const std::vector<int16_t>& samples, int channels, int sampleRate);

@@ -80,16 +80,18 @@ engine::SoundSamples Beep(float hz, float seconds, bool sparkle) {
   return b.ToSound(0.8f, false);
 }
 
+constexpr float kImpactHighPass = 120;
+
 engine::SoundSamples Impact(int kind) {
   synth::Buffer b(static_cast<size_t>(0.45f * kSampleRate), 1, false);
   switch (kind) {
     case 1:  // bonk
-      Render(b, 0, 0.22f, {Sweep(420, 110, 0.04f), Decay(0.002f, 0.06f, 0.22f), Sine});
+      Render(b, 0, 0.22f, {Sweep(440, 140, 0.04f), Decay(0.002f, 0.06f, 0.22f), Sine});
       Noise(b, 0, 0.03f, 5000, 11, Decay(0.001f, 0.008f, 0.03f));
       break;
     case 2:  // thud
-      Render(b, 0, 0.3f, {Sweep(160, 48, 0.05f), Decay(0.003f, 0.09f, 0.3f), Sine});
-      Noise(b, 0, 0.18f, 900, 12, Decay(0.002f, 0.04f, 0.18f));
+      Render(b, 0, 0.3f, {Sweep(190, 62, 0.05f), Decay(0.003f, 0.08f, 0.3f), Sine});
+      Noise(b, 0, 0.18f, 1400, 12, Decay(0.002f, 0.04f, 0.18f));
       break;
     case 3:  // boing
       Render(
@@ -108,6 +110,8 @@ engine::SoundSamples Impact(int kind) {
       Noise(b, 0, 0.08f, 3000, 15, Decay(0.001f, 0.02f, 0.08f));
       break;
   }
+  // Below this a knock only booms on big speakers and is lost on small ones.
+  b.HighPass(kImpactHighPass, kSampleRate);
   return b.ToSound(0.85f, false);
 }
 

@@ -12,6 +12,10 @@ namespace {
 using engine::kSampleRate;
 using synth::kTwoPi;
 
+// The bass and kick busses are high-passed: small speakers play little below these, and
+// energy down there only muddies what they do play.
+constexpr float kBassHighPass = 150, kKickHighPass = 110;
+
 struct Note {
   float beat, length, midi;
 };
@@ -37,11 +41,13 @@ float Wave(Tone tone, float p, float t) {
       return synth::Sin(p) * 0.6f + synth::Triangle(p) * 0.35f + 0.15f * synth::Sin(2 * p) +
              0.08f * synth::Sin(3 * p);
     case Tone::Bass:
-      // Odd harmonics over the fundamental: small speakers that cannot move the
-      // fundamental still carry the line.
-      return synth::Triangle(p) * 0.5f + synth::Sin(p) * 0.35f + synth::SoftSquare(p, 3) * 0.3f;
-    case Tone::Pluck:
-      return synth::Sin(p) + 0.3f * synth::Sin(4 * p) * std::exp(-t / 0.05f);
+      // Harmonics over the fundamental, which the bass bus's high-pass thins out: small
+      // speakers that cannot move the fundamental still carry the line.
+      return synth::Triangle(p) * 0.45f + synth::SoftSquare(p, 5) * 0.4f + synth::Sin(2 * p) * 0.2f;
+    case Tone::Pluck: {
+      float ring = std::exp(-t / 0.15f), click = ring * ring * ring;  // decays in 0.05 s
+      return synth::Sin(p) + 0.35f * synth::Sin(2 * p) * ring + 0.3f * synth::Sin(4 * p) * click;
+    }
     case Tone::Pad:
       return synth::Sin(p) * 0.5f + synth::Sin(2 * p) * 0.3f + synth::Sin(3 * p) * 0.18f +
              synth::Sin(4 * p) * 0.08f;
@@ -130,14 +136,14 @@ void Hit(synth::Buffer& mix, size_t start, Drum drum, float level, uint64_t seed
         float hz = 45 + 110 * std::exp(-t / 0.035f);
         phase += kTwoPi * hz / kSampleRate;
         // The beater's click carries the kick on speakers without low end.
-        v = synth::Sin(phase) * std::exp(-t / 0.16f) * 1.2f +
-            (white - low) * 0.3f * std::exp(-t / 0.004f);
+        v = synth::Sin(phase) * std::exp(-t / 0.09f) * 1.2f +
+            (white - low) * 0.5f * std::exp(-t / 0.005f);
         break;
       }
       case Drum::Snare:
-        phase += kTwoPi * 190 / kSampleRate;
-        v = (white - low) * 0.7f * std::exp(-t / 0.08f) +
-            synth::Sin(phase) * 0.5f * std::exp(-t / 0.04f);
+        phase += kTwoPi * 210 / kSampleRate;
+        v = (white - low) * 0.75f * std::exp(-t / 0.08f) +
+            synth::Sin(phase) * 0.38f * std::exp(-t / 0.04f);
         break;
       case Drum::Clap:
         v = low * 1.6f * (std::exp(-t / 0.05f) + 0.6f * std::exp(-std::abs(t - 0.012f) / 0.004f));
@@ -227,19 +233,25 @@ engine::SoundSamples MenuLoop() {
       pad.push_back({b, 3.8f, n});
   }
   auto melodyTap = [&](synth::Buffer& mix, int tap) {
-    PlayEchoTap(mix, timing, melody, Tone::Flute, 0.36f, 0.1f, 0.006f, 0.75f, 0.3f, tap);
+    PlayEchoTap(mix, timing, melody, Tone::Flute, 0.4f, 0.1f, 0.006f, 0.75f, 0.3f, tap);
   };
   return Mix(timing, {[&](synth::Buffer& mix) { melodyTap(mix, 0); },
                       [&](synth::Buffer& mix) { melodyTap(mix, 1); },
                       [&](synth::Buffer& mix) { melodyTap(mix, 2); },
                       [&](synth::Buffer& mix) {
                         Play(mix, timing, bass, Tone::Bass, 0.28f, 0);
+                        mix.HighPass(kBassHighPass, kSampleRate);
+                      },
+                      [&](synth::Buffer& mix) {
                         Play(mix, timing, pad, Tone::Pad, 0.08f, -0.2f);
-                        Play(mix, timing, Arpeggio(chords, 0.5f, 1, 2, 12), Tone::Pluck, 0.15f,
+                        Play(mix, timing, Arpeggio(chords, 0.5f, 1, 2, 12), Tone::Pluck, 0.18f,
                              -0.45f);
                       },
                       [&](synth::Buffer& mix) {
-                        Pattern(mix, timing, Drum::Kick, "X.......x.x.....", 0.45f, 100);
+                        Pattern(mix, timing, Drum::Kick, "X.......x.x.....", 0.42f, 100);
+                        mix.HighPass(kKickHighPass, kSampleRate);
+                      },
+                      [&](synth::Buffer& mix) {
                         Pattern(mix, timing, Drum::Clap, "....x.......x...", 0.4f, 200);
                         Pattern(mix, timing, Drum::Shaker, "x.x.x.x.x.x.x.xx", 0.3f, 300);
                       }});
@@ -271,21 +283,27 @@ engine::SoundSamples GamePlayLoop() {
     }
   }
   auto melodyTap = [&](synth::Buffer& mix, int tap) {
-    PlayEchoTap(mix, timing, melody, Tone::Lead, 0.3f, 0.15f, 0.004f, 0.75f, 0.28f, tap);
+    PlayEchoTap(mix, timing, melody, Tone::Lead, 0.36f, 0.15f, 0.004f, 0.75f, 0.28f, tap);
   };
   return Mix(timing, {[&](synth::Buffer& mix) { melodyTap(mix, 0); },
                       [&](synth::Buffer& mix) { melodyTap(mix, 1); },
                       [&](synth::Buffer& mix) { melodyTap(mix, 2); },
                       [&](synth::Buffer& mix) {
-                        Play(mix, timing, bass, Tone::Bass, 0.3f, 0);
-                        Play(mix, timing, Arpeggio(chords, 0.25f, 1, 2, 12), Tone::Pluck, 0.13f,
+                        Play(mix, timing, bass, Tone::Bass, 0.26f, 0);
+                        mix.HighPass(kBassHighPass, kSampleRate);
+                      },
+                      [&](synth::Buffer& mix) {
+                        Play(mix, timing, Arpeggio(chords, 0.25f, 1, 2, 12), Tone::Pluck, 0.17f,
                              -0.4f);
                       },
                       [&](synth::Buffer& mix) {
-                        Pattern(mix, timing, Drum::Kick, "X...x...X...x...", 0.5f, 400);
-                        Pattern(mix, timing, Drum::Snare, "....X.......X..x", 0.5f, 500);
-                        Pattern(mix, timing, Drum::Hat, "x.x.x.x.x.x.x.x.", 0.32f, 600);
-                        Pattern(mix, timing, Drum::OpenHat, "..x...x...x...x.", 0.16f, 700);
+                        Pattern(mix, timing, Drum::Kick, "X...x...X...x...", 0.4f, 400);
+                        mix.HighPass(kKickHighPass, kSampleRate);
+                      },
+                      [&](synth::Buffer& mix) {
+                        Pattern(mix, timing, Drum::Snare, "....X.......X..x", 0.55f, 500);
+                        Pattern(mix, timing, Drum::Hat, "x.x.x.x.x.x.x.x.", 0.36f, 600);
+                        Pattern(mix, timing, Drum::OpenHat, "..x...x...x...x.", 0.2f, 700);
                       }});
 }
 

@@ -36,6 +36,42 @@ Pan Pan::At(float position) {
   return {std::cos(angle) * 1.41421356f, std::sin(angle) * 1.41421356f};
 }
 
+namespace {
+
+// A second-order Butterworth high-pass (the cookbook biquad, Q = 1/sqrt 2).
+struct Biquad {
+  double b0, b1, b2, a1, a2;
+  double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+  Biquad(double hz, int rate) {
+    double w = 2 * 3.14159265358979323846 * hz / rate, alpha = std::sin(w) / std::sqrt(2.0);
+    double a0 = 1 + alpha, c = std::cos(w);
+    b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, b2 = b0;
+    a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+  }
+  double operator()(double x) {
+    double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+    x2 = x1, x1 = x, y2 = y1, y1 = y;
+    return y;
+  }
+};
+
+}  // namespace
+
+void Buffer::HighPass(float hz, int sampleRate) {
+  for (int c = 0; c < channels_; ++c) {
+    Biquad filter(hz, sampleRate);
+    // The filter forgets within milliseconds: a quarter second of the loop's end sets it
+    // as if the loop had been playing for ever.
+    if (wrap_) {
+      size_t warm = std::min(frames_, static_cast<size_t>(sampleRate / 4));
+      for (size_t f = frames_ - warm; f < frames_; ++f)
+        filter(At(f, c));
+    }
+    for (size_t f = 0; f < frames_; ++f)
+      At(f, c) = static_cast<float>(filter(At(f, c)));
+  }
+}
+
 const float* SineTable() {
   static const std::vector<float> table = [] {
     std::vector<float> v(kSineTableSize + 1);

@@ -52,6 +52,10 @@ class Buffer {
     for (size_t i = 0; i < data_.size() && i < other.data_.size(); ++i)
       data_[i] += other.data_[i];
   }
+  // A two-pole high-pass at `hz` over every channel, in place. A wrapping buffer is
+  // filtered as the loop it is: the filter runs in from the loop's end, so the start
+  // joins the end without a seam.
+  void HighPass(float hz, int sampleRate);
   // Soft limit, then scale so the loudest sample reaches `peak` (0..1).
   engine::SoundSamples ToSound(float peak, bool loops) const;
 

@@ -14,6 +14,10 @@ namespace {
 
 // Loud enough over the effects now that the mix keeps headroom.
 constexpr float kMusicVolume = 0.85f;
+// Music rises and dies away at the menu, tap to play and every scene change instead of
+// cutting; an effect still ringing when the scene goes dies away quickly.
+constexpr float kMusicFadeSeconds = 0.3f;
+constexpr float kEffectsFadeSeconds = 0.05f;
 
 void BuildSound(engine::Engine& e) {
   engine::GameObject& o = e.CreateObject("SoundManager");
@@ -21,7 +25,9 @@ void BuildSound(engine::Engine& e) {
   sound.BGSoundFx = &o.AddComponent<engine::AudioSource>();
   sound.BGSoundFx->loop = true;
   sound.BGSoundFx->volume = kMusicVolume;
+  sound.BGSoundFx->fadeSeconds = kMusicFadeSeconds;
   sound.SoundFx = &o.AddComponent<engine::AudioSource>();
+  sound.SoundFx->fadeSeconds = kEffectsFadeSeconds;
   engine::Audio* audio = engine::Audio::Of(e);
   if (!audio) return;
   auto clip = [&](const char* name) { return audio->FindClip(name); };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "art/test_support.hpp"
+#include "tools/sound_levels.hpp"
 
 namespace art {
 namespace {
@@ -90,6 +91,22 @@ TEST(MusicLoops, SeamIsSmooth) {
       int seam = std::abs(s->samples[static_cast<size_t>(c)] - s->samples[(frames - 1) * 2 + c]);
       EXPECT_LE(seam, typical) << name << " channel " << c;
     }
+  }
+}
+
+// Small laptop and phone speakers play little below 250 Hz: a loop that keeps most of its
+// energy down there sounds thin and muffled on them. Measured the way tilefall-levels
+// measures a recording, and with headroom left under the limiter.
+TEST(MusicLoops, CarryOnSmallSpeakersWithoutClipping) {
+  const double minusOneDb = std::pow(10.0, -1 / 20.0);
+  for (const char* name : {"BGMenu", "BGGamePlay"}) {
+    SCOPED_TRACE(name);
+    const engine::SoundSamples* s = SharedLibrary().FindSound(name);
+    ASSERT_NE(s, nullptr);
+    check::SoundLevels l = check::MeasureLevels(s->samples, s->channels, s->sampleRate);
+    EXPECT_LE(l.lowShare, 0.30);
+    EXPECT_GT(l.lowShare, 0.10) << "the bass and kick are still there";
+    EXPECT_LT(l.peak, minusOneDb);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio.hpp"
@@ -203,8 +205,18 @@ TEST(AudioDevice, AStaleVoiceNeverStopsTheSoundThatReusedItsChannel) {
   EXPECT_FALSE(Mix_Playing(second.channel));
 }
 
+// Waits, a frame at a time, until `done` holds or a second has passed.
+template <class Done>
+bool Eventually(Audio& audio, Done done) {
+  for (int i = 0; i < 100 && !done(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    audio.ProcessInput();
+  }
+  return done();
+}
+
 // Pauses nest: the window's focus and a full-screen ad each hold one, and sound comes back
-// only when both have let go.
+// only when both have let go. A pause fades what plays out and then holds it.
 TEST(AudioDevice, SoundPlaysOnlyWhenEveryPauseIsTakenBack) {
   UseDummyDriver();
   engine::Engine engine;
@@ -223,14 +235,16 @@ TEST(AudioDevice, SoundPlaysOnlyWhenEveryPauseIsTakenBack) {
   for (const Step& step : steps) {
     audio.SetPaused(step.pause);
     EXPECT_EQ(audio.paused(), step.pausedAfter);
-    EXPECT_EQ(Mix_Paused(voice.channel) != 0, step.pausedAfter);
+    EXPECT_TRUE(
+        Eventually(audio, [&] { return (Mix_Paused(voice.channel) != 0) == step.pausedAfter; }));
+    EXPECT_TRUE(Mix_Playing(voice.channel)) << "a pause never ends the sound";
   }
   // A click started under a pause (the pause panel's buttons) is heard.
   audio.SetPaused(true);
   engine::Voice click = audio.Play(audio.FindClip("tone"), false, 1);
   ASSERT_GE(click.channel, 0);
+  EXPECT_TRUE(Eventually(audio, [&] { return Mix_Paused(voice.channel) != 0; }));
   EXPECT_EQ(Mix_Paused(click.channel), 0);
-  EXPECT_NE(Mix_Paused(voice.channel), 0);
 }
 
 // What the sound drivers print while the device opens (ALSA on a machine without a sound

@@ -2,23 +2,15 @@
 // sound untouched, the gain coming back after a burst), and the whole mix recorded
 // through SDL's disk audio driver with many loud clips at once.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/audio/audio.hpp"
+#include "audio/disk_recording.hpp"
 #include "engine/audio/master_limiter.hpp"
-#include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
-#include "engine/runtime/install_systems.hpp"
 
 namespace {
 
@@ -104,39 +96,19 @@ TEST(MasterLimiter, SixteenBitMixAtFullScaleComesOutBelowIt) {
 // Loud clips started together on the real mixer, recorded by SDL's disk driver: the
 // recording never touches full scale.
 TEST(MasterMix, ManyLoudClipsAtOnceNeverReachFullScaleOnTheDevice) {
-  namespace fs = std::filesystem;
-  fs::path file = fs::temp_directory_path() / ("tilefall_mix-" + std::to_string(getpid()) + ".raw");
-  fs::remove(file);
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  engine::log::SetStderr(false);
-  {
-    engine::Engine engine;
-    engine::Audio* audio =
-        engine::InstallSystems(engine,
-                               {.headless = false, .systems = engine::SystemOptions::kAudio})
-            .audio;
-    if (!audio->hasDevice()) {
-      engine::log::SetStderr(true);
-      GTEST_SKIP() << "no disk audio driver";
-    }
-    engine::SoundSamples loud;
-    loud.sampleRate = kRate;
-    loud.channels = 1;
-    for (int i = 0; i < kRate / 2; ++i)
-      loud.samples.push_back(i % 80 < 40 ? int16_t{32767} : int16_t{-32767});  // a full square
-    engine::AudioClip clip = audio->AddClip("loud", loud);
-    for (int v = 0; v < 8; ++v)
-      audio->Play(clip, false, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-  }
-  engine::log::SetStderr(true);
-  std::ifstream in(file, std::ios::binary);
-  std::vector<int16_t> samples;
-  int16_t s;
-  while (in.read(reinterpret_cast<char*>(&s), sizeof s))
-    samples.push_back(s);
-  fs::remove(file);
+  audio_test::DiskRecording recording("mix");
+  engine::Audio* audio = recording.audio();
+  if (!audio) GTEST_SKIP() << "no disk audio driver";
+  engine::SoundSamples loud;
+  loud.sampleRate = kRate;
+  loud.channels = 1;
+  for (int i = 0; i < kRate / 2; ++i)
+    loud.samples.push_back(i % 80 < 40 ? int16_t{32767} : int16_t{-32767});  // a full square
+  engine::AudioClip clip = audio->AddClip("loud", loud);
+  for (int v = 0; v < 8; ++v)
+    audio->Play(clip, false, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  std::vector<int16_t> samples = recording.Finish();
   ASSERT_GT(samples.size(), 1000u) << "the device wrote the mix";
   int peak = 0;
   for (int16_t v : samples)

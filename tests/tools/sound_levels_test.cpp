@@ -1,9 +1,11 @@
-// tilefall-levels' measures on made-up recordings: peaks, RMS, full-scale samples and
-// the band a tone lands in.
+// tilefall-levels' measures on made-up recordings: peaks, RMS, full-scale samples, the
+// band a tone lands in and the jumps where sound cuts to silence.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "tools/sound_levels.hpp"
@@ -50,6 +52,51 @@ TEST(SoundLevels, CountsFullScaleSamplesAndReadsLittleEndianPairs) {
   EXPECT_EQ(check::Decibels(1), "0.0");
   EXPECT_EQ(check::Decibels(0), "-inf");
   EXPECT_EQ(check::MeasureLevels({}, 2, kRate).frames, 0u);
+}
+
+// Stereo runs of a 440 Hz tone at half scale ('t'), the same tone fading to nothing ('f') and
+// digital silence ('s'), a tenth of a second each, joined in order. The tone's phase runs on across
+// the pieces, so a cut lands mid-wave.
+std::vector<int16_t> Pieces(const std::string& plan) {
+  std::vector<int16_t> out;
+  const int frames = kRate / 10;
+  int f = 0;
+  for (char piece : plan) {
+    for (int i = 0; i < frames; ++i, ++f) {
+      double gain = piece == 't'   ? 0.5
+                    : piece == 'f' ? 0.5 * (1 - static_cast<double>(i) / frames)
+                                   : 0;
+      auto s = static_cast<int16_t>(
+          std::lround(gain * 32767 * std::sin(2 * M_PI * 440 * (f + 7) / kRate)));
+      out.insert(out.end(), {s, s});
+    }
+  }
+  return out;
+}
+
+TEST(SoundLevels, CutsAreTheEdgesOfSilenceAndTheirJumps) {
+  const struct {
+    const char* plan;
+    size_t cuts;
+    double lowest, highest;  // the largest step at a cut, of full scale
+  } cases[] = {
+      {"tt", 0, 0, 0},        // no silence, no cut
+      {"tst", 2, 0.05, 0.5},  // stops dead and starts dead
+      {"ss", 0, 0, 0},        // nothing but silence
+      {"st", 1, 0.05, 0.5},   // the start out of silence is a cut too
+      {"fs", 1, 0, 1e-3},     // a fade ends next to nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plan);
+    check::SoundLevels l = check::MeasureLevels(Pieces(c.plan), 2, kRate);
+    EXPECT_EQ(l.cuts, c.cuts);
+    EXPECT_GE(l.cutStep, c.lowest);
+    EXPECT_LE(l.cutStep, c.highest);
+  }
+  // A gap shorter than the silence a cut needs is part of the sound.
+  std::vector<int16_t> gap = Pieces("tt");
+  std::fill(gap.begin() + kRate / 10 * 2, gap.begin() + (kRate / 10 + 200) * 2, 0);
+  EXPECT_EQ(check::MeasureLevels(gap, 2, kRate).cuts, 0u);
 }
 
 }  // namespace

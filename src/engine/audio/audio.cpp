@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/master_limiter.hpp"
+#include "engine/audio/voice_fade.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/stderr_capture.hpp"
@@ -47,6 +49,13 @@ struct Audio::Impl {
   std::vector<Clip> clips;  // index id - 1
   std::map<std::string, AudioClip, std::less<>> names;
   std::array<uint64_t, kChannels> channelSerial{};
+  // Each channel's fade, applied to its sound on the mixer's thread before the channels
+  // add up. Guarded by fadeLock; never call into the mixer while holding it (the mixer
+  // holds its own lock while it asks for the fades).
+  std::mutex fadeLock;
+  std::array<VoiceFade, kChannels> fades;
+  // Main thread only: channels fading out to end, and channels a pause holds.
+  std::array<bool, kChannels> stopping{}, held{};
   // Runs on the mixer's thread, on the finished mix of every channel.
   std::unique_ptr<MasterLimiter> limiter;
   uint64_t nextSerial = 1;
@@ -80,6 +89,101 @@ struct Audio::Impl {
     LogDebug("sound on ", SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", " at ",
              frequency, " Hz, ", channels, " channels");
     return true;
+  }
+
+  static void Fade(int channel, void* stream, int bytes, void* self) {
+    auto* impl = static_cast<Impl*>(self);
+    if (channel < 0 || channel >= kChannels) return;
+    std::lock_guard lock(impl->fadeLock);
+    impl->fades[static_cast<size_t>(channel)].Apply(static_cast<int16_t*>(stream),
+                                                    static_cast<size_t>(bytes) / sizeof(int16_t),
+                                                    impl->channels);
+  }
+
+  // Fades (and the limiter) work on the 16-bit samples the mixer is asked for; a device
+  // that gave another format starts and stops sounds at once.
+  bool CanFade() const { return format == AUDIO_S16SYS; }
+
+  // The first channel with nothing on it; -1 when every one is busy.
+  static int FreeChannel() {
+    for (int c = 0; c < kChannels; ++c)
+      if (!Mix_Playing(c)) return c;
+    return -1;
+  }
+
+  // The channel's fade is set before its sound starts, so not one sample of it is
+  // mixed without the fade.
+  void Prepare(int channel, float fadeInSeconds) {
+    held[static_cast<size_t>(channel)] = stopping[static_cast<size_t>(channel)] = false;
+    {
+      std::lock_guard lock(fadeLock);
+      VoiceFade& fade = fades[static_cast<size_t>(channel)];
+      fade = VoiceFade(fadeInSeconds > 0 ? 0 : 1);
+      fade.Begin(1, fadeInSeconds, frequency);
+    }
+    if (!CanFade()) return;
+    Mix_UnregisterEffect(channel, &Impl::Fade);
+    Mix_RegisterEffect(channel, &Impl::Fade, nullptr, this);
+  }
+
+  void FadeTo(int channel, float gain, float seconds) {
+    std::lock_guard lock(fadeLock);
+    fades[static_cast<size_t>(channel)].Begin(gain, seconds, frequency);
+  }
+
+  void Stop(int channel, float fadeOutSeconds) {
+    const auto c = static_cast<size_t>(channel);
+    held[c] = false;
+    if (fadeOutSeconds > 0 && CanFade() && !Mix_Paused(channel)) {
+      stopping[c] = true;
+      FadeTo(channel, 0, fadeOutSeconds);
+    } else {
+      Mix_HaltChannel(channel);
+    }
+  }
+
+  // A pause fades every sounding voice out and holds it where it is once it is silent;
+  // a voice that was stopping goes on fading and ends.
+  void Hold() {
+    for (int c = 0; c < kChannels; ++c) {
+      const auto i = static_cast<size_t>(c);
+      if (stopping[i] || !Mix_Playing(c) || Mix_Paused(c)) continue;
+      held[i] = true;
+      if (CanFade()) {
+        FadeTo(c, 0, kPauseFadeSeconds);
+      } else {
+        Mix_Pause(c);
+      }
+    }
+  }
+
+  void Release() {
+    for (int c = 0; c < kChannels; ++c) {
+      const auto i = static_cast<size_t>(c);
+      if (!held[i]) continue;
+      held[i] = false;
+      if (Mix_Paused(c)) Mix_Resume(c);
+      FadeTo(c, 1, kPauseFadeSeconds);
+    }
+  }
+
+  // Voices that have faded all the way: held ones pause, the others end.
+  void Settle() {
+    std::array<bool, kChannels> silent{};
+    {
+      std::lock_guard lock(fadeLock);
+      for (size_t c = 0; c < fades.size(); ++c)
+        silent[c] = fades[c].silent();
+    }
+    for (int c = 0; c < kChannels; ++c) {
+      const auto i = static_cast<size_t>(c);
+      if (!silent[i] || !Mix_Playing(c)) continue;
+      if (!held[i]) {
+        Mix_HaltChannel(c);
+      } else if (!Mix_Paused(c)) {
+        Mix_Pause(c);
+      }
+    }
   }
 
   static void Limit(void* self, Uint8* stream, int bytes) {
@@ -177,7 +281,7 @@ double Audio::ClipLength(AudioClip clip) const {
   return impl_->clips[clip.id - 1].seconds;
 }
 
-Voice Audio::Play(AudioClip clip, bool loop, float volume) {
+Voice Audio::Play(AudioClip clip, bool loop, float volume, float fadeInSeconds) {
   if (!clip || clip.id > impl_->clips.size()) {
     Log("Play: no clip ", clip.id);
     return {};
@@ -185,23 +289,33 @@ Voice Audio::Play(AudioClip clip, bool loop, float volume) {
   Clip& c = impl_->clips[clip.id - 1];
   Trace::Emit("sound", json::Value::Object({{"clip", c.name}}));
   if (!impl_->device || !c.chunk) return {};
-  int channel = Mix_PlayChannel(-1, c.chunk.get(), loop ? -1 : 0);
-  if (channel < 0 || channel >= kChannels) {
-    if (!impl_->outOfChannelsLogged) Log("sound \"", c.name, "\" not played: ", Mix_GetError());
+  impl_->Settle();
+  int channel = Impl::FreeChannel();
+  if (channel < 0) {
+    if (!impl_->outOfChannelsLogged) Log("sound \"", c.name, "\" not played: no free channel");
     impl_->outOfChannelsLogged = true;
     return {};
   }
+  impl_->Prepare(channel, fadeInSeconds);
   Mix_Volume(channel, MixerVolume(volume));
+  if (Mix_PlayChannel(channel, c.chunk.get(), loop ? -1 : 0) != channel) {
+    Log("sound \"", c.name, "\" not played: ", Mix_GetError());
+    return {};
+  }
   Voice v{channel, impl_->nextSerial++};
   impl_->channelSerial[static_cast<size_t>(channel)] = v.serial;
   return v;
 }
 
-void Audio::Stop(Voice voice) {
+void Audio::Stop(Voice voice, float fadeOutSeconds) {
   if (!impl_->device || voice.channel < 0 || voice.channel >= kChannels) return;
   // A channel that finished may already carry someone else's sound.
   if (impl_->channelSerial[static_cast<size_t>(voice.channel)] != voice.serial) return;
-  Mix_HaltChannel(voice.channel);
+  impl_->Stop(voice.channel, fadeOutSeconds);
+}
+
+void Audio::ProcessInput() {
+  if (impl_->device) impl_->Settle();
 }
 
 void Audio::SetVolume(Voice voice, float volume) {
@@ -211,12 +325,13 @@ void Audio::SetVolume(Voice voice, float volume) {
 }
 
 void Audio::SetPaused(bool paused) {
+  const bool was = pauses_ > 0;
   pauses_ = std::max(0, pauses_ + (paused ? 1 : -1));
-  if (!impl_->device) return;
+  if (!impl_->device || was == (pauses_ > 0)) return;
   if (pauses_ > 0) {
-    Mix_Pause(-1);
+    impl_->Hold();
   } else {
-    Mix_Resume(-1);
+    impl_->Release();
   }
 }
 

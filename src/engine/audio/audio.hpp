@@ -49,19 +49,27 @@ class Audio : public EngineSystem {
   Engine& engine() const { return engine_; }
 
   // Starts a clip on a free channel at volume 0..1; loops until stopped when `loop`.
-  // Writes the trace event. The voice is empty when silent or out of channels.
-  Voice Play(AudioClip clip, bool loop, float volume);
-  void Stop(Voice voice);
+  // With `fadeInSeconds` it rises from silence over that time. Writes the trace event.
+  // The voice is empty when silent or out of channels.
+  Voice Play(AudioClip clip, bool loop, float volume, float fadeInSeconds = 0);
+  // Cuts the voice at once, or fades it out over `fadeOutSeconds` and then frees its
+  // channel. Fades run in the mixer's own time and touch nothing in the game.
+  void Stop(Voice voice, float fadeOutSeconds = 0);
   void SetVolume(Voice voice, float volume);
   // Someone pauses every sound, or takes their pause back (the app in the background, a
-  // full-screen ad, the pause panel): sound plays while nobody holds a pause.
+  // full-screen ad, the pause panel): sound plays while nobody holds a pause. What sounds
+  // fades out over kPauseFadeSeconds and waits where it was; it fades back in when the
+  // last pause goes. A sound started during a pause (a button's click) is heard.
   void SetPaused(bool paused);
   bool paused() const { return pauses_ > 0; }
+  // Every frame, frozen or not: voices that have faded out end, or wait out a pause.
+  void ProcessInput() override;
 
   static constexpr int kChannels = 32;
   // Every voice's volume is scaled by this before the mix (headroom); the finished mix
   // then passes a limiter that keeps it under full scale.
   static constexpr float kMasterGain = 0.6f;
+  static constexpr float kPauseFadeSeconds = 0.2f;
 
  private:
   struct Impl;

@@ -19,14 +19,14 @@ void AudioSource::Awake() {
 
 void AudioSource::Play() {
   if (!audio_) return;
-  if (main_) audio_->Stop(main_->voice);
+  if (main_) audio_->Stop(main_->voice, fadeSeconds);
   main_.reset();
   if (!clip) {
     Log("AudioSource on ", name(), ": Play with no clip");
     return;
   }
   double end = loop ? std::numeric_limits<double>::infinity() : Now() + audio_->ClipLength(clip);
-  main_ = Playing{audio_->Play(clip, loop, volume), end};
+  main_ = Playing{audio_->Play(clip, loop, volume, fadeSeconds), end};
   appliedVolume_ = volume;
 }
 
@@ -43,10 +43,10 @@ void AudioSource::PlayOneShot(AudioClip shot, float volumeScale) {
 
 void AudioSource::Stop() {
   if (!audio_) return;
-  if (main_) audio_->Stop(main_->voice);
+  if (main_) audio_->Stop(main_->voice, fadeSeconds);
   main_.reset();
   for (const Playing& p : shots_)
-    audio_->Stop(p.voice);
+    audio_->Stop(p.voice, fadeSeconds);
   shots_.clear();
 }
 

@@ -16,6 +16,9 @@ class AudioSource : public Component {
   bool loop = false;
   float volume = 1;  // 0..1; changes apply to what is playing
   bool playOnAwake = false;
+  // Seconds the main clip takes to rise when it starts, and everything the source plays
+  // to die away when it is replaced or stopped; 0 cuts at once.
+  float fadeSeconds = 0;
 
   // Plays `clip` from its start, replacing what the main clip was playing.
   void Play();

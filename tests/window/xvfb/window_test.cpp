@@ -2,7 +2,6 @@
 // context, the event pump's app-level events, the frame pacer's swap interval and the
 // screenshots of the finished frame.
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
@@ -180,7 +179,8 @@ TEST_P(AppEvents, BecomeEngineCalls) {
   EXPECT_EQ(watch->calls, c.pauses);
   bool paused = !c.pauses.empty() && c.pauses.back();
   EXPECT_EQ(events->paused(), paused);
-  EXPECT_EQ(Mix_Paused(-1) > 0, paused) << "the audio pauses with the engine";
+  // The mixer holds its channels once they have faded out (tests/audio).
+  EXPECT_EQ(audio->paused(), paused) << "the audio pauses with the engine";
   EXPECT_EQ(engine.frozenFor(engine::Engine::FreezeReason::Focus), paused)
       << "game time stands still while paused";
 }
