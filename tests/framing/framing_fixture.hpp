@@ -14,11 +14,13 @@
 #include "engine/render/headless_renderer.hpp"
 #include "game/characters/camera_follow.hpp"
 #include "game/match/game_play_controller.hpp"
+#include "game/match/tags.hpp"
 #include "scenes/main_menu_scene.hpp"
 
 namespace framing_test {
 
 inline constexpr double kFrame = 1.0 / 60.0;
+inline constexpr int kStepsToRest = 80;  // follow steps, each halving the way left
 
 class MatchRun : public ::testing::Test {
  protected:
@@ -47,11 +49,13 @@ class MatchRun : public ::testing::Test {
     return (c.isTypeMap3X3 ? c.PlayerPosInMap3X3 : c.PlayerPosInMap4X4)->position();
   }
 
-  // Where the follow comes to rest over a player standing at `at`: its x, the follow
-  // offset in height and depth, the playing view's turn.
+  // Puts the player at `at` and lets the follow come to rest over it.
   void CameraAtRestOver(engine::Vector3 at) {
-    const engine::Vector3 offset = game::CameraFollow::instance->camOffset;
-    Camera().transform().SetPosition({at.x, at.y + offset.y, at.z + offset.z});
+    engine::GameObject* player = engine().FindWithTag(game::tags::kPlayer);
+    ASSERT_NE(player, nullptr);
+    player->transform().SetPosition(at);
+    for (int i = 0; i < kStepsToRest; ++i)
+      game::CameraFollow::instance->CameraFollowPlayer(1);
   }
 
   void Start(int level, uint64_t seed, double tapAt = 1) {

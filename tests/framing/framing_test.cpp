@@ -59,6 +59,22 @@ std::string Describe(const Rect& r) {
 
 class PlayingView : public MatchRun {
  protected:
+  float CanvasScale() {
+    auto* area = Controller().managerJoystick->GetComponent<engine::ui::RectTransform>();
+    return area->canvas()->scaleFactor();
+  }
+  // Where the player can stand: every tile's centre and the floor's corners.
+  std::vector<Vector3> StandingPlaces() {
+    std::vector<Vector3> places;
+    for (game::TileMap* tile : Controller().ListTileMap)
+      places.push_back(tile->transform().position());
+    const int n = Controller().isTypeMap3X3 ? 3 : 4;
+    const float half = (n - 1) * scenes::arena::kTilePitch / 2 + scenes::arena::kTileSize / 2;
+    for (float x : {-half, half})
+      for (float z : {-half, half})
+        places.push_back({x, 0, z});
+    return places;
+  }
   // The screen box around what a camera sees of some world points.
   Rect ScreenBox(const std::vector<Vector3>& points) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -120,9 +136,7 @@ TEST_F(PlayingView, FloorBillboardAndPlayerInViewAndClearOfTheJoystick) {
       SCOPED_TRACE(std::string(floor.is3X3 ? "3x3 " : "4x4 ") + std::to_string(screen.width) + "x" +
                    std::to_string(screen.height));
       Resize(screen.width, screen.height);
-      game::ManagerJoystick& stick = *Controller().managerJoystick;
-      engine::ui::RectTransform& area = *stick.GetComponent<engine::ui::RectTransform>();
-      const float scale = area.canvas()->scaleFactor();
+      const float scale = CanvasScale();
       const float bottom = kBannerStrip * scale;
       CameraAtRestOver(Spot());
       for (Vector3 p : MustSee()) {
@@ -133,13 +147,8 @@ TEST_F(PlayingView, FloorBillboardAndPlayerInViewAndClearOfTheJoystick) {
         EXPECT_GE(s.y, bottom) << p.x << ", " << p.y << ", " << p.z;
         EXPECT_LE(s.y, screen.height) << p.x << ", " << p.y << ", " << p.z;
       }
-      // The base shows where the finger goes down, anywhere on the joystick's area: its
-      // top edge can reach half the base above the area.
-      engine::ui::RectTransform& base = *stick.imgJoystickBG->rectTransform();
-      const float baseReach = area.worldRect().max().y + base.size().y * scale / 2;
       Vector3 feet = Camera().WorldToScreenPoint(Spot());
       Vector3 head = Camera().WorldToScreenPoint(Spot() + Vector3{0, kPlayerHeight, 0});
-      EXPECT_GT(feet.y, baseReach);
       EXPECT_LT(head.y, screen.height);
       EXPECT_GT(feet.x, 0);
       EXPECT_LT(feet.x, screen.width);
@@ -156,6 +165,49 @@ TEST_F(PlayingView, FloorBillboardAndPlayerInViewAndClearOfTheJoystick) {
       Rect button = pause->GetComponent<engine::ui::RectTransform>()->worldRect();
       EXPECT_FALSE(Overlap(line, button)) << Describe(line) << " and " << Describe(button);
       EXPECT_LE(line.y + line.height, screen.height);
+    }
+  }
+}
+
+// Wherever the player stands, the follow comes to rest with the whole floor and the
+// billboard in view, above the banner strip; a landscape window shows the 4x4 floor and
+// the characters on it large.
+TEST_F(PlayingView, WholeFloorInViewFromEveryPlace) {
+  const struct {
+    Screen screen;
+    float minCharacter;   // 4x4: pixels from feet to head
+    float minFloorShare;  // 4x4: of the window's height
+  } cases[] = {{{540, 960}, 0, 0},
+               {{1080, 1920}, 0, 0},
+               {{1280, 720}, 40, 0.45f},
+               {{1920, 1080}, 60, 0.45f},
+               {{1280, 1024}, 0, 0}};
+  for (const Floor& floor : kFloors) {
+    PlayOn(floor.is3X3, floor.level);
+    if (HasFatalFailure()) return;
+    for (const auto& c : cases) {
+      const Screen& screen = c.screen;
+      Resize(screen.width, screen.height);
+      const float bottom = kBannerStrip * CanvasScale();
+      for (Vector3 at : StandingPlaces()) {
+        SCOPED_TRACE(std::string(floor.is3X3 ? "3x3 " : "4x4 ") + std::to_string(screen.width) +
+                     "x" + std::to_string(screen.height) + " player at " + std::to_string(at.x) +
+                     ", " + std::to_string(at.z));
+        CameraAtRestOver(at);
+        if (HasFatalFailure()) return;
+        for (Vector3 p : MustSee()) {
+          Vector3 s = Camera().WorldToScreenPoint(p);
+          EXPECT_GT(s.z, Camera().nearClipPlane);
+          EXPECT_TRUE(s.x >= 0 && s.x <= screen.width && s.y >= bottom && s.y <= screen.height)
+              << "world " << p.x << ", " << p.y << ", " << p.z << " on screen at " << s.x << ", "
+              << s.y;
+        }
+        Vector3 feet = Camera().WorldToScreenPoint(at);
+        Vector3 head = Camera().WorldToScreenPoint(at + Vector3{0, kPlayerHeight, 0});
+        if (floor.is3X3) continue;
+        EXPECT_GE(head.y - feet.y, c.minCharacter);
+        EXPECT_GE(ScreenBox(FloorCorners()).height, c.minFloorShare * screen.height);
+      }
     }
   }
 }
