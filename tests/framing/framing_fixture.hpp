@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/session.hpp"
@@ -31,9 +32,10 @@ class MatchRun : public ::testing::Test {
 
   // The first seed from 1 up whose level draws the floor asked for; the run then stands
   // at the end of the fly-in, the camera in the playing view.
-  void PlayOn(bool floor3X3, int level) {
+  void PlayOn(bool floor3X3, int level,
+              std::optional<platform::LocalAdSettings> ads = std::nullopt) {
     for (uint64_t seed = 1; seed <= 40; ++seed) {
-      Start(level, seed);
+      Start(level, seed, 1, ads);
       if (HasFatalFailure()) return;
       if (Controller().isTypeMap3X3 == floor3X3) break;
     }
@@ -59,6 +61,9 @@ class MatchRun : public ::testing::Test {
   }
 
   void Start(int level, uint64_t seed, double tapAt = 1) {
+    Start(level, seed, tapAt, std::nullopt);
+  }
+  void Start(int level, uint64_t seed, double tapAt, std::optional<platform::LocalAdSettings> ads) {
     session.reset();
     std::filesystem::remove_all(dir);
     app::RunOptions options;
@@ -68,6 +73,7 @@ class MatchRun : public ::testing::Test {
     options.level = level;
     options.tapAt = tapAt;
     options.scene = scenes::kMainMenuScene;
+    options.ads = ads;
     session = app::Session::Start(options);
     ASSERT_TRUE(session);
     Frames(2);
