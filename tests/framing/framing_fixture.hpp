@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,16 +33,19 @@ class MatchRun : public ::testing::Test {
 
   // The first seed from 1 up whose level draws the floor asked for; the run then stands
   // at the end of the fly-in, the camera in the playing view.
-  void PlayOn(bool floor3X3, int level,
-              std::optional<platform::LocalAdSettings> ads = std::nullopt) {
+  // `eachFrame` runs at every frame of the fly-in's wait.
+  void PlayOn(bool floor3X3, int level, std::optional<platform::LocalAdSettings> ads = std::nullopt,
+              const std::function<void()>& eachFrame = {}) {
     for (uint64_t seed = 1; seed <= 40; ++seed) {
       Start(level, seed, 1, ads);
       if (HasFatalFailure()) return;
       if (Controller().isTypeMap3X3 == floor3X3) break;
     }
     ASSERT_EQ(Controller().isTypeMap3X3, floor3X3) << "no seed draws this floor";
-    for (int i = 0; i < 600 && !game::CameraFollow::instance->isCameraStart; ++i)
+    for (int i = 0; i < 600 && !game::CameraFollow::instance->isCameraStart; ++i) {
+      if (eachFrame) eachFrame();
       Frames(1);
+    }
     ASSERT_TRUE(game::CameraFollow::instance->isCameraStart) << "the fly-in never ended";
   }
 

@@ -216,6 +216,25 @@ TEST_F(PlayingView, WholeFloorInViewFromEveryPlace) {
   }
 }
 
+// A player who walks off during the fly-in: once the camera follows, it frames the whole
+// floor all the same.
+TEST_F(PlayingView, APlayerWhoMovesDuringTheFlyInStillHasTheWholeFloorInView) {
+  const Vector3 walkedTo{-4, 0, -4};
+  PlayOn(false, 40, std::nullopt, [&] {
+    if (Camera().pixelWidth() != 1280) Resize(1280, 720);
+    if (engine::GameObject* player = engine().FindWithTag(game::tags::kPlayer))
+      if (Controller().isStart) player->transform().SetPosition(walkedTo);
+  });
+  if (HasFatalFailure()) return;
+  CameraAtRestOver(walkedTo);
+  for (Vector3 p : FloorCorners()) {
+    Vector3 s = Camera().WorldToScreenPoint(p);
+    EXPECT_TRUE(s.x >= 0 && s.x <= 1280 && s.y >= kBannerStrip * CanvasScale() && s.y <= 720)
+        << "world " << p.x << ", " << p.z << " on screen at " << s.x << ", " << s.y;
+  }
+  EXPECT_GE(ScreenBox(FloorCorners()).height, 0.45f * 720);
+}
+
 // A finger that goes down anywhere below the top HUD steers the player the way it drags:
 // in the middle of the screen, near the HUD and near the bottom edge, portrait and
 // landscape. Over the HUD it does not.

@@ -98,11 +98,19 @@ void CameraFollow::StartGamepLay() {
   }
   engine::tween::RotateLocal(*_transform, CamSecondPos->localRotation(), kFlyInSeconds);
   engine::tween::Move(*_transform, CamSecondPos->position(), kFlyInSeconds).OnComplete([this] {
-    isCameraStart = true;
-    if (auto* cam = GetComponent<engine::Camera>(); cam && framed_)
-      cam->fieldOfView = framing.fieldOfView;
-    if (Transform* player = FindPlayer()) camOffset = _transform->position() - player->position();
+    FlyInDone();
   });
+}
+
+void CameraFollow::FlyInDone() {
+  isCameraStart = true;
+  if (framed_) {
+    // A framed view follows at its own offset, wherever the player went meanwhile.
+    camOffset = framing.offset;
+    if (auto* camera = GetComponent<engine::Camera>()) camera->fieldOfView = framing.fieldOfView;
+    return;
+  }
+  if (Transform* player = FindPlayer()) camOffset = _transform->position() - player->position();
 }
 
 void CameraFollow::CameraPlayerDie(engine::Transform* target) {

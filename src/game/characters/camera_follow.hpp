@@ -64,6 +64,7 @@ class CameraFollow : public engine::Component, public engine::SharedInstance<Cam
     engine::Ref<engine::GameObject> object;
     engine::Transform* Check(engine::Transform*& field);
   };
+  void FlyInDone();
   // Player, looked up by its tag when it is missing or gone.
   engine::Transform* FindPlayer();
   void LookAt(engine::Transform*& target, Link& link);
