@@ -61,6 +61,7 @@ void CameraFollow::Reframe() {
   Vector3 shift{};
   if (is3X3 && PlayerPos1 && PlayerPos2) shift = PlayerPos2->position() - PlayerPos1->position();
   framing = FrameFloor(framingRules, aspect, half, shift);
+  framedShift_ = shift;
   framed_ = true;
   framedAspect_ = aspect;
   framed3X3_ = is3X3;
@@ -118,7 +119,10 @@ void CameraFollow::CameraPlayerDie(engine::Transform* target) {
   isCameraStart = false;
   Transform* player = FindPlayer();
   if (!player) return;
-  newPos = player->position() + camOffset * 0.5f;
+  // A framed view moves in from the portrait view's offset whatever the window: a nearer
+  // landscape view would end the move among the tiles, under the floor's level.
+  const Vector3 offset = framed_ ? framingRules.portrait.offset + framedShift_ : camOffset;
+  newPos = player->position() + offset * 0.5f;
   engine::tween::Move(*_transform, newPos, kDieSeconds).OnComplete([this] {
     isCameraPlayerDie = true;
   });

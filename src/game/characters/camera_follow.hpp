@@ -73,6 +73,7 @@ class CameraFollow : public engine::Component, public engine::SharedInstance<Cam
   bool framed_ = false;
   float framedAspect_ = 0;
   bool framed3X3_ = false;
+  engine::Vector3 framedShift_{};
   float startFieldOfView_ = 0;
 };
 
