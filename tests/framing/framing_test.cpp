@@ -235,6 +235,26 @@ TEST_F(PlayingView, APlayerWhoMovesDuringTheFlyInStillHasTheWholeFloorInView) {
   EXPECT_GE(ScreenBox(FloorCorners()).height, 0.45f * 720);
 }
 
+// The death view in a landscape window ends above the floor, looking down at the fall,
+// as it does in portrait: the nearer landscape view does not bring it among the tiles.
+TEST_F(PlayingView, DeathViewInALandscapeWindowEndsAboveTheFloor) {
+  PlayOn(false, 40);
+  if (HasFatalFailure()) return;
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    Resize(screen.width, screen.height);
+    engine::GameObject* player = engine().FindWithTag(game::tags::kPlayer);
+    ASSERT_NE(player, nullptr);
+    const Vector3 fellTo{1, -3.6f, 1};  // where the player meets the kill volume
+    player->transform().SetPosition(fellTo);
+    game::CameraFollow& follow = *game::CameraFollow::instance;
+    follow.CameraPlayerDie(&player->transform());
+    EXPECT_GT(follow.newPos.y, kPlayerHeight) << "the view's end over the floor's top";
+    follow.isCameraPlayerDie = false;
+    follow.isCameraStart = true;  // back to following for the next window
+  }
+}
+
 // A finger that goes down anywhere below the top HUD steers the player the way it drags:
 // in the middle of the screen, near the HUD and near the bottom edge, portrait and
 // landscape. Over the HUD it does not.
