@@ -66,47 +66,60 @@ Vector3 Framing::Hold(Vector3 player) const {
           std::clamp(player.z, followMin.z, followMax.z)};
 }
 
-Framing FrameFloor(const FramingRules& rules, float aspect, float floorHalf, Vector3 shift) {
-  const FramingShape& a = rules.portrait;
-  const FramingShape& b = rules.landscape;
-  float t = 0;
-  if (aspect > 0 && a.aspect > 0 && b.aspect > a.aspect) {
-    t = std::clamp(std::log(aspect / a.aspect) / std::log(b.aspect / a.aspect), 0.0f, 1.0f);
-  }
-  Framing framing;
-  framing.fieldOfView = engine::mathf::Lerp(a.fieldOfView, b.fieldOfView, t);
-  const Quaternion turn = Quaternion::Euler(rules.pitch, 0, 0);
-  const View view{rules, turn.Inverse(), std::tan(framing.fieldOfView * engine::kDeg2Rad / 2),
-                  std::max(aspect, 1e-3f)};
-  Fit fit{view, rules.keepInView, Vector3::Lerp(a.offset, b.offset, t) + shift};
-  for (float x : {-floorHalf, floorHalf})
-    for (float z : {-floorHalf, floorHalf})
-      fit.points.push_back({x, 0, z});
+namespace {
 
-  // Back away along the view until the floor fits with the camera over its centre.
-  const Vector3 back = turn * Vector3::back() * fit.offset.magnitude();
+// The blend of the two shapes for the aspect, from 0 (portrait) to 1 (landscape).
+float ShapeBlend(const FramingRules& rules, float aspect) {
+  const float a = rules.portrait.aspect, b = rules.landscape.aspect;
+  if (aspect <= 0 || a <= 0 || b <= a) return 0;
+  return std::clamp(std::log(aspect / a) / std::log(b / a), 0.0f, 1.0f);
+}
+
+// Backs the offset away along the view until everything fits over the floor's centre.
+void BackAway(Fit& fit, Quaternion turn) {
+  if (fit.At({})) return;
   const Vector3 near = fit.offset;
-  if (!fit.At({})) {
-    float lo = 0, hi = kMostBack;
-    for (int i = 0; i < kSearchSteps; ++i) {
-      float mid = (lo + hi) / 2;
-      fit.offset = near + back * mid;
-      (fit.At({}) ? hi : lo) = mid;
-    }
-    fit.offset = near + back * hi;
+  const Vector3 back = turn * Vector3::back() * near.magnitude();
+  float lo = 0, hi = kMostBack;
+  for (int i = 0; i < kSearchSteps; ++i) {
+    float mid = (lo + hi) / 2;
+    fit.offset = near + back * mid;
+    (fit.At({}) ? hi : lo) = mid;
   }
-  framing.offset = fit.offset;
-  if (!fit.At({})) return framing;  // the follow box stays a point over the centre
+  fit.offset = near + back * hi;
+}
 
-  // How far the camera may follow towards each side on its own, then all sides at once.
+// How far the camera may follow towards each side on its own, then all sides at once.
+void FollowBox(const Fit& fit, float floorHalf, Framing& framing) {
   auto reach = [&](Vector3 dir) {
     return Largest([&](float s) { return fit.At(dir * (s * floorHalf)); }) * floorHalf;
   };
   const Vector3 hi{reach(Vector3::right()), 0, reach(Vector3::forward())};
   const Vector3 lo{-reach(Vector3::left()), 0, -reach(Vector3::back())};
-  float s = Largest([&](float k) { return fit.Box(lo * k, hi * k); });
+  const float s = Largest([&](float k) { return fit.Box(lo * k, hi * k); });
   framing.followMin = lo * s;
   framing.followMax = hi * s;
+}
+
+}  // namespace
+
+Framing FrameFloor(const FramingRules& rules, float aspect, float floorHalf, Vector3 shift) {
+  const float t = ShapeBlend(rules, aspect);
+  Framing framing;
+  framing.fieldOfView =
+      engine::mathf::Lerp(rules.portrait.fieldOfView, rules.landscape.fieldOfView, t);
+  const Quaternion turn = Quaternion::Euler(rules.pitch, 0, 0);
+  const View view{rules, turn.Inverse(), std::tan(framing.fieldOfView * engine::kDeg2Rad / 2),
+                  std::max(aspect, 1e-3f)};
+  Fit fit{view, rules.keepInView,
+          Vector3::Lerp(rules.portrait.offset, rules.landscape.offset, t) + shift};
+  for (float x : {-floorHalf, floorHalf})
+    for (float z : {-floorHalf, floorHalf})
+      fit.points.push_back({x, 0, z});
+  BackAway(fit, turn);
+  framing.offset = fit.offset;
+  // Without room even over the centre the follow box stays a point there.
+  if (fit.At({})) FollowBox(fit, floorHalf, framing);
   return framing;
 }
 
