@@ -40,6 +40,8 @@ constexpr int kWayPointsPerFloor = 12;
 
 constexpr Vector3 kBillboardPosition{0, 5.2f, 9.6f};
 constexpr float kBillboardSize = 3.8f;
+constexpr float kBillboardFrameWidth = 0.5f;   // added to the picture's side
+constexpr float kBillboardFrameDepth = 0.12f;  // behind the picture
 constexpr Color kBillboardFrame = Color::FromBytes(255, 255, 255);
 constexpr Color kBillboardBack = Color::FromBytes(60, 70, 110);
 constexpr Color kPostColor = Color::FromBytes(90, 96, 130);
@@ -140,9 +142,9 @@ void BuildBillboard(engine::Engine& e, const GameAssets& assets) {
   board.transform().SetPosition(kBillboardPosition);
   auto& billboard = board.AddComponent<game::Billboard>();
   const auto& meshes = assets.art.meshes;
-  float frame = kBillboardSize + 0.5f;
-  AddMesh(Child(e, "Frame", board.transform(), {0, 0, 0.12f}, {frame, frame, 0.3f}), meshes.tile,
-          kBillboardFrame);
+  float frame = kBillboardSize + kBillboardFrameWidth;
+  AddMesh(Child(e, "Frame", board.transform(), {0, 0, kBillboardFrameDepth}, {frame, frame, 0.3f}),
+          meshes.tile, kBillboardFrame);
   AddMesh(Child(e, "Back", board.transform(), {0, 0, 0.02f}, {frame - 0.3f, frame - 0.3f, 0.12f}),
           meshes.box, kBillboardBack);
   for (float side : {-1.0f, 1.0f}) {
@@ -208,8 +210,19 @@ void BuildSceneryGround(engine::Engine& e, const GameAssets& assets) {
   ground.AddComponent<engine::BoxCollider>().SetSize(kSceneryGroundSize);
 }
 
+// The corners of the billboard's frame.
+std::vector<Vector3> BillboardCorners() {
+  const float half = (kBillboardSize + kBillboardFrameWidth) / 2;
+  std::vector<Vector3> corners;
+  for (float x : {-half, half})
+    for (float y : {-half, half})
+      corners.push_back(kBillboardPosition + Vector3{x, y, kBillboardFrameDepth});
+  return corners;
+}
+
 void BuildCamera(engine::Engine& e) {
-  BuildGameCamera(e, TileCentre(3, kPlayerTile3X3), TileCentre(4, kPlayerTile4X4));
+  BuildGameCamera(e, TileCentre(3, kPlayerTile3X3), TileCentre(4, kPlayerTile4X4),
+                  BillboardCorners());
 }
 
 }  // namespace

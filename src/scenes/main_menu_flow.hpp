@@ -16,9 +16,10 @@
 namespace scenes {
 
 // The camera with CameraFollow and its markers: start, playing and shop views and the
-// player's spots on the 3x3 and 4x4 floors.
+// player's spots on the 3x3 and 4x4 floors; the playing view keeps the floor and the
+// points of `keepInView` in sight.
 void BuildGameCamera(engine::Engine& e, engine::Vector3 playerSpot3X3,
-                     engine::Vector3 playerSpot4X4);
+                     engine::Vector3 playerSpot4X4, const std::vector<engine::Vector3>& keepInView);
 
 // The tutorial panel under the canvas, hidden until the tap: its two screens.
 engine::GameObject& BuildTutorialPanel(engine::Engine& e, const GameAssets& assets,

@@ -18,10 +18,12 @@
 #include "game/state/manager_data.hpp"
 #include "scenes/controls_help.hpp"
 #include "scenes/effect_looks.hpp"
+#include "scenes/joystick_area.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/reward_panels.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/wide_place.hpp"
 
 namespace scenes {
 namespace {
@@ -50,9 +52,12 @@ constexpr Vector2 kCountdownSize{280, 280};
 constexpr Vector2 kJoystickBase{420, 420};
 constexpr Vector2 kJoystickKnob{190, 190};
 constexpr Vector2 kJoystickPosition{0, 360};
-// Fraction of the screen the joystick listens on: its base, shown where the finger goes
-// down, stays below the player in portrait and in landscape.
-constexpr float kJoystickAreaTop = 0.34f;
+// The joystick listens on the whole screen below the top HUD (the pause button and the
+// match line).
+constexpr float kTopHudDepth = 220;
+// The tutorial's screens on a wide screen: left of the floor.
+constexpr Vector2 kLeftMiddle{0, 0.5f};
+constexpr Vector2 kTutorialWidePosition{560, 100};
 // The line with the level and the opponents left, along the top left during a match:
 // clear of the billboard in portrait (below it) and in landscape (beside it), and right
 // of the pause button, level with its middle.
@@ -60,12 +65,10 @@ constexpr Vector2 kTopLeft{0, 1};
 constexpr Vector2 kMatchLinePosition{190 + 400, -100};
 constexpr Vector2 kMatchLineSize{800, 70};
 constexpr float kMatchLineFont = 42;
-// The level-failed panel sits low, centred in portrait and to the right of the middle in
-// landscape (it keeps to the right edge), over no full-screen dim, so the fall the
-// camera turns to stays in sight in portrait and in landscape.
-constexpr Vector2 kBottomRight{1, 0};
+// The level-failed panel sits low and centred, over no full-screen dim, so the fall the
+// camera turns to stays in sight above it in portrait and in landscape.
 constexpr Vector2 kFailedPanelSize{820, 470};
-constexpr Vector2 kFailedPanelPosition{-540, 230 + 235};
+constexpr Vector2 kFailedPanelPosition{0, 230 + 235};
 constexpr Vector2 kButtonSize{520, 170};
 // Panels and buttons are nine-sliced: their rounded corners keep one size (the sprite's
 // border over this) whatever the rectangle.
@@ -144,7 +147,7 @@ engine::ui::Button& AddButton(engine::Engine& e, engine::Transform& parent,
 struct PanelPlace {
   Vector2 anchor, position, size;
 };
-constexpr PanelPlace kFailedPlace{kBottomRight, kFailedPanelPosition, kFailedPanelSize};
+constexpr PanelPlace kFailedPlace{kBottom, kFailedPanelPosition, kFailedPanelSize};
 
 // A hidden panel with a title and one button that plays on; it takes the taps of the
 // whole screen (the effects fade a dim in behind it).
@@ -172,6 +175,15 @@ GameObject& EndPanel(engine::Engine& e, engine::Transform& canvas, const GameAss
   }
   root.gameObject().SetActive(false);
   return root.gameObject();
+}
+
+// On a wide screen the floor fills the middle: the tutorial's screens go beside it.
+void PlaceTutorialWide(WidePlaces& places, GameObject& panel) {
+  for (const char* name : {"TutorialStep1", "TutorialStep2"}) {
+    engine::Transform* screen = panel.transform().Find(name);
+    auto* rect = screen ? screen->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (rect) places.Add(*rect, kLeftMiddle, kTutorialWidePosition);
+  }
 }
 
 GameObject& MenuContent(engine::Engine& e, const GameAssets& assets, engine::Transform& canvas) {
@@ -232,9 +244,12 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   controller.CountDownNumber = &countdown;
   controller.ListSpriteCountDown = CountdownSprites(assets);
 
-  // The joystick: a press anywhere on the lower part of the screen shows the base there.
+  // The joystick: a press anywhere below the top HUD shows the base there.
   RectTransform& joystick = UiFill(e, "JoyStickPanel", canvas);
-  joystick.SetAnchors({0, 0}, {1, kJoystickAreaTop});
+  auto& area = joystick.gameObject().AddComponent<JoystickArea>();
+  area.topInset = kTopHudDepth;
+  area.baseHalf = kJoystickBase.y / 2;
+  area.Layout();
   joystick.gameObject().AddComponent<engine::ui::Image>().color = Color::clear();
   auto& stick = joystick.gameObject().AddComponent<game::ManagerJoystick>();
   stick.imgJoystickBG = &Picture(e, joystick.transform(), "Base", assets.art.joystickBase, kBottom,
@@ -249,6 +264,7 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   controller.managerJoystick = &stick;
 
   controller.TutorialPanel = &BuildTutorialPanel(e, assets, canvas);
+  PlaceTutorialWide(canvasObject.AddComponent<WidePlaces>(), *controller.TutorialPanel);
   MatchLine(e, canvas);
 
   controller.LevelComplete = &BuildLevelCompletePanel(e, assets, canvas);

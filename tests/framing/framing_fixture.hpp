@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/session.hpp"
@@ -14,11 +16,13 @@
 #include "engine/render/headless_renderer.hpp"
 #include "game/characters/camera_follow.hpp"
 #include "game/match/game_play_controller.hpp"
+#include "game/match/tags.hpp"
 #include "scenes/main_menu_scene.hpp"
 
 namespace framing_test {
 
 inline constexpr double kFrame = 1.0 / 60.0;
+inline constexpr int kStepsToRest = 80;  // follow steps, each halving the way left
 
 class MatchRun : public ::testing::Test {
  protected:
@@ -29,15 +33,19 @@ class MatchRun : public ::testing::Test {
 
   // The first seed from 1 up whose level draws the floor asked for; the run then stands
   // at the end of the fly-in, the camera in the playing view.
-  void PlayOn(bool floor3X3, int level) {
+  // `eachFrame` runs at every frame of the fly-in's wait.
+  void PlayOn(bool floor3X3, int level, std::optional<platform::LocalAdSettings> ads = std::nullopt,
+              const std::function<void()>& eachFrame = {}) {
     for (uint64_t seed = 1; seed <= 40; ++seed) {
-      Start(level, seed);
+      Start(level, seed, 1, ads);
       if (HasFatalFailure()) return;
       if (Controller().isTypeMap3X3 == floor3X3) break;
     }
     ASSERT_EQ(Controller().isTypeMap3X3, floor3X3) << "no seed draws this floor";
-    for (int i = 0; i < 600 && !game::CameraFollow::instance->isCameraStart; ++i)
+    for (int i = 0; i < 600 && !game::CameraFollow::instance->isCameraStart; ++i) {
+      if (eachFrame) eachFrame();
       Frames(1);
+    }
     ASSERT_TRUE(game::CameraFollow::instance->isCameraStart) << "the fly-in never ended";
   }
 
@@ -47,14 +55,19 @@ class MatchRun : public ::testing::Test {
     return (c.isTypeMap3X3 ? c.PlayerPosInMap3X3 : c.PlayerPosInMap4X4)->position();
   }
 
-  // Where the follow comes to rest over a player standing at `at`: its x, the follow
-  // offset in height and depth, the playing view's turn.
+  // Puts the player at `at` and lets the follow come to rest over it.
   void CameraAtRestOver(engine::Vector3 at) {
-    const engine::Vector3 offset = game::CameraFollow::instance->camOffset;
-    Camera().transform().SetPosition({at.x, at.y + offset.y, at.z + offset.z});
+    engine::GameObject* player = engine().FindWithTag(game::tags::kPlayer);
+    ASSERT_NE(player, nullptr);
+    player->transform().SetPosition(at);
+    for (int i = 0; i < kStepsToRest; ++i)
+      game::CameraFollow::instance->CameraFollowPlayer(1);
   }
 
   void Start(int level, uint64_t seed, double tapAt = 1) {
+    Start(level, seed, tapAt, std::nullopt);
+  }
+  void Start(int level, uint64_t seed, double tapAt, std::optional<platform::LocalAdSettings> ads) {
     session.reset();
     std::filesystem::remove_all(dir);
     app::RunOptions options;
@@ -64,6 +77,7 @@ class MatchRun : public ::testing::Test {
     options.level = level;
     options.tapAt = tapAt;
     options.scene = scenes::kMainMenuScene;
+    options.ads = ads;
     session = app::Session::Start(options);
     ASSERT_TRUE(session);
     Frames(2);

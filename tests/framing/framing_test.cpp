@@ -1,6 +1,7 @@
-// The playing camera of the match scene at phone and landscape window sizes: the whole
-// floor, the billboard and the player in view, the player clear of the joystick; the
-// death and win views clear of the scenery props.
+// The playing camera and the screen around it at phone and landscape window sizes: the
+// whole floor, the billboard and the player in view wherever the player stands, the
+// joystick under a finger anywhere below the top HUD and clear of the ad banner, the end
+// panels centred; the death and win views clear of the scenery props.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "art/parts.hpp"
+#include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
@@ -22,6 +24,8 @@
 #include "game/match/match_status_line.hpp"
 #include "game/match/tile_map.hpp"
 #include "game/state/manager_data.hpp"
+#include "platform/local_ads.hpp"
+#include "scenes/ad_screen.hpp"
 #include "scenes/arena_tiles.hpp"
 #include "scenes/game_assets.hpp"
 
@@ -59,6 +63,22 @@ std::string Describe(const Rect& r) {
 
 class PlayingView : public MatchRun {
  protected:
+  float CanvasScale() {
+    auto* area = Controller().managerJoystick->GetComponent<engine::ui::RectTransform>();
+    return area->canvas()->scaleFactor();
+  }
+  // Where the player can stand: every tile's centre and the floor's corners.
+  std::vector<Vector3> StandingPlaces() {
+    std::vector<Vector3> places;
+    for (game::TileMap* tile : Controller().ListTileMap)
+      places.push_back(tile->transform().position());
+    const int n = Controller().isTypeMap3X3 ? 3 : 4;
+    const float half = (n - 1) * scenes::arena::kTilePitch / 2 + scenes::arena::kTileSize / 2;
+    for (float x : {-half, half})
+      for (float z : {-half, half})
+        places.push_back({x, 0, z});
+    return places;
+  }
   // The screen box around what a camera sees of some world points.
   Rect ScreenBox(const std::vector<Vector3>& points) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -112,7 +132,7 @@ class PlayingView : public MatchRun {
   }
 };
 
-TEST_F(PlayingView, FloorBillboardAndPlayerInViewAndClearOfTheJoystick) {
+TEST_F(PlayingView, FloorBillboardPlayerAndMatchLineInView) {
   for (const Floor& floor : kFloors) {
     PlayOn(floor.is3X3, floor.level);
     if (HasFatalFailure()) return;
@@ -120,9 +140,7 @@ TEST_F(PlayingView, FloorBillboardAndPlayerInViewAndClearOfTheJoystick) {
       SCOPED_TRACE(std::string(floor.is3X3 ? "3x3 " : "4x4 ") + std::to_string(screen.width) + "x" +
                    std::to_string(screen.height));
       Resize(screen.width, screen.height);
-      game::ManagerJoystick& stick = *Controller().managerJoystick;
-      engine::ui::RectTransform& area = *stick.GetComponent<engine::ui::RectTransform>();
-      const float scale = area.canvas()->scaleFactor();
+      const float scale = CanvasScale();
       const float bottom = kBannerStrip * scale;
       CameraAtRestOver(Spot());
       for (Vector3 p : MustSee()) {
@@ -133,13 +151,8 @@ TEST_F(PlayingView, FloorBillboardAndPlayerInViewAndClearOfTheJoystick) {
         EXPECT_GE(s.y, bottom) << p.x << ", " << p.y << ", " << p.z;
         EXPECT_LE(s.y, screen.height) << p.x << ", " << p.y << ", " << p.z;
       }
-      // The base shows where the finger goes down, anywhere on the joystick's area: its
-      // top edge can reach half the base above the area.
-      engine::ui::RectTransform& base = *stick.imgJoystickBG->rectTransform();
-      const float baseReach = area.worldRect().max().y + base.size().y * scale / 2;
       Vector3 feet = Camera().WorldToScreenPoint(Spot());
       Vector3 head = Camera().WorldToScreenPoint(Spot() + Vector3{0, kPlayerHeight, 0});
-      EXPECT_GT(feet.y, baseReach);
       EXPECT_LT(head.y, screen.height);
       EXPECT_GT(feet.x, 0);
       EXPECT_LT(feet.x, screen.width);
@@ -156,6 +169,192 @@ TEST_F(PlayingView, FloorBillboardAndPlayerInViewAndClearOfTheJoystick) {
       Rect button = pause->GetComponent<engine::ui::RectTransform>()->worldRect();
       EXPECT_FALSE(Overlap(line, button)) << Describe(line) << " and " << Describe(button);
       EXPECT_LE(line.y + line.height, screen.height);
+    }
+  }
+}
+
+// Wherever the player stands, the follow comes to rest with the whole floor and the
+// billboard in view, above the banner strip; a landscape window shows the 4x4 floor and
+// the characters on it large.
+TEST_F(PlayingView, WholeFloorInViewFromEveryPlace) {
+  const struct {
+    Screen screen;
+    float minCharacter;   // 4x4: pixels from feet to head
+    float minFloorShare;  // 4x4: of the window's height
+  } cases[] = {{{540, 960}, 0, 0},
+               {{1080, 1920}, 0, 0},
+               {{1280, 720}, 40, 0.45f},
+               {{1920, 1080}, 60, 0.45f},
+               {{1280, 1024}, 0, 0}};
+  for (const Floor& floor : kFloors) {
+    PlayOn(floor.is3X3, floor.level);
+    if (HasFatalFailure()) return;
+    for (const auto& c : cases) {
+      const Screen& screen = c.screen;
+      Resize(screen.width, screen.height);
+      const float bottom = kBannerStrip * CanvasScale();
+      for (Vector3 at : StandingPlaces()) {
+        SCOPED_TRACE(std::string(floor.is3X3 ? "3x3 " : "4x4 ") + std::to_string(screen.width) +
+                     "x" + std::to_string(screen.height) + " player at " + std::to_string(at.x) +
+                     ", " + std::to_string(at.z));
+        CameraAtRestOver(at);
+        if (HasFatalFailure()) return;
+        for (Vector3 p : MustSee()) {
+          Vector3 s = Camera().WorldToScreenPoint(p);
+          EXPECT_GT(s.z, Camera().nearClipPlane);
+          EXPECT_TRUE(s.x >= 0 && s.x <= screen.width && s.y >= bottom && s.y <= screen.height)
+              << "world " << p.x << ", " << p.y << ", " << p.z << " on screen at " << s.x << ", "
+              << s.y;
+        }
+        Vector3 feet = Camera().WorldToScreenPoint(at);
+        Vector3 head = Camera().WorldToScreenPoint(at + Vector3{0, kPlayerHeight, 0});
+        if (floor.is3X3) continue;
+        EXPECT_GE(head.y - feet.y, c.minCharacter);
+        EXPECT_GE(ScreenBox(FloorCorners()).height, c.minFloorShare * screen.height);
+      }
+    }
+  }
+}
+
+// A player who walks off during the fly-in: once the camera follows, it frames the whole
+// floor all the same.
+TEST_F(PlayingView, APlayerWhoMovesDuringTheFlyInStillHasTheWholeFloorInView) {
+  const Vector3 walkedTo{-4, 0, -4};
+  PlayOn(false, 40, std::nullopt, [&] {
+    if (Camera().pixelWidth() != 1280) Resize(1280, 720);
+    if (engine::GameObject* player = engine().FindWithTag(game::tags::kPlayer))
+      if (Controller().isStart) player->transform().SetPosition(walkedTo);
+  });
+  if (HasFatalFailure()) return;
+  CameraAtRestOver(walkedTo);
+  for (Vector3 p : FloorCorners()) {
+    Vector3 s = Camera().WorldToScreenPoint(p);
+    EXPECT_TRUE(s.x >= 0 && s.x <= 1280 && s.y >= kBannerStrip * CanvasScale() && s.y <= 720)
+        << "world " << p.x << ", " << p.z << " on screen at " << s.x << ", " << s.y;
+  }
+  EXPECT_GE(ScreenBox(FloorCorners()).height, 0.45f * 720);
+}
+
+// The death view in a landscape window ends above the floor, looking down at the fall,
+// as it does in portrait: the nearer landscape view does not bring it among the tiles.
+TEST_F(PlayingView, DeathViewInALandscapeWindowEndsAboveTheFloor) {
+  PlayOn(false, 40);
+  if (HasFatalFailure()) return;
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    Resize(screen.width, screen.height);
+    engine::GameObject* player = engine().FindWithTag(game::tags::kPlayer);
+    ASSERT_NE(player, nullptr);
+    const Vector3 fellTo{1, -3.6f, 1};  // where the player meets the kill volume
+    player->transform().SetPosition(fellTo);
+    game::CameraFollow& follow = *game::CameraFollow::instance;
+    follow.CameraPlayerDie(&player->transform());
+    EXPECT_GT(follow.newPos.y, kPlayerHeight) << "the view's end over the floor's top";
+    follow.isCameraPlayerDie = false;
+    follow.isCameraStart = true;  // back to following for the next window
+  }
+}
+
+// A finger that goes down anywhere below the top HUD steers the player the way it drags:
+// in the middle of the screen, near the HUD and near the bottom edge, portrait and
+// landscape. Over the HUD it does not.
+TEST_F(PlayingView, ADragAnywhereBelowTheTopHudSteers) {
+  PlayOn(false, 40);
+  if (HasFatalFailure()) return;
+  const struct {
+    Screen screen;
+    Vector2 at;    // fractions of the screen from its bottom-left corner
+    Vector2 drag;  // pixels
+    bool steers;
+  } cases[] = {
+      {{540, 960}, {0.5f, 0.5f}, {0, 80}, true},    {{540, 960}, {0.2f, 0.8f}, {0, -80}, true},
+      {{540, 960}, {0.8f, 0.05f}, {80, 0}, true},   {{1280, 720}, {0.5f, 0.5f}, {-80, 0}, true},
+      {{1280, 720}, {0.85f, 0.75f}, {0, 80}, true}, {{1280, 720}, {0.3f, 0.1f}, {0, -80}, true},
+      {{1280, 720}, {0.9f, 0.98f}, {0, 80}, false}};
+  engine::Input* input = engine::Input::Of(engine());
+  ASSERT_NE(input, nullptr);
+  engine::GameObject* player = engine().FindWithTag(game::tags::kPlayer);
+  ASSERT_NE(player, nullptr);
+  using Phase = engine::PointerEvent::Phase;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height) + " at " +
+                 std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
+    Resize(c.screen.width, c.screen.height);
+    const Vector2 at{c.at.x * c.screen.width, c.at.y * c.screen.height};
+    const Vector3 before = player->transform().position();
+    input->PushPointer(Phase::Down, at);
+    Frames(1);
+    input->PushPointer(Phase::Drag, at + c.drag);
+    Frames(20);
+    EXPECT_EQ(game::ManagerJoystick::isOnTouch, c.steers);
+    input->PushPointer(Phase::Up, at + c.drag);
+    Frames(1);
+    EXPECT_FALSE(game::ManagerJoystick::isOnTouch);
+    const Vector3 moved = player->transform().position() - before;
+    const Vector3 way = Vector3{c.drag.x, 0, c.drag.y}.normalized();
+    if (c.steers) {
+      EXPECT_GT(Vector3::Dot(moved, way), 0.5f) << "moved " << moved.x << ", " << moved.z;
+    } else {
+      EXPECT_LT(moved.magnitude(), 0.1f) << "moved " << moved.x << ", " << moved.z;
+    }
+  }
+}
+
+// While the banner shows, the joystick listens only where its base, shown under the
+// finger, stays clear of the banner.
+TEST_F(PlayingView, TheJoystickBaseStaysClearOfTheBanner) {
+  PlayOn(false, 40);
+  if (HasFatalFailure()) return;
+  platform::LocalAdSettings settings;
+  settings.latency = 0;
+  platform::LocalAdService service(settings);
+  ASSERT_EQ(scenes::AdScreen::instance, nullptr) << "a run without ads";
+  scenes::AdScreen::Install(engine(), service);
+  std::unique_ptr<platform::BannerView> ad = service.CreateBanner(
+      "banner", platform::AdSize::AnchoredAdaptiveFullWidth, platform::AdPosition::Bottom);
+  ad->LoadAd({});
+  ad->Show();
+  engine::Transform* banner = scenes::AdScreen::instance->transform().Find("AdBanner");
+  ASSERT_NE(banner, nullptr);
+  for (int i = 0; i < 10 && !banner->gameObject().activeInHierarchy(); ++i) {
+    service.OnFrame(engine().time().unscaledTime);
+    Frames(1);
+  }
+  ASSERT_TRUE(banner->gameObject().activeInHierarchy()) << "no banner came";
+  for (const Screen& screen : kScreens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    Resize(screen.width, screen.height);
+    Frames(1);
+    game::ManagerJoystick& stick = *Controller().managerJoystick;
+    const Rect area = stick.GetComponent<engine::ui::RectTransform>()->worldRect();
+    const float baseHalf = stick.imgJoystickBG->rectTransform()->size().y * CanvasScale() / 2;
+    const Rect strip = banner->gameObject().GetComponent<engine::ui::RectTransform>()->worldRect();
+    EXPECT_GE(area.y - baseHalf, strip.y + strip.height - 0.5f) << Describe(area);
+    EXPECT_GT(area.height, screen.height / 2) << Describe(area);
+  }
+  ad.reset();
+  session.reset();  // the ad screen goes before the service it shows
+}
+
+// The end panels stand in the middle of the screen's width, portrait and landscape.
+TEST_F(PlayingView, EndPanelsAreCentred) {
+  PlayOn(false, 40);
+  if (HasFatalFailure()) return;
+  for (const Screen& screen : kScreens) {
+    Resize(screen.width, screen.height);
+    for (engine::GameObject* root : {Controller().LevelFailed, Controller().LevelComplete}) {
+      ASSERT_NE(root, nullptr);
+      SCOPED_TRACE(root->name() + " " + std::to_string(screen.width) + "x" +
+                   std::to_string(screen.height));
+      root->SetActive(true);
+      Frames(1);
+      engine::Transform* panel = root->transform().Find("Panel");
+      ASSERT_NE(panel, nullptr);
+      Rect box = panel->gameObject().GetComponent<engine::ui::RectTransform>()->worldRect();
+      EXPECT_NEAR(box.center().x, screen.width / 2.0f, 1) << Describe(box);
+      EXPECT_GE(box.x, 0) << Describe(box);
+      EXPECT_LE(box.y + box.height, screen.height) << Describe(box);
+      root->SetActive(false);
     }
   }
 }
@@ -197,8 +396,8 @@ TEST_F(PlayingView, MenuLabelsTheBillboardAndTheFloorKeepApart) {
   }
 }
 
-// The tutorial's screens stand between the floor and the joystick, off the billboard
-// they point to, in portrait and landscape.
+// The tutorial's screens stand on the screen off the floor and the billboard they point
+// to, above the ad banner, in portrait and landscape.
 TEST_F(PlayingView, TutorialScreensKeepOffTheBillboardAndTheFloor) {
   PlayOn(true, 1);
   if (HasFatalFailure()) return;
@@ -213,10 +412,12 @@ TEST_F(PlayingView, TutorialScreensKeepOffTheBillboardAndTheFloor) {
       CameraAtRestOver(Spot());
       Rect banner = screenObject->GetComponent<engine::ui::RectTransform>()->worldRect();
       EXPECT_FALSE(Overlap(banner, ScreenBox(BillboardCorners()))) << Describe(banner);
-      EXPECT_FALSE(Overlap(banner, ScreenBox(FloorCorners()))) << Describe(banner);
-      engine::ui::RectTransform& area =
-          *Controller().managerJoystick->GetComponent<engine::ui::RectTransform>();
-      EXPECT_GE(banner.y, area.worldRect().max().y) << "above the joystick's area";
+      EXPECT_FALSE(Overlap(banner, ScreenBox(FloorCorners())))
+          << Describe(banner) << " and the floor " << Describe(ScreenBox(FloorCorners()));
+      EXPECT_GE(banner.y, kBannerStrip * CanvasScale()) << "above the ad banner";
+      EXPECT_GE(banner.x, 0) << Describe(banner);
+      EXPECT_LE(banner.x + banner.width, screen.width) << Describe(banner);
+      EXPECT_LE(banner.y + banner.height, screen.height) << Describe(banner);
     }
   }
 }

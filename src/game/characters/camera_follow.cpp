@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/tags.hpp"
@@ -31,6 +32,7 @@ void CameraFollow::Awake() {
 }
 
 void CameraFollow::Start() {
+  if (auto* camera = GetComponent<engine::Camera>()) startFieldOfView_ = camera->fieldOfView;
   if (PlayerPos1 && PlayerPos2) DeltaCurrentPos = PlayerPos1->position() - PlayerPos2->position();
   if (!CamPosStart) {
     engine::Log("CameraFollow: no start view marker; the camera stays where it was placed");
@@ -43,6 +45,32 @@ void CameraFollow::Start() {
     CamPosStart->SetLocalPosition(p);
   }
   _transform->SetLocalPosition(CamPosStart->localPosition());
+  Reframe();
+}
+
+void CameraFollow::Reframe() {
+  GamePlayController* controller = GamePlayController::instance;
+  auto* camera = GetComponent<engine::Camera>();
+  const bool is3X3 = controller && controller->isTypeMap3X3;
+  const float half = is3X3 ? framingRules.floorHalf3X3 : framingRules.floorHalf4X4;
+  if (!camera || half <= 0) return;
+  const float aspect = camera->aspect();
+  if (framed_ && aspect == framedAspect_ && is3X3 == framed3X3_) return;
+  // The scene's offsets are from the player's 4x4 spot; the 3x3 floor keeps the views
+  // where they stood and so has them from farther back by the spots' difference.
+  Vector3 shift{};
+  if (is3X3 && PlayerPos1 && PlayerPos2) shift = PlayerPos2->position() - PlayerPos1->position();
+  framing = FrameFloor(framingRules, aspect, half, shift);
+  framedShift_ = shift;
+  framed_ = true;
+  framedAspect_ = aspect;
+  framed3X3_ = is3X3;
+  Transform* spot = is3X3 ? PlayerPos1 : PlayerPos2;
+  if (CamSecondPos && spot) CamSecondPos->SetPosition(spot->position() + framing.offset);
+  if (isCameraStart || isCameraWon) {
+    camOffset = framing.offset;
+    camera->fieldOfView = framing.fieldOfView;
+  }
 }
 
 void CameraFollow::CamOffsetMap3x3() {
@@ -62,11 +90,28 @@ void CameraFollow::StartGamepLay() {
     engine::Log("CameraFollow: no playing view marker; no fly-in");
     return;
   }
+  Reframe();
+  auto* camera = GetComponent<engine::Camera>();
+  if (framed_ && camera) {
+    engine::tween::Float(
+        gameObject(), [camera] { return camera->fieldOfView; },
+        [camera](float fov) { camera->fieldOfView = fov; }, framing.fieldOfView, kFlyInSeconds);
+  }
   engine::tween::RotateLocal(*_transform, CamSecondPos->localRotation(), kFlyInSeconds);
   engine::tween::Move(*_transform, CamSecondPos->position(), kFlyInSeconds).OnComplete([this] {
-    isCameraStart = true;
-    if (Transform* player = FindPlayer()) camOffset = _transform->position() - player->position();
+    FlyInDone();
   });
+}
+
+void CameraFollow::FlyInDone() {
+  isCameraStart = true;
+  if (framed_) {
+    // A framed view follows at its own offset, wherever the player went meanwhile.
+    camOffset = framing.offset;
+    if (auto* camera = GetComponent<engine::Camera>()) camera->fieldOfView = framing.fieldOfView;
+    return;
+  }
+  if (Transform* player = FindPlayer()) camOffset = _transform->position() - player->position();
 }
 
 void CameraFollow::CameraPlayerDie(engine::Transform* target) {
@@ -74,7 +119,10 @@ void CameraFollow::CameraPlayerDie(engine::Transform* target) {
   isCameraStart = false;
   Transform* player = FindPlayer();
   if (!player) return;
-  newPos = player->position() + camOffset * 0.5f;
+  // A framed view moves in from the portrait view's offset whatever the window: a nearer
+  // landscape view would end the move among the tiles, under the floor's level.
+  const Vector3 offset = framed_ ? framingRules.portrait.offset + framedShift_ : camOffset;
+  newPos = player->position() + offset * 0.5f;
   engine::tween::Move(*_transform, newPos, kDieSeconds).OnComplete([this] {
     isCameraPlayerDie = true;
   });
@@ -94,6 +142,8 @@ engine::Routine CameraFollow::waitLookAtPlayer() {
 void CameraFollow::CameraStart() {
   if (CamPosStart)
     _transform->SetPositionAndRotation(CamPosStart->position(), CamPosStart->rotation());
+  auto* camera = GetComponent<engine::Camera>();
+  if (camera && startFieldOfView_ > 0) camera->fieldOfView = startFieldOfView_;
 }
 
 void CameraFollow::CameraInShop() {
@@ -104,6 +154,7 @@ void CameraFollow::CameraInShop() {
 void CameraFollow::FixedUpdate() {
   GamePlayController* controller = GamePlayController::instance;
   if (controller && controller->isInShop) return;
+  Reframe();
   if (isCameraStart) {
     CameraFollowPlayer(1);
     LookAt(targetCamera, target_);
@@ -120,7 +171,10 @@ void CameraFollow::CameraFollowPlayer(float deltaOffset) {
   if (!player) return;
   Vector3 at = player->position();
   newPos = at + camOffset * deltaOffset;
-  CamEnd = {at.x, newPos.y, newPos.z};
+  // The camera keeps the player's x and applies the offset in height and depth; a framed
+  // view holds the player's place inside its follow box first.
+  const Vector3 held = framed_ ? framing.Hold(at) : at;
+  CamEnd = {held.x, newPos.y, newPos.z - at.z + held.z};
   _transform->SetPosition(Vector3::Slerp(_transform->position(), CamEnd, smoothFactor));
 }
 

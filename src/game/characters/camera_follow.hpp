@@ -1,9 +1,11 @@
 #pragma once
 // The game camera: the menu view of the arena, the fly-in when play starts, following
 // the player's character, the look at the fall after a death, a second of close follow
-// after a win, and the shop view. It works with marker transforms set in the scene.
+// after a win, and the shop view. It works with marker transforms set in the scene, and
+// frames the playing view for the window's shape when the scene gives framing rules.
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "game/characters/camera_framing.hpp"
 
 namespace game {
 
@@ -25,6 +27,11 @@ class CameraFollow : public engine::Component, public engine::SharedInstance<Cam
   engine::Transform* CamPosStart = nullptr;
   engine::Transform* CamSecondPos = nullptr;
   engine::Transform* CameraShop = nullptr;
+  // The playing view for each window shape; without floor sizes the playing view is the
+  // markers' and the camera follows the player everywhere.
+  FramingRules framingRules;
+  // The playing view for the window and floor of the last physics step.
+  Framing framing;
 
   // The shop view's tilt about x, in degrees.
   static constexpr float kShopTilt = -11.005f;
@@ -45,6 +52,9 @@ class CameraFollow : public engine::Component, public engine::SharedInstance<Cam
   void CameraStart();
   void CameraInShop();
   void CameraFollowPlayer(float deltaOffset);
+  // Frames the playing view anew when the window's shape or the floor changed: the
+  // playing view marker, and while following the offset and the field of view.
+  void Reframe();
 
  private:
   // A transform field checked against the object it belonged to when last seen: a
@@ -54,11 +64,17 @@ class CameraFollow : public engine::Component, public engine::SharedInstance<Cam
     engine::Ref<engine::GameObject> object;
     engine::Transform* Check(engine::Transform*& field);
   };
+  void FlyInDone();
   // Player, looked up by its tag when it is missing or gone.
   engine::Transform* FindPlayer();
   void LookAt(engine::Transform*& target, Link& link);
   Link player_;
   Link target_;
+  bool framed_ = false;
+  float framedAspect_ = 0;
+  bool framed3X3_ = false;
+  engine::Vector3 framedShift_{};
+  float startFieldOfView_ = 0;
 };
 
 }  // namespace game

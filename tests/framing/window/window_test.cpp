@@ -1,6 +1,7 @@
 // The match in a real window (run under xvfb-run): a 4x4 match in progress with the
-// whole floor in view, the death view with the level-failed panel, and the menu in a
-// landscape window. Saves match_4x4.png, death_view.png and menu_landscape.png.
+// whole floor in view in a portrait and a landscape window, the death view with the
+// level-failed panel, and the menu in a landscape window. Saves match_4x4.png,
+// match_4x4_landscape.png, death_view.png and menu_landscape.png.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -110,6 +111,14 @@ TEST_F(FramingWindow, FourByFourMatchInProgress) {
   ASSERT_NE(game::GamePlayController::instance, nullptr);
   ASSERT_FALSE(game::GamePlayController::instance->isTypeMap3X3);
   Shot("match_4x4.png");
+}
+
+TEST_F(FramingWindow, FourByFourMatchInALandscapeWindow) {
+  Start({1280, 720, 30, 5, "hunter", 1});
+  RunFor(6);
+  ASSERT_NE(game::GamePlayController::instance, nullptr);
+  ASSERT_FALSE(game::GamePlayController::instance->isTypeMap3X3);
+  Shot("match_4x4_landscape.png");
 }
 
 TEST_F(FramingWindow, DeathViewWithTheLevelFailedPanel) {
