@@ -164,7 +164,7 @@ void AdScreen::PauseGame(bool paused) {
     time.timeScale = savedTimeScale_;
   }
   if (auto* audio = engine().GetSystem<engine::Audio>()) audio->SetPaused(paused);
-  engine().SetPaused(paused);
+  engine().SetPaused(engine::Engine::PauseReason::Covered, paused);
 }
 
 engine::ui::Button* AdScreen::visibleCloseButton() const {
