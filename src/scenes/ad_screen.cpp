@@ -167,6 +167,10 @@ void AdScreen::PauseGame(bool paused) {
   engine().SetPaused(engine::Engine::PauseReason::Covered, paused);
 }
 
+bool AdScreen::visibleCard() const {
+  return card_ && card_->activeSelf();
+}
+
 engine::ui::Button* AdScreen::visibleCloseButton() const {
   if (!close_ || !card_->activeSelf() || !close_->gameObject().activeSelf()) return nullptr;
   return close_;
