@@ -298,8 +298,7 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
   for (const std::string& f : focusLosses) {
     FocusLoss loss;
     if (!ReadFocusLoss(f, loss)) {
-      std::cerr << "--focus-loss expects T:D or T:D:minimise, seconds with D above 0, got \"" << f
-                << "\"\n";
+      std::cerr << "--focus-loss expects T:D, seconds with D above 0, got \"" << f << "\"\n";
       return kBadValue;
     }
     options.focusLosses.push_back(loss);
