@@ -181,6 +181,24 @@ TEST_F(AppOpen, NoneAfterAFocusChangeNorOverAnAdStillUp) {
   EXPECT_EQ(Count("show", "app_open"), 1);
 }
 
+// A show that fails leaves no ad up: isShowingAd is clear again (the pause panel opens) and
+// a new app-open ad is loaded.
+TEST_F(AppOpen, AFailedShowLeavesNoAdShowingAndLoadsAnother) {
+  platform::LocalAdSettings failing;
+  failing.fail = 1;
+  game::ManagerData::Level(2);
+  auto& c = Start(failing);
+  Run(2);
+  ASSERT_TRUE(c.IsAdAvailable());
+  engine.SetPaused(true);
+  engine.SetPaused(false);
+  EXPECT_EQ(Count("show", "app_open"), 1);
+  Run(1);
+  EXPECT_EQ(Count("show_failed", "app_open"), 1);
+  EXPECT_FALSE(c.isShowingAd);
+  EXPECT_TRUE(c.IsAdAvailable()) << "another one loaded";
+}
+
 class RemovedAds : public AdFixture {};
 
 TEST_F(RemovedAds, InterstitialsRefusedBannerGoneRewardedStillLoads) {

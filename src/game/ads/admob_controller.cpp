@@ -454,6 +454,7 @@ void AdmobController::HandleAppOpenDismissed() {
 
 void AdmobController::HandleAppOpenFailedToPresent() {
   TraceAd("show_failed", platform::AdFormat::AppOpen, adOpenPosition);
+  isShowingAd = false;  // nothing showed: no resume of its own follows
   AdOpen.reset();
   LoadAd();
 }
