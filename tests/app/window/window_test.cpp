@@ -8,12 +8,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/session.hpp"
 #include "engine/core/trace.hpp"
+#include "engine/json/value.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -323,6 +325,33 @@ TEST_F(DesktopWindow, NoAppOpenAdOverOrRightAfterAnInterstitial) {
       EXPECT_FALSE(s.adUp) << "shown over another ad";
     }
   }
+}
+
+// --screenshot T fires at game time T, which stands still while the window is away: a run
+// that loses the focus from 0.5 s to 2.5 s of run time saves its 1.5 s picture at 1.5 s of
+// game time, a second after it came back.
+TEST(WindowRun, ScreenshotsComeAtGameTime) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("tilefall_screenshot_run-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string cmd = std::string(TILEFALL_BINARY) + " --seed 3 --ads off --seconds 4" +
+                    " --focus-loss 0.5:2 --screenshot 1.5:" + (dir / "shot.png").string() +
+                    " --data-dir " + (dir / "data").string() + " --trace " +
+                    (dir / "trace.jsonl").string() + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
+  double savedAt = -1;
+  std::ifstream trace(dir / "trace.jsonl");
+  for (std::string line; std::getline(trace, line);) {
+    if (line.find("screenshot at") == std::string::npos) continue;
+    auto event = engine::json::Value::Parse(line);
+    ASSERT_TRUE(event);
+    savedAt = event->Find("t")->AsFloat();
+  }
+  EXPECT_NEAR(savedAt, 1.5, 0.02) << "the game time of the picture";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
