@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,10 @@ class DesktopWindow : public ::testing::Test {
     ASSERT_TRUE(session);
     renderer = session->engine().GetSystem<engine::GlRenderer>();
     ASSERT_NE(renderer, nullptr);
+    // What the desktop said to the window before (another window took the focus) is
+    // not this test's: it starts in a window that has the focus.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     events = std::make_unique<engine::WindowEvents>(*sharedWindow, session->engine());
     // After the pump: its developer overlay listens to the trace too.
     engine::Trace::SetListener([this](const engine::json::Value& line) { Note(line); });
@@ -125,6 +130,27 @@ class DesktopWindow : public ::testing::Test {
       renderer->Present();
       sharedWindow->Swap();
     }
+  }
+  // Frames until `ready`, at most 30 s of them, then a few more: the art is made on
+  // workers in real time, so the menu takes a varying number of frames to come.
+  void RunUntil(const std::function<bool()>& ready, const char* what) {
+    for (int i = 0; i < 60 * 30 && !ready(); ++i)
+      Run(kFrame);
+    ASSERT_TRUE(ready()) << what;
+    Run(0.2);
+  }
+  static bool AtTheMenu() {
+    auto* c = game::GamePlayController::instance;
+    return c && game::ButtonTapToPlay::instance;
+  }
+  void RunToTheMenuWithAds() {
+    RunUntil(
+        [] {
+          auto* ads = game::AdmobController::instance;
+          return AtTheMenu() && ads && ads->IsAdAvailable() && ads->adInterstitial &&
+                 ads->adInterstitial->IsLoaded();
+        },
+        "the menu with its ads loaded");
   }
   void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   void WindowEvent(Uint8 what) {
@@ -208,7 +234,7 @@ class DesktopWindow : public ::testing::Test {
 
 TEST_F(DesktopWindow, SpaceUnderAnInterstitialPressesNothingAndStartsTheMatchOnceItCloses) {
   StartWithAds(2);
-  Run(1.0);  // the menu, its ads loaded
+  RunToTheMenuWithAds();
   ShowInterstitial();
   for (SDL_Scancode key : {SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN})
     Key(key);
@@ -230,7 +256,7 @@ TEST_F(DesktopWindow, ClicksUnderThePausePanelPressNothing) {
   options.level = 2;
   options.adsOff = true;
   Start(options);
-  Run(1.0);
+  RunUntil(AtTheMenu, "the menu");
   engine::GameObject* holder = session->engine().Find("SettingsMenu");
   ASSERT_TRUE(holder);
   auto* settings = holder->GetComponent<game::SettingsMenu>();
@@ -271,8 +297,7 @@ class Away : public DesktopWindow, public ::testing::WithParamInterface<AwayCase
 // resume after it shows none.
 TEST_P(Away, AppOpenAdFollowsOnlyAReturnToTheScreen) {
   StartWithAds(2);
-  Run(1.0);
-  ASSERT_TRUE(game::AdmobController::instance->IsAdAvailable());
+  RunToTheMenuWithAds();
   for (Uint8 e : GetParam().leave)
     WindowEvent(e);
   Run(0.2);
@@ -306,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the next minimise shows one again.
 TEST_F(DesktopWindow, NoAppOpenAdOverOrRightAfterAnInterstitial) {
   StartWithAds(2);
-  Run(1.0);
+  RunToTheMenuWithAds();
   ShowInterstitial();
   WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
   Run(0.2);
