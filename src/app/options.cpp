@@ -74,10 +74,16 @@ bool ReadScreenshot(const std::string& text, Screenshot& out) {
 }
 
 bool ReadFocusLoss(const std::string& text, FocusLoss& out) {
-  size_t colon = text.find(':');
+  constexpr std::string_view kMinimise = ":minimise";
+  std::string times = text;
+  if (times.ends_with(kMinimise)) {
+    out.minimised = true;
+    times.resize(times.size() - kMinimise.size());
+  }
+  size_t colon = times.find(':');
   if (colon == std::string::npos) return false;
-  return ReadSeconds(text.substr(0, colon), out.at) &&
-         ReadSeconds(text.substr(colon + 1), out.seconds) && out.seconds > 0;
+  return ReadSeconds(times.substr(0, colon), out.at) &&
+         ReadSeconds(times.substr(colon + 1), out.seconds) && out.seconds > 0;
 }
 
 bool ReadAds(const std::string& text, RunOptions& o) {
@@ -266,8 +272,9 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
       ->type_name("NAME");
   std::vector<std::string> focusLosses;
   cli.add_option("--focus-loss", focusLosses,
-                 "lose the window's focus at T seconds of run time for D seconds (T:D)")
-      ->type_name("T:D");
+                 "lose the window's focus at T seconds of run time for D seconds (T:D), or "
+                 "minimise the window for that long (T:D:minimise)")
+      ->type_name("T:D[:minimise]");
   cli.add_flag("--dev", options.dev, "let F3 open the developer overlay and F2 the tester's panel");
   try {
     cli.parse(argc, argv);

@@ -18,10 +18,12 @@ using Screenshot = engine::Screenshot;
 inline constexpr int64_t kHeadlessClockStart = 639'028'224'000'000'000;
 
 // The window loses the focus at `at` seconds of real run time and gets it back `seconds`
-// later, as if the player had switched away (--focus-loss).
+// later, as if the player had switched away (--focus-loss T:D), or is minimised and
+// restored (T:D:minimise).
 struct FocusLoss {
   double at = 0;
   double seconds = 0;
+  bool minimised = false;
 };
 
 struct RunOptions {

@@ -201,17 +201,20 @@ void Session::AfterFrame() {
   engine::Trace::Flush();
 }
 
-// The focus-loss windows of the options, in real run time, one after the other.
+// The focus-loss windows of the options, in real run time, one after the other: the focus
+// lost, or the window minimised (the app off the screen).
 void Session::PlayFocusLosses() {
   if (focusLoss_ >= options_.focusLosses.size()) return;
   const FocusLoss& loss = options_.focusLosses[focusLoss_];
+  const auto reason =
+      loss.minimised ? engine::Engine::PauseReason::Background : engine::Engine::PauseReason::Focus;
   const double now = engine_->time().unscaledTime + 1e-9;
   if (!focusLost_ && now >= loss.at) {
     focusLost_ = true;
-    engine::PauseApp(*engine_, true);
+    engine::PauseApp(*engine_, reason, true);
   } else if (focusLost_ && now >= loss.at + loss.seconds) {
     focusLost_ = false;
-    engine::PauseApp(*engine_, false);
+    engine::PauseApp(*engine_, reason, false);
     ++focusLoss_;
   }
 }

@@ -36,7 +36,8 @@ void Run(Session& session, engine::Window& window) {
     e.RunFrame(capture ? kCaptureFrame : gap);
     session.AfterFrame();
     if (renderer) renderer->Present();
-    shots.TakeDue(e.time().unscaledTime, renderer);  // before the overlay: never in a picture
+    // At game time, which stands still under a pause; before the overlay: never in a picture.
+    shots.TakeDue(e.time().time, renderer);
     events.DrawOverlay();
     window.Swap();
     pacer.Apply(e.time());

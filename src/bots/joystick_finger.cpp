@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "game/characters/manager_joystick.hpp"
 #include "game/match/game_play_controller.hpp"
 
@@ -18,6 +19,12 @@ game::ManagerJoystick* JoystickFinger::Shown() const {
   if (!controller || !controller->JoyStickPanel || !controller->managerJoystick) return nullptr;
   if (!controller->JoyStickPanel->activeInHierarchy()) return nullptr;
   return controller->managerJoystick;
+}
+
+bool JoystickFinger::Covered(const game::ManagerJoystick& stick, Vector2 at) const {
+  const auto* ui = engine::ui::UiSystem::Of(engine_);
+  const engine::ui::Graphic* hit = ui ? ui->Raycast(at) : nullptr;
+  return hit && !hit->transform().IsChildOf(stick.transform());
 }
 
 void JoystickFinger::Push(PointerEvent::Phase phase, Vector2 at) {
@@ -36,11 +43,17 @@ void JoystickFinger::Steer(Vector2 input) {
     Release();
     return;
   }
+  Vector2 screen = canvas->screenSize();
+  const Vector2 pressAt{screen.x * kPressAt.x, screen.y * kPressAt.y};
+  // A person lets go while a full-screen ad or a panel covers the joystick.
+  if (Covered(*stick, down_ ? pressAt_ : pressAt)) {
+    Release();
+    return;
+  }
   // The stick reads the finger's offset over the base's width: a full push is one width.
   float reach = base->size().x * canvas->scaleFactor();
   if (!down_) {
-    Vector2 screen = canvas->screenSize();
-    pressAt_ = {screen.x * kPressAt.x, screen.y * kPressAt.y};
+    pressAt_ = pressAt;
     Push(PointerEvent::Phase::Down, pressAt_);
     down_ = true;
     dragged_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // A finger on the on-screen joystick: presses on the joystick panel, drags to give a
-// stick input and lets go, all as pointer events through Input, as a person's finger.
+// stick input and lets go, all as pointer events through Input, as a person's finger. It
+// lets go while something (a full-screen ad, a panel) covers the joystick.
 #include "engine/core/math.hpp"
 #include "engine/input/input.hpp"
 
@@ -30,6 +31,8 @@ class JoystickFinger {
  private:
   // The joystick when it is shown and can be pressed, else null.
   game::ManagerJoystick* Shown() const;
+  // Whether something over the joystick panel would take a press at `at`.
+  bool Covered(const game::ManagerJoystick& stick, engine::Vector2 at) const;
   void Push(engine::PointerEvent::Phase phase, engine::Vector2 at);
 
   engine::Engine& engine_;

@@ -46,6 +46,12 @@ std::vector<engine::ui::Button*> RewardPanelChoice::Candidates(engine::GameObjec
 
 engine::ui::Button* RewardPanelChoice::Choose(engine::GameObject& panel) {
   std::vector<engine::ui::Button*> candidates = Candidates(panel);
+  // Every button tried and the panel still up (a tap that an ad swallowed, an ad that did
+  // not show): a person tries them again.
+  if (candidates.empty() && !pressed_.empty()) {
+    pressed_.clear();
+    candidates = Candidates(panel);
+  }
   if (candidates.empty()) return nullptr;
   engine::ui::Button* chosen = candidates[random_.Range(0, static_cast<int>(candidates.size()))];
   pressed_.push_back(chosen->ref<engine::ui::Button>());

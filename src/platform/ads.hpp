@@ -115,6 +115,8 @@ class AdService {
   virtual void LoadAppOpen(const std::string& unitId, ScreenOrientation orientation,
                            const AdRequest& request, AppOpenLoadCallback callback) = 0;
   MainThreadExecutor& executor() { return executor_; }
+  // Main thread: whether a full-screen ad is on the screen now.
+  virtual bool fullScreenShowing() const { return false; }
   // Main thread, at the start of every frame: runs what reached the executor before it,
   // then lets the service deliver what falls due at unscaled game time `now`.
   virtual void OnFrame(double now) {

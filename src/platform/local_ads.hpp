@@ -65,6 +65,7 @@ class LocalAdService : public AdService {
   void OnFrame(double now) override;
 
   const std::optional<Presentation>& presented() const { return presented_; }
+  bool fullScreenShowing() const override { return presented_.has_value(); }
   bool closeButtonShown() const;
   // The viewer closes the full-screen ad (the close button); nothing when none is shown.
   void ClosePresented();

@@ -164,7 +164,11 @@ void AdScreen::PauseGame(bool paused) {
     time.timeScale = savedTimeScale_;
   }
   if (auto* audio = engine().GetSystem<engine::Audio>()) audio->SetPaused(paused);
-  engine().SetPaused(paused);
+  engine().SetPaused(engine::Engine::PauseReason::Covered, paused);
+}
+
+bool AdScreen::visibleCard() const {
+  return card_ && card_->activeSelf();
 }
 
 engine::ui::Button* AdScreen::visibleCloseButton() const {

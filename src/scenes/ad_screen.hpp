@@ -18,6 +18,8 @@ class AdScreen : public engine::Component, public engine::SharedInstance<AdScree
   void Awake() override { SetInstance(this); }
   void Update() override;
 
+  // Whether a full-screen ad's card is on the screen.
+  bool visibleCard() const;
   // The close button while it shows, else none.
   engine::ui::Button* visibleCloseButton() const;
 

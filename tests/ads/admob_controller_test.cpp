@@ -149,6 +149,56 @@ TEST_F(AppOpen, NoneOnTheResumeAfterTheGamesOwnAdButOneAfterLeaving) {
   EXPECT_TRUE(c.IsAdAvailable()) << "a new app-open ad is loaded after the dismissal";
 }
 
+// A change of focus is no return to the app: no app-open ad, and isShowingAd waits for
+// the resume that ends the app's own ad. A return to the screen while a full-screen ad is
+// still up shows none either: that ad's own resume comes later.
+TEST_F(AppOpen, NoneAfterAFocusChangeNorOverAnAdStillUp) {
+  using Why = engine::Engine::PauseReason;
+  game::ManagerData::Level(2);
+  auto& c = Start();
+  Run(11);
+  ASSERT_TRUE(c.IsAdAvailable());
+  engine.SetPaused(Why::Focus, true);
+  engine.SetPaused(Why::Focus, false);
+  EXPECT_EQ(Count("show", "app_open"), 0);
+  int ran = 0;
+  ASSERT_TRUE(AskInterstitial(c, ran));
+  for (Why away : {Why::Focus, Why::Background}) {
+    engine.SetPaused(away, true);
+    engine.SetPaused(away, false);
+    EXPECT_EQ(Count("show", "app_open"), 0);
+    EXPECT_TRUE(c.isShowingAd) << "kept for the ad's own resume";
+  }
+  service->ClosePresented();
+  Run(0.1);
+  // The pause and resume the ad screen makes around an ad, here after it.
+  engine.SetPaused(Why::Covered, true);
+  engine.SetPaused(Why::Covered, false);
+  EXPECT_EQ(Count("show", "app_open"), 0);
+  EXPECT_FALSE(c.isShowingAd);
+  engine.SetPaused(Why::Background, true);
+  engine.SetPaused(Why::Background, false);
+  EXPECT_EQ(Count("show", "app_open"), 1);
+}
+
+// A show that fails leaves no ad up: isShowingAd is clear again (the pause panel opens) and
+// a new app-open ad is loaded.
+TEST_F(AppOpen, AFailedShowLeavesNoAdShowingAndLoadsAnother) {
+  platform::LocalAdSettings failing;
+  failing.fail = 1;
+  game::ManagerData::Level(2);
+  auto& c = Start(failing);
+  Run(2);
+  ASSERT_TRUE(c.IsAdAvailable());
+  engine.SetPaused(true);
+  engine.SetPaused(false);
+  EXPECT_EQ(Count("show", "app_open"), 1);
+  Run(1);
+  EXPECT_EQ(Count("show_failed", "app_open"), 1);
+  EXPECT_FALSE(c.isShowingAd);
+  EXPECT_TRUE(c.IsAdAvailable()) << "another one loaded";
+}
+
 class RemovedAds : public AdFixture {};
 
 TEST_F(RemovedAds, InterstitialsRefusedBannerGoneRewardedStillLoads) {

@@ -85,7 +85,8 @@ TEST_P(FocusLossRun, KeepsEveryEventTimeOfTheRunWithoutIt) {
 INSTANTIATE_TEST_SUITE_P(Windows, FocusLossRun,
                          testing::Values(FocusCase{"DuringATurn", {"6:2.5"}, {6.0}},
                                          FocusCase{"AtTheCountdown", {"4.5:0.75"}, {4.5}},
-                                         FocusCase{"Twice", {"2:1", "7:4"}, {2.0, 6.0}}),
+                                         FocusCase{"Twice", {"2:1", "7:4"}, {2.0, 6.0}},
+                                         FocusCase{"Minimised", {"6:2.5:minimise"}, {6.0}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -68,6 +68,8 @@ TEST(OptionMessages, AValueThatDoesNotFitIsNamedWithWhatTheOptionExpects) {
       {{"--focus-loss", "5:0"}, "--focus-loss expects T:D, seconds with D above 0, got \"5:0\""},
       {{"--focus-loss", "-1:2"}, "--focus-loss expects T:D, seconds with D above 0, got \"-1:2\""},
       {{"--focus-loss", "1:x"}, "--focus-loss expects T:D, seconds with D above 0, got \"1:x\""},
+      {{"--focus-loss", "1:2:hide"},
+       "--focus-loss expects T:D, seconds with D above 0, got \"1:2:hide\""},
       {{"--services", "maybe"}, "--services expects available or unavailable, got \"maybe\""},
       {{"--fetch-interval", "-5"}, "--fetch-interval" + seconds + ", got \"-5\""},
       {{"--fetch-interval", "inf"}, "--fetch-interval" + seconds + ", got \"inf\""},
@@ -128,13 +130,15 @@ TEST(OptionMessages, VersionAndHelpTellWhatAPlayerNeeds) {
 }
 
 TEST(OptionMessages, FocusLossWindowsAreTakenInTheOrderGiven) {
-  Parsed parsed = Parse({"--focus-loss", "6:2.5", "--focus-loss", "0:0.25", "--dev"});
+  Parsed parsed = Parse({"--focus-loss", "6:2.5", "--focus-loss", "0:0.25:minimise", "--dev"});
   ASSERT_FALSE(parsed.stop) << parsed.errors;
   ASSERT_EQ(parsed.options.focusLosses.size(), 2u);
   EXPECT_EQ(parsed.options.focusLosses[0].at, 6);
   EXPECT_EQ(parsed.options.focusLosses[0].seconds, 2.5);
+  EXPECT_FALSE(parsed.options.focusLosses[0].minimised);
   EXPECT_EQ(parsed.options.focusLosses[1].at, 0);
   EXPECT_EQ(parsed.options.focusLosses[1].seconds, 0.25);
+  EXPECT_TRUE(parsed.options.focusLosses[1].minimised);
   EXPECT_TRUE(parsed.options.dev);
   EXPECT_FALSE(Parse({}).options.dev) << "the developer overlay is off by default";
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "bots/bot.hpp"
+#include "bots/reward_panel_choice.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/ui/button.hpp"
 
 namespace {
 
@@ -115,6 +117,28 @@ TEST(MakeBot, KnowsItsNames) {
   EXPECT_NE(dynamic_cast<bots::HunterBot*>(bots::MakeBot("hunter", engine).get()), nullptr);
   EXPECT_EQ(bots::MakeBot("none", engine), nullptr);
   EXPECT_EQ(bots::MakeBot("wizard", engine), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A panel whose buttons were all pressed and that is still up (the taps went to an ad)
+// gets its buttons drawn again rather than none: the bot does not stand before it forever.
+TEST(RewardPanelChoice, DrawsEachButtonOnceThenAllAgainWhileThePanelStays) {
+  engine::Engine e;
+  engine::GameObject& panel = e.CreateObject("Panel");
+  for (const char* name : {"ButtonA", "ButtonB"}) {
+    engine::GameObject& b = e.CreateObject(name);
+    b.transform().SetParent(&panel.transform());
+    b.AddComponent<engine::ui::Button>();
+  }
+  bots::RewardPanelChoice choice(engine::Random(3));
+  engine::ui::Button* first = choice.Choose(panel);
+  engine::ui::Button* second = choice.Choose(panel);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second) << "a pressed button waits while another is left";
+  EXPECT_NE(choice.Choose(panel), nullptr);
 }
 
 }  // namespace

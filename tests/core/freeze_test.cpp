@@ -127,4 +127,64 @@ INSTANTIATE_TEST_SUITE_P(
                    {"pause:focus", "resume:focus"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Notes each pause hook with what the engine says the pause was.
+class PauseNotes : public engine::Component {
+ public:
+  std::vector<std::string> seen;
+  void OnApplicationPause(bool paused) override {
+    bool away = engine().pauseKind() == engine::Engine::PauseKind::Background;
+    seen.push_back(std::string(paused ? "pause" : "resume") + (away ? " background" : " focus"));
+  }
+};
+
+using Why = engine::Engine::PauseReason;
+
+struct PauseCase {
+  const char* name;
+  std::vector<std::pair<Why, bool>> steps;
+  std::vector<std::string> seen;
+};
+
+class PauseReasons : public testing::TestWithParam<PauseCase> {};
+
+// Pauses from several holders nest: only the first start and the last end are told, and
+// the resume says whether the app left the screen at any moment of the pause.
+TEST_P(PauseReasons, TellTheFirstPauseAndTheLastResumeWithHowFarTheAppWent) {
+  engine::Engine e;
+  auto& notes = e.CreateObject("notes").AddComponent<PauseNotes>();
+  for (auto [why, paused] : GetParam().steps)
+    e.SetPaused(why, paused);
+  EXPECT_EQ(notes.seen, GetParam().seen);
+  EXPECT_FALSE(e.appPaused());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pause, PauseReasons,
+    testing::Values(
+        PauseCase{"FocusOnly",
+                  {{Why::Focus, true}, {Why::Focus, false}},
+                  {"pause focus", "resume focus"}},
+        PauseCase{"FocusThenMinimised",
+                  {{Why::Focus, true},
+                   {Why::Background, true},
+                   {Why::Background, false},
+                   {Why::Focus, false}},
+                  {"pause focus", "resume background"}},
+        PauseCase{"MinimisedUnderAnAd",
+                  {{Why::Covered, true},
+                   {Why::Background, true},
+                   {Why::Background, false},
+                   {Why::Covered, false}},
+                  {"pause background", "resume background"}},
+        PauseCase{"TwiceTheSameReason",
+                  {{Why::Background, true}, {Why::Background, true}, {Why::Background, false}},
+                  {"pause background", "resume background"}},
+        PauseCase{"AFocusPauseAfterABackgroundOne",
+                  {{Why::Background, true},
+                   {Why::Background, false},
+                   {Why::Focus, true},
+                   {Why::Focus, false}},
+                  {"pause background", "resume background", "pause focus", "resume focus"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -295,7 +295,13 @@ void Engine::StartComponent(Component& component) {
   component.Start();
 }
 
-void Engine::SetPaused(bool paused) {
+void Engine::SetPaused(PauseReason reason, bool paused) {
+  const bool was = appPaused();
+  const auto bit = static_cast<uint8_t>(reason);
+  pauseReasons_ = paused ? (pauseReasons_ | bit) : (pauseReasons_ & ~bit);
+  if (!was && paused) pauseKind_ = PauseKind::Focus;
+  if (paused && reason != PauseReason::Focus) pauseKind_ = PauseKind::Background;
+  if (was == appPaused()) return;
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];

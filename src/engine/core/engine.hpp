@@ -85,9 +85,26 @@ class Engine {
   void RunFrame(double unscaledDelta);
   // Builds a scene now, without waiting for a frame (the runner's first scene).
   void LoadSceneNow(std::string_view name);
-  // Tells every woken component that the app went to the background or came back
-  // (OnApplicationPause), at once; it freezes nothing by itself.
-  void SetPaused(bool paused);
+  // Why the app is away; it is away while any reason holds. Focus: the window lost the
+  // focus but stays on the screen. Background: the app left the screen (minimised, hidden,
+  // sent to the background). Covered: a full-screen ad of the app's own covers it, which a
+  // phone counts as leaving too.
+  enum class PauseReason : uint8_t { Focus = 1, Background = 2, Covered = 4 };
+  // How far the app went in the pause now told (or the last one): only out of focus, or
+  // off the screen (Background or Covered held at some moment of it).
+  enum class PauseKind : uint8_t { Focus, Background };
+  // Tells every woken component, at once, when the first reason starts (OnApplicationPause
+  // true) and when the last one ends (false); reasons that start or end in between are
+  // not told. It freezes nothing by itself.
+  void SetPaused(PauseReason reason, bool paused);
+  // The app to the background and back.
+  void SetPaused(bool paused) { SetPaused(PauseReason::Background, paused); }
+  bool appPaused() const { return pauseReasons_ != 0; }
+  bool pausedFor(PauseReason reason) const {
+    return (pauseReasons_ & static_cast<uint8_t>(reason)) != 0;
+  }
+  // Read it in OnApplicationPause: whether this pause took the app off the screen.
+  PauseKind pauseKind() const { return pauseKind_; }
   // Why the game stands still; it stands still while any reason holds. A frozen frame
   // advances real time only: input, the UI, Start and Update of components that runWhileFrozen,
   // rendering, destruction and scene switches go on; game time, Start, fixed steps,
@@ -164,6 +181,8 @@ class Engine {
   int64_t fixedSteps_ = 0;
   bool quitRequested_ = false;
   uint8_t freezeReasons_ = 0;
+  uint8_t pauseReasons_ = 0;
+  PauseKind pauseKind_ = PauseKind::Focus;
   bool frameFrozen_ = false;
 };
 

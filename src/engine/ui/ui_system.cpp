@@ -158,6 +158,11 @@ Graphic* UiSystem::Raycast(Vector2 screenPoint) const {
   return nullptr;
 }
 
+bool UiSystem::IsOnTop(const RectTransform& rect) const {
+  const Graphic* hit = Raycast(rect.worldRect().center());
+  return hit && hit->transform().IsChildOf(rect.transform());
+}
+
 GameObject* UiSystem::RaycastObject(Vector2 position) {
   Graphic* g = Raycast(position);
   GameObject* hit = g ? &g->gameObject() : nullptr;

@@ -48,6 +48,10 @@ class UiSystem : public EngineSystem {
   void LayoutAll();
   // The topmost graphic that takes the pointer at a screen point, or null.
   Graphic* Raycast(Vector2 screenPoint) const;
+  // Whether a tap at the rectangle's centre reaches it: the topmost raycast target there
+  // is the rectangle or lies under it in the hierarchy. A screen drawn over it (a
+  // full-screen ad, a panel, the pause panel's dim) takes that tap instead.
+  bool IsOnTop(const RectTransform& rect) const;
   // One pointer event; ProcessInput hands over this frame's events from Input.
   void HandlePointer(const PointerEvent& event);
   const PointerEventData& pointer() const { return pointer_; }

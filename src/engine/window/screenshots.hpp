@@ -1,5 +1,5 @@
 #pragma once
-// Pictures of the finished frame saved at set moments of unscaled game time, each once.
+// Pictures of the finished frame saved at set moments of game time, each once.
 #include <filesystem>
 #include <vector>
 

@@ -34,6 +34,7 @@ void WindowEvents::DrawOverlay() {
 }
 
 void WindowEvents::Handle(const SDL_Event& e) {
+  using Reason = Engine::PauseReason;
   switch (e.type) {
     case SDL_QUIT:
       engine_.RequestQuit();
@@ -42,27 +43,53 @@ void WindowEvents::Handle(const SDL_Event& e) {
       if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) window_.ToggleFullscreen();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
-      SetPaused(true);
+      Hold(Reason::Background, true);
       break;
     case SDL_APP_DIDENTERFOREGROUND:
-      SetPaused(false);
+      Hold(Reason::Background, false);
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetPaused(true);
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true);
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetPaused(false);
-      if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine_.RequestQuit();
+      HandleWindow(e.window.event);
       break;
     default:
       break;
   }
 }
 
-void WindowEvents::SetPaused(bool paused) {
-  if (paused == paused_) return;
-  paused_ = paused;
-  if (!paused) resumed_ = true;
-  PauseApp(engine_, paused);
+void WindowEvents::HandleWindow(uint8_t event) {
+  using Reason = Engine::PauseReason;
+  switch (event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Hold(Reason::Focus, true);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      // A window with the focus is on the screen, whatever came before.
+      Hold(Reason::Background, false);
+      Hold(Reason::Focus, false);
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      Hold(Reason::Background, true);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      Hold(Reason::Background, false);
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      engine_.RequestQuit();
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowEvents::Hold(Engine::PauseReason reason, bool held) {
+  const auto bit = static_cast<uint8_t>(reason);
+  if (((held_ & bit) != 0) == held) return;
+  const bool was = paused();
+  held_ = held ? (held_ | bit) : (held_ & ~bit);
+  if (was && !paused()) resumed_ = true;
+  PauseApp(engine_, reason, held);
 }
 
 bool WindowEvents::TakeResumed() {
@@ -70,12 +97,15 @@ bool WindowEvents::TakeResumed() {
 }
 
 void WindowEvents::WaitWhilePaused() {
-  if (paused_) SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+  if (paused()) SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
 }
 
-void PauseApp(Engine& engine, bool paused) {
-  engine.SetFrozen(Engine::FreezeReason::Focus, paused);
-  engine.SetPaused(paused);
+void PauseApp(Engine& engine, Engine::PauseReason reason, bool paused) {
+  using Reason = Engine::PauseReason;
+  if (reason == Reason::Covered || engine.pausedFor(reason) == paused) return;
+  const Reason other = reason == Reason::Focus ? Reason::Background : Reason::Focus;
+  engine.SetFrozen(Engine::FreezeReason::Focus, paused || engine.pausedFor(other));
+  engine.SetPaused(reason, paused);
   if (Audio* audio = Audio::Of(engine)) audio->SetPaused(paused);
 }
 

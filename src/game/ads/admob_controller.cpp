@@ -73,8 +73,12 @@ void AdmobController::Update() {
   if (auto* service = Service()) service->OnFrame(time().unscaledTime);
 }
 
+// Only a return to the screen counts as coming back to the app: a focus change shows
+// nothing and leaves isShowingAd for the resume that ends the app's own ad.
 void AdmobController::OnApplicationPause(bool paused) {
-  if (!paused) ShowAdIfAvailable();
+  if (!paused && engine().pauseKind() == engine::Engine::PauseKind::Background) {
+    ShowAdIfAvailable();
+  }
 }
 
 void AdmobController::OnMain(std::function<void()> work) {
@@ -412,6 +416,8 @@ void AdmobController::OnAppOpenLoaded(std::unique_ptr<platform::AppOpenAd> ad,
 
 void AdmobController::ShowAdIfAvailable() {
   if (!AdOpen) return;
+  // A full-screen ad still up ends with a resume of its own, which this one must not take.
+  if (auto* service = Service(); service && service->fullScreenShowing()) return;
   if (isShowingAd) {
     isShowingAd = false;
     return;
@@ -448,6 +454,7 @@ void AdmobController::HandleAppOpenDismissed() {
 
 void AdmobController::HandleAppOpenFailedToPresent() {
   TraceAd("show_failed", platform::AdFormat::AppOpen, adOpenPosition);
+  isShowingAd = false;  // nothing showed: no resume of its own follows
   AdOpen.reset();
   LoadAd();
 }

@@ -17,11 +17,11 @@ namespace {
 constexpr const char* kHunterRun = " --bot hunter --matches 6 --level 1";
 
 std::vector<engine::json::Value> RunGame(const std::filesystem::path& dir, const std::string& ads,
-                                         const std::string& run = kHunterRun) {
+                                         const std::string& run = kHunterRun, int seed = 11) {
   std::filesystem::path trace = dir / "trace.jsonl";
   std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + TILEFALL_BINARY + " --headless" + run +
-                    " --seed 11 --data-dir " + (dir / "data").string() + " --trace " +
-                    trace.string() + ads + " > /dev/null 2>&1";
+                    " --seed " + std::to_string(seed) + " --data-dir " + (dir / "data").string() +
+                    " --trace " + trace.string() + ads + " > /dev/null 2>&1";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   return test_support::ReadTrace(trace);
 }
@@ -107,5 +107,49 @@ TEST(IdleRun, EveryLostMatchReachesItsPanelWithAdsFilled) {
   EXPECT_GE(shows, 1);
   EXPECT_GE(refusals, 1);
 }
+
+// A casual bot's run with ads and the window going away ends by itself: every full-screen
+// ad is closed, a tap an ad swallowed is made again, the bot lets go of the joystick under
+// an ad. An app-open ad follows a minimise only, never while another full-screen ad is up.
+struct EndingCase {
+  const char* name;
+  const char* run;
+  int matches;
+  bool appOpen;  // an app-open ad shows
+};
+
+class EndingRun : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(EndingRun, EndsWithEveryMatchPlayed) {
+  const EndingCase& c = GetParam();
+  TempDir dir;
+  std::string run = std::string(" --bot casual --matches ") + std::to_string(c.matches) +
+                    " --seconds 400" + c.run;
+  // --seconds stops a run that hangs, which then falls short of its matches.
+  auto events = RunGame(dir.path(), "", run, 5);
+  int ends = 0, appOpens = 0;
+  std::string up;  // the full-screen ad on the screen
+  for (const auto& e : events) {
+    std::string ev = Field(e, "ev"), what = Field(e, "what"), format = Field(e, "format");
+    ends += ev == "win" || ev == "lose";
+    if (ev != "ad" || format == "banner") continue;
+    if (what == "show" && format == "app_open") {
+      ++appOpens;
+      EXPECT_EQ(up, "") << "an app-open ad over another ad at " << e.Find("t")->AsFloat();
+    }
+    if (what == "show") up = format;
+    if (what == "closed" || what == "show_failed") up = "";
+  }
+  EXPECT_EQ(ends, c.matches);
+  EXPECT_EQ(appOpens > 0, c.appOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AdsAndFocus, EndingRun,
+    testing::Values(
+        EndingCase{"FocusLost", " --ads fill=1,latency=0.5 --focus-loss 20:2", 2, false},
+        EndingCase{"Minimised", " --ads fill=1,latency=0.5 --focus-loss 20:2:minimise", 2, true},
+        EndingCase{"SwallowedTaps", " --ads fill=0.5,latency=0.8,fail=0.3,close=0.5", 4, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

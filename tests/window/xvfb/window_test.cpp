@@ -96,8 +96,12 @@ TEST_F(RealWindow, FullscreenTogglesToTheDesktopAndBack) {
 // Counts the engine's pause hooks.
 class PauseWatch : public engine::Component {
  public:
-  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+  void OnApplicationPause(bool paused) override {
+    calls.push_back(paused);
+    background = engine().pauseKind() == engine::Engine::PauseKind::Background;
+  }
   std::vector<bool> calls;
+  bool background = false;  // the last pause took the app off the screen
 };
 
 engine::SoundSamples Tone() {
@@ -167,6 +171,7 @@ struct AppEventCase {
   bool quits;
   bool fullscreen;
   std::vector<bool> pauses;  // the engine's pause hooks, in order
+  bool background = false;   // the last of them said the app left the screen
 };
 
 class AppEvents : public Pump, public ::testing::WithParamInterface<AppEventCase> {};
@@ -177,6 +182,7 @@ TEST_P(AppEvents, BecomeEngineCalls) {
   EXPECT_EQ(engine.quitRequested(), c.quits);
   EXPECT_EQ(window->fullscreen(), c.fullscreen);
   EXPECT_EQ(watch->calls, c.pauses);
+  EXPECT_EQ(watch->background, c.background);
   bool paused = !c.pauses.empty() && c.pauses.back();
   EXPECT_EQ(events->paused(), paused);
   // The mixer holds its channels once they have faded out (tests/audio).
@@ -204,14 +210,46 @@ INSTANTIATE_TEST_SUITE_P(
             {}},
         AppEventCase{"OtherKey", {KeyDown(SDL_SCANCODE_F10)}, false, false, {}},
         AppEventCase{"FocusLost", {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)}, false, false, {true}},
-        AppEventCase{"Minimised", {WindowEvent(SDL_WINDOWEVENT_MINIMIZED)}, false, false, {true}},
+        AppEventCase{
+            "Minimised", {WindowEvent(SDL_WINDOWEVENT_MINIMIZED)}, false, false, {true}, true},
         AppEventCase{
             "MinimisedThenFocus",
             {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
              WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
             false,
             false,
-            {true, false}},
+            {true, false},
+            true},
+        AppEventCase{
+            "MinimisedThenRestored",
+            {WindowEvent(SDL_WINDOWEVENT_MINIMIZED), WindowEvent(SDL_WINDOWEVENT_RESTORED)},
+            false,
+            false,
+            {true, false},
+            true},
+        // Restored without the focus back: still away until the focus comes.
+        AppEventCase{
+            "FocusLostMinimisedRestored",
+            {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_MINIMIZED),
+             WindowEvent(SDL_WINDOWEVENT_RESTORED)},
+            false,
+            false,
+            {true},
+            false},
+        AppEventCase{
+            "FocusLostMinimisedRestoredFocus",
+            {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_MINIMIZED),
+             WindowEvent(SDL_WINDOWEVENT_RESTORED), WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+            false,
+            false,
+            {true, false},
+            true},
+        AppEventCase{"HiddenThenShown",
+                     {WindowEvent(SDL_WINDOWEVENT_HIDDEN), WindowEvent(SDL_WINDOWEVENT_SHOWN)},
+                     false,
+                     false,
+                     {true, false},
+                     true},
         AppEventCase{
             "FocusLostTwice",
             {WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)},
@@ -229,18 +267,21 @@ INSTANTIATE_TEST_SUITE_P(
                      false,
                      false,
                      {}},
-        AppEventCase{"Background", {Plain(SDL_APP_WILLENTERBACKGROUND)}, false, false, {true}},
+        AppEventCase{
+            "Background", {Plain(SDL_APP_WILLENTERBACKGROUND)}, false, false, {true}, true},
         AppEventCase{"BackgroundThenForeground",
                      {Plain(SDL_APP_WILLENTERBACKGROUND), Plain(SDL_APP_DIDENTERFOREGROUND)},
                      false,
                      false,
-                     {true, false}},
+                     {true, false},
+                     true},
         AppEventCase{"BackgroundThenFocus",
                      {Plain(SDL_APP_WILLENTERBACKGROUND), WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST),
                       WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
                      false,
                      false,
-                     {true, false}}),
+                     {true, false},
+                     true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Pump, EventsReachTheOverlayAndTheGameInput) {
