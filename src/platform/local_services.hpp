@@ -18,6 +18,7 @@
 
 #include "engine/net/http_get.hpp"
 #include "platform/services.hpp"
+#include "platform/source_reader.hpp"
 
 namespace platform {
 
@@ -33,16 +34,6 @@ struct LocalServiceSettings {
   bool waitForWorker = true;  // false: an answer late for its due moment comes frames later
 };
 
-// The source's answer, as the worker hands it over.
-struct SourceAnswer {
-  bool ok = false;
-  std::string body;
-  std::string error;
-};
-
-// Reads the source (address or file) within the limits. Blocking; any thread.
-SourceAnswer ReadSource(const std::string& source, const engine::net::HttpLimits& limits);
-
 class LocalServicePlatform;
 
 class LocalRemoteConfig : public RemoteConfig {
@@ -57,6 +48,8 @@ class LocalRemoteConfig : public RemoteConfig {
  private:
   using Values = std::map<std::string, std::string, std::less<>>;
   void Finish(const SourceAnswer& answer, const Continuation<NoResult>& then);
+  SourceAnswer TakeAnswer(const std::shared_future<SourceAnswer>& worker) const;
+  std::optional<int64_t> ThrottleEnd(int64_t now) const;
   void LoadCache();
   void SaveCache() const;
 
@@ -64,8 +57,9 @@ class LocalRemoteConfig : public RemoteConfig {
   const LocalServiceSettings& settings_;
   ConfigInfo info_;
   bool fetching_ = false;
-  std::optional<int64_t> fetchedAt_;  // clock ticks of the last successful fetch
-  std::optional<Values> fetched_;     // fetched, not yet activated
+  std::unique_ptr<SourceFetch> reading_;  // the read under way
+  std::optional<int64_t> fetchedAt_;      // clock ticks of the last successful fetch
+  std::optional<Values> fetched_;         // fetched, not yet activated
   Values active_;
 };
 
