@@ -4,7 +4,8 @@
 // task's continuation has a due moment on the unscaled game clock; at that frame the main
 // thread takes the worker's answer (waiting for it, bounded by the timeout, when
 // waitForWorker is set), so a headless run sees the same outcome at the same moment on
-// every machine. The last activated values and the moment of the last successful fetch
+// every machine. A read still under way when the platform goes is called off, never
+// waited for. The last activated values and the moment of the last successful fetch
 // are kept in a cache file; a fetch sooner than the minimum interval after that moment is
 // throttled, as a real service's caching does.
 #include <cstdint>
