@@ -1,6 +1,7 @@
 // tilefall-check: the rules a trace keeps, and what a killed run left in its settings.
 //   tilefall-check trace FILE [--prefs DB] [--last-level N] [--start-level N] [--killed]
-//     prints one line per match: level, result, seconds alive, knock-overs (tab separated)
+//     prints one line per match: level, result, seconds alive, knock-overs and, for a
+//     match with no result, why: tutorial, stalled or stopped ("-" otherwise); tab separated
 //   tilefall-check prefs DB --trace FILE [--reference FILE]
 //     prints the reported writes, the lost ones and the integrity check's answer
 // Findings go to stderr; the exit code is 1 when there is any.
@@ -52,7 +53,8 @@ int CheckTraceFile(const std::string& file, const std::string& prefs,
   if (!Load(file, options.killed, trace)) return 2;
   check::Report report = check::CheckTrace(trace, options);
   for (const check::MatchSummary& m : report.matches) {
-    std::cout << m.level << '\t' << m.result << '\t' << m.alive << '\t' << m.knocks << '\n';
+    std::cout << m.level << '\t' << m.result << '\t' << m.alive << '\t' << m.knocks << '\t'
+              << m.unfinished << '\n';
   }
   if (!prefs.empty()) StoredLevelMatches(prefs, report);
   return Report(file, report.findings);

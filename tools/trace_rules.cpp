@@ -42,7 +42,20 @@ struct Arena {
   std::set<int> safe;
   int knocks = 0;
   bool jumped = false;  // the tester's panel loaded another level
+  // Opponents in play: the level's count, or more when more indices show up.
+  int opponents = 0;
+  std::set<std::string> tutorialShown;  // tutorial panels up now
+  // The moment the match must have ended by, once its last opponent or the player died;
+  // held (unset) while an ad or a pause runs, and restarted after it.
+  std::optional<double> endBy;
+  bool endDue = false;  // the deaths that end the match have come
+  bool held = false;
+  bool stalled = false;
 };
+
+// Seconds a match may take to end after the death that decides it.
+constexpr double kEndWithin = 2.0;
+constexpr double kTimeEpsilon = 1e-6;
 
 // A "Level" write waiting for the win of the same frame.
 struct LevelWrite {
@@ -60,15 +73,21 @@ class Rules {
     if (e.t < lastT_) Find(e, "time goes back from " + std::to_string(lastT_));
     lastT_ = std::max(lastT_, e.t);
     if (pending_ && e.t > pending_->event.t) UnmatchedLevelWrite();
+    CheckEndDue(e);
+    if (e.ev == "level") levelOpponents_ = IntField(e, "opponents", 0);
     if (e.ev == "scene") return NewArena();
     if (e.ev == "tap") return Tap(e);
     if (e.ev == "win" || e.ev == "lose") return End(e);
     if (e.ev == "death") return Death(e);
     if (e.ev == "paint") arena_.safe = IntSet(e, "safe");
     if (e.ev == "fall") Fall(e);
-    if (e.ev == "knock") ++arena_.knocks;
+    if (e.ev == "knock") Knock(e);
+    if (e.ev == "targets") Targets(e);
     if (e.ev == "pref") Pref(e);
     if (e.ev == "level_jump") Jump(e);
+    if (e.ev == "panel") Panel(e);
+    if (e.ev == "ad") Ad(e);
+    if (e.ev == "pause" || e.ev == "resume") Hold(e.ev == "pause", e.t);
   }
 
   Report Finish() {
@@ -83,6 +102,7 @@ class Rules {
   void NewArena() {
     CloseArena(false);
     arena_ = {};
+    arena_.opponents = levelOpponents_;
   }
 
   void CloseArena(bool last) {
@@ -92,7 +112,73 @@ class Rules {
                                  " gave way to a new scene without a win or a loss");
     }
     double until = arena_.playerDiedAt.value_or(arena_.endAt.value_or(lastT_));
-    report_.matches.push_back({arena_.level, arena_.result, until - arena_.tapAt, arena_.knocks});
+    MatchSummary match{arena_.level, arena_.result, until - arena_.tapAt, arena_.knocks};
+    if (arena_.ends == 0) {
+      match.unfinished = arena_.stalled                  ? "stalled"
+                         : !arena_.tutorialShown.empty() ? "tutorial"
+                                                         : "stopped";
+    }
+    report_.matches.push_back(match);
+  }
+
+  // A match whose deciding death came more than kEndWithin ago (not counting ads and
+  // pauses) and has not ended is reported once, at the first event after that moment.
+  void CheckEndDue(const Event& e) {
+    if (!arena_.endBy || arena_.ends > 0 || arena_.stalled || arena_.jumped) return;
+    if (e.t <= *arena_.endBy + kTimeEpsilon) return;
+    arena_.stalled = true;
+    std::ostringstream what;
+    what << "the match has not ended " << kEndWithin
+         << " s after the death that decides it (due by t " << *arena_.endBy << ")";
+    Find(e, what.str());
+  }
+
+  // The deaths that end the match: the player's, or the last opponent's.
+  void EndDue(double t) {
+    if (arena_.endDue || !arena_.tapped) return;
+    arena_.endDue = true;
+    if (!arena_.held) arena_.endBy = t + kEndWithin;
+  }
+
+  void Hold(bool on, double t) {
+    arena_.held = on;
+    if (!arena_.endDue) return;
+    arena_.endBy.reset();
+    if (!on) arena_.endBy = t + kEndWithin;
+  }
+
+  void Ad(const Event& e) {
+    const Value* what = e.fields.Find("what");
+    const std::string w = what && what->IsString() ? what->AsString() : "";
+    if (w == "show") Hold(true, e.t);
+    if (w == "closed" || w == "show_failed") Hold(false, e.t);
+  }
+
+  void Panel(const Event& e) {
+    const Value* name = e.fields.Find("name");
+    const Value* shown = e.fields.Find("shown");
+    if (!name || !name->IsString() || !name->AsString().starts_with("Tutorial")) return;
+    if (shown && shown->AsBool()) {
+      arena_.tutorialShown.insert(name->AsString());
+    } else {
+      arena_.tutorialShown.erase(name->AsString());
+    }
+  }
+
+  void SeeOpponent(int enemy) { arena_.opponents = std::max(arena_.opponents, enemy + 1); }
+
+  void Knock(const Event& e) {
+    ++arena_.knocks;
+    SeeOpponent(IntField(e, "enemy"));
+  }
+
+  void Targets(const Event& e) {
+    const Value* given = e.fields.Find("given");
+    if (!given || !given->IsArray()) return;
+    for (const Value& target : given->items()) {
+      const Value* enemy = target.Find("enemy");
+      if (enemy && enemy->IsNumber()) SeeOpponent(static_cast<int>(enemy->AsInt(-1)));
+    }
   }
 
   void Tap(const Event& e) {
@@ -133,12 +219,15 @@ class Rules {
     if (who && who->AsString() == "player") {
       if (arena_.playerDiedAt) Find(e, "the player dies a second time");
       if (!arena_.playerDiedAt) arena_.playerDiedAt = e.t;
+      EndDue(e.t);
       return;
     }
     int enemy = IntField(e, "enemy");
+    SeeOpponent(enemy);
     if (!arena_.deadEnemies.insert(enemy).second) {
       Find(e, "opponent " + std::to_string(enemy) + " dies a second time");
     }
+    if (static_cast<int>(arena_.deadEnemies.size()) >= arena_.opponents) EndDue(e.t);
   }
 
   void Fall(const Event& e) {
@@ -184,6 +273,7 @@ class Rules {
   double lastT_ = 0;
   std::optional<LevelWrite> pending_;
   std::optional<double> jumpAt_;
+  int levelOpponents_ = 0;  // of the last level set-up, for the scene that follows
 };
 
 }  // namespace

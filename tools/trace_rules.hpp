@@ -1,7 +1,8 @@
 #pragma once
 // Reads a trace and checks the rules every run keeps: time never goes back, each match
-// ends once (win or lose), nobody dies twice in one match, "Level" is written only at a
-// win and to the next level, win and lose report the stored level, and no safe tile
+// ends once (win or lose) and within 2 s of its last opponent's or the player's death
+// (an ad or a pause in between holds that time), nobody dies twice in one match, "Level" is written
+// only at a win and to the next level, win and lose report the stored level, and no safe tile
 // falls. Also sums each match up for the difficulty report.
 #include <istream>
 #include <optional>
@@ -34,6 +35,10 @@ struct MatchSummary {
   std::string result;  // "win", "lose" or "none" (the run stopped first)
   double alive = 0;    // from tap to play to the player's death, the win or the last event
   int knocks = 0;
+  // Why a match has no result: "tutorial" (a tutorial step was still waiting), "stalled"
+  // (the deaths that end it came and the end did not) or "stopped" (the run stopped
+  // during play); "-" for a match that ended.
+  std::string unfinished = "-";
 };
 
 struct RuleOptions {

@@ -132,6 +132,17 @@ bool ReadCount(const std::string& text, int& out) {
   return ReadWhole(text, 1, std::numeric_limits<int>::max(), out);
 }
 
+// Any text but the empty one.
+bool ReadText(const std::string& text, std::string& out) {
+  out = text;
+  return !text.empty();
+}
+
+bool ReadPath(const std::string& text, std::filesystem::path& out) {
+  out = text;
+  return !text.empty();
+}
+
 std::vector<ValueOption> ValueOptions(RunOptions& o) {
   const std::string kSeed =
       "a whole number from 1 to " + std::to_string(std::numeric_limits<uint64_t>::max());
@@ -139,6 +150,10 @@ std::vector<ValueOption> ValueOptions(RunOptions& o) {
       "a whole number from 1 to " + std::to_string(std::numeric_limits<int>::max());
   const std::string kSeconds = "a number of seconds, 0 or more";
   std::vector<ValueOption> options;
+  options.push_back(
+      {"--data-dir", "DIR",
+       "stored settings, the log and local service records (default: the folders named below)",
+       "a folder", [&o](const std::string& t) { return ReadPath(t, o.dataDir); }});
   options.push_back({"--seed", "N", "seed every random draw (default: one from the clock)", kSeed,
                      [&o](const std::string& t) {
                        return ReadWhole<uint64_t>(t, 1, std::numeric_limits<uint64_t>::max(),
@@ -185,10 +200,8 @@ std::vector<ValueOption> ValueOptions(RunOptions& o) {
   options.push_back({"--remote-config", "URL|FILE",
                      "where the remote configuration is fetched from: an http:// or https:// "
                      "address, or a JSON file (default: the stored setting RemoteConfigSource)",
-                     "an address or a file", [&o](const std::string& t) {
-                       o.remoteConfig = t;
-                       return true;
-                     }});
+                     "an address or a file",
+                     [&o](const std::string& t) { return ReadText(t, o.remoteConfig); }});
   options.push_back({"--services", "STATE",
                      "available (default) or unavailable: the services' dependency check fails, "
                      "so analytics stays off and nothing is fetched",
@@ -203,6 +216,10 @@ std::vector<ValueOption> ValueOptions(RunOptions& o) {
                      "the local clock (default 43200: 12 hours)",
                      kSeconds,
                      [&o](const std::string& t) { return ReadSeconds(t, o.fetchInterval); }});
+  options.push_back({"--trace", "FILE", "write the trace (JSON Lines)", "a file",
+                     [&o](const std::string& t) { return ReadPath(t, o.tracePath); }});
+  options.push_back({"--scene", "NAME", "start in this scene instead of the first one",
+                     "a scene name", [&o](const std::string& t) { return ReadText(t, o.scene); }});
   return options;
 }
 
@@ -254,10 +271,6 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
   cli.add_flag("--fps", options.fps, "show the measured frame rate in a corner of the screen");
   cli.add_flag("--test-tool", options.testTool,
                "open the tester's panel in the menu from the start (F2 opens and closes it)");
-  cli.add_option(
-         "--data-dir", options.dataDir,
-         "stored settings, the log and local service records (default: the folders named below)")
-      ->type_name("DIR");
   std::vector<ValueOption> values = ValueOptions(options);
   for (ValueOption& v : values) {
     cli.add_option(v.name, v.given, v.help)
@@ -265,11 +278,8 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
         ->expected(0, 1)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   }
-  cli.add_option("--trace", options.tracePath, "write the trace (JSON Lines)")->type_name("FILE");
   cli.add_option("--screenshot", screenshots, "save the frame at game time T (T:FILE.png)")
       ->type_name("T:FILE");
-  cli.add_option("--scene", options.scene, "start in this scene instead of the first one")
-      ->type_name("NAME");
   std::vector<std::string> focusLosses;
   cli.add_option("--focus-loss", focusLosses,
                  "lose the window's focus at T seconds of run time for D seconds (T:D), or "
@@ -288,6 +298,11 @@ std::optional<int> ParseOptions(int argc, char** argv, RunOptions& options) {
   auto tapAt = std::find_if(values.begin(), values.end(),
                             [](const ValueOption& v) { return v.name == std::string("--tap-at"); });
   if (options.headless && tapAt->given.empty()) options.tapAt = 1.0;
+  // A headless run draws no frame to save.
+  if (options.headless && !screenshots.empty()) {
+    std::cerr << "--screenshot needs a window: a headless run draws nothing\n";
+    return kBadValue;
+  }
   for (const std::string& s : screenshots) {
     Screenshot shot;
     if (!ReadScreenshot(s, shot)) {

@@ -2,6 +2,7 @@
 
 #include "app/runners.hpp"
 #include "app/session.hpp"
+#include "app/stop_signals.hpp"
 #include "art/app_icon.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/gl_renderer.hpp"
@@ -30,7 +31,7 @@ void Run(Session& session, engine::Window& window) {
   while (!session.Finished()) {
     events.WaitWhilePaused();
     events.Poll();
-    if (e.quitRequested()) break;  // the window was closed
+    if (e.quitRequested() || StopSignal()) break;  // the window was closed
     if (events.TakeResumed()) pacer.Restart();
     double gap = pacer.NextGap();
     e.RunFrame(capture ? kCaptureFrame : gap);
@@ -58,6 +59,7 @@ int RunWindowed(const RunOptions& options) {
   std::unique_ptr<engine::Window> window = engine::Window::Open();
   if (!window) return FallBackToHeadless(options);
   window->SetIcon(art::PaintAppIcon(kIconSize));
+  CatchStopSignals();  // in place of the handlers SDL has just put in
   auto session = Session::Start(options);
   if (!session) return 1;
   // Into the run's log, which opens with the session.
@@ -66,6 +68,7 @@ int RunWindowed(const RunOptions& options) {
                 "\" video driver draws a window nobody sees");
   }
   Run(*session, *window);
+  LogStopSignal();
   session->Stop();
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "engine/core/clock.hpp"
@@ -16,25 +17,18 @@ int64_t NowTicks() {
   return engine::Clock::Current().UtcTicks();
 }
 
+// Saturates: an interval of any length is a number of ticks.
 int64_t Ticks(double seconds) {
-  return static_cast<int64_t>(seconds * engine::Clock::kTicksPerSecond);
-}
-
-bool IsAddress(std::string_view source) {
-  return source.starts_with("http://") || source.starts_with("https://");
-}
-
-SourceAnswer ReadFileSource(const std::filesystem::path& file, size_t maxBytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {false, {}, "cannot read " + file.string()};
-  std::string body(maxBytes + 1, '\0');
-  in.read(body.data(), static_cast<std::streamsize>(body.size()));
-  body.resize(static_cast<size_t>(in.gcount()));
-  if (body.size() > maxBytes) {
-    return {false, {}, file.string() + " is larger than " + std::to_string(maxBytes) + " bytes"};
+  double ticks = seconds * engine::Clock::kTicksPerSecond;
+  if (!(ticks < static_cast<double>(std::numeric_limits<int64_t>::max()))) {
+    return std::numeric_limits<int64_t>::max();
   }
-  return {true, std::move(body), {}};
+  return static_cast<int64_t>(ticks);
 }
+
+// A worker that has not answered this long after its due moment is taken as timed out, so
+// a read stuck where the fetch's own deadline cannot reach (a name lookup) holds no frame.
+constexpr std::chrono::seconds kWorkerGrace{1};
 
 // The body's members as text: strings as they are, every other value in JSON.
 template <class Values>
@@ -75,13 +69,6 @@ void TraceFetch(const ConfigInfo& info) {
 
 }  // namespace
 
-SourceAnswer ReadSource(const std::string& source, const engine::net::HttpLimits& limits) {
-  if (!IsAddress(source)) return ReadFileSource(source, limits.maxBodyBytes);
-  engine::net::HttpAnswer answer = engine::net::HttpGet(source, limits);
-  if (answer.outcome != engine::net::HttpAnswer::Outcome::Ok) return {false, {}, answer.error};
-  return {true, std::move(answer.body), {}};
-}
-
 // ---- remote configuration ------------------------------------------------------
 
 LocalRemoteConfig::LocalRemoteConfig(LocalServicePlatform& platform,
@@ -96,12 +83,10 @@ void LocalRemoteConfig::FetchAsync(Continuation<NoResult> then) {
     platform_.ContinueAfter(0, fail);
     return;
   }
-  int64_t now = NowTicks();
-  int64_t end = fetchedAt_ ? *fetchedAt_ + Ticks(settings_.minimumFetchInterval) : 0;
-  if (fetchedAt_ && now < end) {
+  if (std::optional<int64_t> end = ThrottleEnd(NowTicks())) {
     info_.lastFetchStatus = LastFetchStatus::Failure;
     info_.lastFetchFailureReason = FetchFailureReason::Throttled;
-    info_.throttledEndTime = end;
+    info_.throttledEndTime = *end;
     TraceFetch(info_);
     platform_.ContinueAfter(0, fail);
     return;
@@ -115,14 +100,38 @@ void LocalRemoteConfig::FetchAsync(Continuation<NoResult> then) {
     });
     return;
   }
-  std::shared_future<SourceAnswer> worker =
-      std::async(std::launch::async, ReadSource, settings_.source, settings_.limits).share();
+  reading_ = std::make_unique<SourceFetch>(settings_.source, settings_.limits);
+  std::shared_future<SourceAnswer> worker = reading_->answer();
   platform_.ContinueAfter(
-      settings_.fetchSeconds, [this, then, worker] { Finish(worker.get(), then); }, worker);
+      settings_.fetchSeconds, [this, then, worker] { Finish(TakeAnswer(worker), then); }, worker);
+}
+
+SourceAnswer LocalRemoteConfig::TakeAnswer(const std::shared_future<SourceAnswer>& worker) const {
+  if (worker.wait_for(settings_.limits.timeout + kWorkerGrace) != std::future_status::ready) {
+    return {false, {}, "no answer in time"};
+  }
+  return worker.get();
+}
+
+// The end of the minimum interval after the last successful fetch, while it lasts. A
+// fetch moment after now (a clock set back, a damaged cache) or before the clock's start
+// counts as none.
+std::optional<int64_t> LocalRemoteConfig::ThrottleEnd(int64_t now) const {
+  if (!fetchedAt_) return std::nullopt;
+  if (*fetchedAt_ > now || *fetchedAt_ < 0) {
+    engine::Log("remote config: the last fetch is dated ", engine::Clock::FormatUtc(*fetchedAt_),
+                ", not a moment that has passed; fetching as if never fetched");
+    return std::nullopt;
+  }
+  int64_t gap = Ticks(settings_.minimumFetchInterval);
+  if (now - *fetchedAt_ >= gap) return std::nullopt;
+  const int64_t kLast = std::numeric_limits<int64_t>::max();
+  return gap > kLast - *fetchedAt_ ? kLast : *fetchedAt_ + gap;
 }
 
 void LocalRemoteConfig::Finish(const SourceAnswer& answer, const Continuation<NoResult>& then) {
   fetching_ = false;
+  reading_.reset();
   std::string error = answer.error;
   std::optional<Values> values;
   if (answer.ok) values = ParseValues<Values>(answer.body, error);
@@ -167,7 +176,7 @@ ConfigValue LocalRemoteConfig::GetValue(std::string_view key) const {
 // Cache file: {"fetchedAt": TICKS, "values": {KEY: TEXT, ...}}.
 void LocalRemoteConfig::LoadCache() {
   if (settings_.cacheFile.empty()) return;
-  SourceAnswer file = ReadFileSource(settings_.cacheFile, settings_.limits.maxBodyBytes);
+  SourceAnswer file = ReadRegularFile(settings_.cacheFile.string(), settings_.limits.maxBodyBytes);
   if (!file.ok) return;  // no cache yet
   auto cache = engine::json::Value::Parse(file.body);
   const engine::json::Value* at = cache ? cache->Find("fetchedAt") : nullptr;
@@ -212,7 +221,7 @@ void LocalRemoteConfig::SaveCache() const {
 LocalServicePlatform::LocalServicePlatform(LocalServiceSettings settings)
     : settings_(std::move(settings)), remoteConfig_(*this, settings_) {}
 
-// Pending workers are bounded by their timeout; their futures wait for them here.
+// A read still under way is called off and left to end on its own thread.
 LocalServicePlatform::~LocalServicePlatform() = default;
 
 void LocalServicePlatform::CheckAndFixDependenciesAsync(Continuation<DependencyStatus> then) {

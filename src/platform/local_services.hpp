@@ -4,7 +4,8 @@
 // task's continuation has a due moment on the unscaled game clock; at that frame the main
 // thread takes the worker's answer (waiting for it, bounded by the timeout, when
 // waitForWorker is set), so a headless run sees the same outcome at the same moment on
-// every machine. The last activated values and the moment of the last successful fetch
+// every machine. A read still under way when the platform goes is called off, never
+// waited for. The last activated values and the moment of the last successful fetch
 // are kept in a cache file; a fetch sooner than the minimum interval after that moment is
 // throttled, as a real service's caching does.
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 #include "engine/net/http_get.hpp"
 #include "platform/services.hpp"
+#include "platform/source_reader.hpp"
 
 namespace platform {
 
@@ -33,16 +35,6 @@ struct LocalServiceSettings {
   bool waitForWorker = true;  // false: an answer late for its due moment comes frames later
 };
 
-// The source's answer, as the worker hands it over.
-struct SourceAnswer {
-  bool ok = false;
-  std::string body;
-  std::string error;
-};
-
-// Reads the source (address or file) within the limits. Blocking; any thread.
-SourceAnswer ReadSource(const std::string& source, const engine::net::HttpLimits& limits);
-
 class LocalServicePlatform;
 
 class LocalRemoteConfig : public RemoteConfig {
@@ -57,6 +49,8 @@ class LocalRemoteConfig : public RemoteConfig {
  private:
   using Values = std::map<std::string, std::string, std::less<>>;
   void Finish(const SourceAnswer& answer, const Continuation<NoResult>& then);
+  SourceAnswer TakeAnswer(const std::shared_future<SourceAnswer>& worker) const;
+  std::optional<int64_t> ThrottleEnd(int64_t now) const;
   void LoadCache();
   void SaveCache() const;
 
@@ -64,8 +58,9 @@ class LocalRemoteConfig : public RemoteConfig {
   const LocalServiceSettings& settings_;
   ConfigInfo info_;
   bool fetching_ = false;
-  std::optional<int64_t> fetchedAt_;  // clock ticks of the last successful fetch
-  std::optional<Values> fetched_;     // fetched, not yet activated
+  std::unique_ptr<SourceFetch> reading_;  // the read under way
+  std::optional<int64_t> fetchedAt_;      // clock ticks of the last successful fetch
+  std::optional<Values> fetched_;         // fetched, not yet activated
   Values active_;
 };
 

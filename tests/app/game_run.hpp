@@ -52,6 +52,9 @@ struct RunSetup {
   // Stop the run for stallSeconds of real time once stallAfter appears in its trace.
   std::string stallAfter;
   double stallSeconds = 0;
+  // Send sendSignal once sendAfter appears in its trace.
+  std::string sendAfter;
+  int sendSignal = 0;
 };
 
 inline RunSetup Setup(std::vector<std::string> args, std::vector<std::string> env = {}) {
@@ -94,16 +97,26 @@ inline void ApplyEnv(const std::vector<std::string>& env) {
   _exit(127);
 }
 
-// Waits for the child, stalling it once setup.stallAfter shows up in the trace.
+// Waits for the child, stalling it once setup.stallAfter shows up in the trace and
+// signalling it once setup.sendAfter does.
 inline int WaitFor(pid_t child, const RunSetup& setup, const fs::path& trace, bool& stalled) {
   int status = 0;
-  while (!setup.stallAfter.empty() && !stalled) {
+  bool sent = false;
+  auto waiting = [&] {
+    return (!setup.stallAfter.empty() && !stalled) || (!setup.sendAfter.empty() && !sent);
+  };
+  while (waiting()) {
     if (waitpid(child, &status, WNOHANG) == child) return status;
-    if (ReadText(trace).find(setup.stallAfter) != std::string::npos) {
+    const std::string text = ReadText(trace);
+    if (!setup.stallAfter.empty() && !stalled && text.find(setup.stallAfter) != std::string::npos) {
       kill(child, SIGSTOP);
       std::this_thread::sleep_for(std::chrono::duration<double>(setup.stallSeconds));
       kill(child, SIGCONT);
       stalled = true;
+    } else if (!setup.sendAfter.empty() && !sent &&
+               text.find(setup.sendAfter) != std::string::npos) {
+      kill(child, setup.sendSignal);
+      sent = true;
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -186,7 +186,8 @@ TEST(OptionsTest, BadArgumentsStopWithAnErrorAndGoodOnesParse) {
     bool stops;
   };
   const Case cases[] = {
-      {{"--headless", "--seconds", "2", "--screenshot", "1.5:a.png"}, false},
+      {{"--seconds", "2", "--screenshot", "1.5:a.png"}, false},
+      {{"--headless", "--seconds", "2", "--screenshot", "1.5:a.png"}, true},
       {{"--screenshot", "a.png"}, true},
       {{"--screenshot", "x:a.png"}, true},
       {{"--bot", "wizard"}, true},

@@ -76,6 +76,15 @@ TEST(OptionMessages, AValueThatDoesNotFitIsNamedWithWhatTheOptionExpects) {
       {{"--remote-config"}, "--remote-config expects an address or a file, got nothing"},
       {{"--seed"}, seed + ", got nothing"},
       {{"--seed", "1", "--seed", "2"}, "--seed is given more than once"},
+      {{"--trace", "a.jsonl", "--trace", "b.jsonl"}, "--trace is given more than once"},
+      {{"--data-dir", "a", "--data-dir", "a"}, "--data-dir is given more than once"},
+      {{"--scene", "MainMenu", "--scene", "RenderTest"}, "--scene is given more than once"},
+      {{"--trace", ""}, "--trace expects a file, got nothing"},
+      {{"--trace="}, "--trace expects a file, got nothing"},
+      {{"--data-dir", ""}, "--data-dir expects a folder, got nothing"},
+      {{"--data-dir=", "--headless"}, "--data-dir expects a folder, got nothing"},
+      {{"--headless", "--screenshot", "1:a.png"},
+       "--screenshot needs a window: a headless run draws nothing"},
   };
   for (const Case& c : cases) {
     Parsed parsed = Parse(c.args);

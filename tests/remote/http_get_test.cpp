@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "remote/config_server.hpp"
+#include "remote/drip_server.hpp"
 
 namespace {
 
@@ -86,6 +87,34 @@ TEST(HttpGetAddress, AClosedPortOrAPlainServerAskedForTlsIsNoConnection) {
   HttpAnswer answer = HttpGet(tls, kLimits);
   EXPECT_NE(answer.outcome, HttpAnswer::Outcome::Ok);
   EXPECT_TRUE(answer.body.empty());
+}
+
+// Every read sees a byte, yet the headers take seconds: the limit holds for the whole
+// exchange, not for each read.
+TEST(HttpGetDeadline, HoldsForHeadersThatComeOneByteAtATime) {
+  remote_test::DripServer server(milliseconds(100));
+  auto start = std::chrono::steady_clock::now();
+  HttpAnswer answer = HttpGet(server.Url(), kLimits);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(answer.outcome, HttpAnswer::Outcome::Timeout) << answer.error;
+  EXPECT_LT(took, kLimits.timeout + milliseconds(600));
+}
+
+// A fetch that is called off ends at once, long before its limit.
+TEST(HttpGetDeadline, ACalledOffFetchEndsAtOnce) {
+  remote_test::DripServer server(milliseconds(100));
+  engine::net::CancelFlag cancel;
+  const HttpLimits patient{std::chrono::seconds(30), 1024};
+  std::thread caller([&] {
+    std::this_thread::sleep_for(milliseconds(200));
+    cancel.Cancel();
+  });
+  auto start = std::chrono::steady_clock::now();
+  HttpAnswer answer = HttpGet(server.Url(), patient, &cancel);
+  auto took = std::chrono::steady_clock::now() - start;
+  caller.join();
+  EXPECT_EQ(answer.outcome, HttpAnswer::Outcome::Cancelled) << answer.error;
+  EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 }  // namespace

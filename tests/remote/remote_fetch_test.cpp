@@ -2,6 +2,8 @@
 // which order and when, and every fetch or value that must change nothing.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "game/state/json_helper.hpp"
@@ -84,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(ServerDelayMs, RemoteFetchMoment, ::testing::Values(0, 
 struct FailedFetch {
   const char* name;
   Reply reply;
-  const char* source;  // "server", "none", "missing file"
+  const char* source;  // "server", "none", "missing file", "pipe", "folder", "device"
   const char* reason;  // the provider's log line names it
 };
 
@@ -98,7 +100,14 @@ TEST_P(RemoteFetchFailure, LogsTheErrorAndChangesNoStoredValueNorTheLevelList) {
   settings.limits.timeout = std::chrono::milliseconds(300);
   settings.limits.maxBodyBytes = 4096;
   if (std::string(c.source) == "none") settings.source.clear();
-  if (std::string(c.source) == "missing file") settings.source = "/nonexistent/config.json";
+  const std::string source = c.source;
+  if (source == "missing file") settings.source = "/nonexistent/config.json";
+  if (source == "folder") settings.source = cacheDir.path().string();
+  if (source == "device") settings.source = "/dev/zero";
+  if (source == "pipe") {
+    settings.source = (cacheDir.path() / "config.pipe").string();
+    ASSERT_EQ(mkfifo(settings.source.c_str(), 0600), 0);  // nobody ever writes to it
+  }
   ManagerData::timeIntervalInter(20);
   RunWithFetch(settings);
 
@@ -131,7 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "server",
                     "larger than 4096 bytes"},
         FailedFetch{"NoSourceSet", {}, "none", "no source is set"},
-        FailedFetch{"MissingFile", {}, "missing file", "cannot read"}),
+        FailedFetch{"MissingFile", {}, "missing file", "cannot read"},
+        FailedFetch{"PipeNobodyWritesTo", {}, "pipe", "is not a regular file"},
+        FailedFetch{"Folder", {}, "folder", "is not a regular file"},
+        FailedFetch{"Device", {}, "device", "is not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // One served key at a time; every stored value starts at a known number.

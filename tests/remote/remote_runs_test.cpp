@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
+#include <thread>
 
 #include "engine/core/network.hpp"
 #include "game/services/internet_status.hpp"
 #include "game/state/json_helper.hpp"
 #include "game/state/manager_data.hpp"
+#include "remote/drip_server.hpp"
 #include "remote/remote_fixture.hpp"
 
 namespace remote_test {
@@ -92,6 +95,58 @@ INSTANTIATE_TEST_SUITE_P(All, RemoteThrottle,
                                            Gap{"TenMinutesElevenLater", 660, 700, false},
                                            Gap{"NoInterval", 0, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A cache whose last fetch is dated after now (a clock set back, a damaged file) does not
+// hold fetches back until that date: the fetch goes out as after none.
+struct StoredFetchTime {
+  const char* name;
+  int64_t fetchedAt;
+};
+
+class RemoteFetchTime : public RemoteFixture,
+                        public ::testing::WithParamInterface<StoredFetchTime> {};
+
+TEST_P(RemoteFetchTime, AfterNowCountsAsNeverFetched) {
+  std::ofstream(Settings().cacheFile)
+      << R"({"fetchedAt": )" << GetParam().fetchedAt << R"(, "values": {}})";
+  Serve(R"({"time_interval_inter": 30})");
+  RunWithFetch(Settings());
+  EXPECT_FALSE(Logged("Fetch throttled")) << LogText();
+  EXPECT_TRUE(Logged("fetching as if never fetched")) << LogText();
+  EXPECT_EQ(server.Requests("/config"), 1);
+  EXPECT_EQ(ManagerData::timeIntervalInter(), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, RemoteFetchTime,
+    ::testing::Values(
+        StoredFetchTime{"AnHourAhead",
+                        kStart + static_cast<int64_t>(kHour* engine::Clock::kTicksPerSecond)},
+        StoredFetchTime{"Year9999", *engine::Clock::ParseUtc("9999-12-31T23:59:59Z")},
+        StoredFetchTime{"TheIntegerLimit", std::numeric_limits<int64_t>::max()},
+        StoredFetchTime{"BeforeTheClockStarts", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The run quits while its fetch waits on a server that sends a byte now and then: the
+// quit does not wait for the fetch, and the fetch's thread ends on its own.
+TEST(RemoteQuit, DoesNotWaitForAFetchUnderWay) {
+  engine::log::SetStderr(false);
+  DripServer server(std::chrono::milliseconds(100));
+  platform::LocalServiceSettings settings;
+  settings.source = server.Url();
+  settings.limits.timeout = std::chrono::seconds(30);
+  auto services = std::make_unique<platform::LocalServicePlatform>(settings);
+  bool answered = false;
+  services->remoteConfig().FetchAsync([&](const auto&) { answered = true; });
+  services->OnFrame(0);
+  while (server.accepted() == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto start = std::chrono::steady_clock::now();
+  services.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_FALSE(answered);
+  engine::log::SetStderr(true);
+}
 
 class ServiceStart : public RemoteFixture {};
 

@@ -2,9 +2,12 @@
 // played from the first level set-up after the fetch, the stored values are the served
 // ones, and the next run plays the built-in list until a fetch of its own succeeds.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/prefs/player_prefs.hpp"
 #include "prefs/temp_dir.hpp"
 #include "remote/config_server.hpp"
+#include "remote/drip_server.hpp"
 #include "remote/remote_fixture.hpp"
 
 namespace remote_test {
@@ -25,11 +29,12 @@ struct LevelSetUp {
   int listSize = 0;
 };
 
-void RunGame(const std::filesystem::path& dir, const std::string& url) {
+void RunGame(const std::filesystem::path& dir, const std::string& url,
+             const std::string& more = "") {
   std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + TILEFALL_BINARY +
                     " --headless --bot hunter --matches 2 --level 2 --seed 11 --data-dir " +
                     dir.string() + " --trace " + (dir / "trace.jsonl").string() +
-                    " --remote-config " + url + " > /dev/null 2>&1";
+                    " --remote-config " + url + more + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
 }
 
@@ -79,8 +84,9 @@ TEST(RemoteScenario, AHeadlessRunPlaysTheServedListAndStoresTheServedValues) {
     EXPECT_EQ(prefs->GetString("LevelData"), list);
   }
 
-  // The next run is within the fetch interval: throttled, it plays the built-in list.
-  RunGame(dir.path(), server.Url("/config"));
+  // The next run, an hour later, is within the fetch interval: throttled, it plays the
+  // built-in list.
+  RunGame(dir.path(), server.Url("/config"), " --clock 2026-01-01T01:00:00Z");
   std::vector<LevelSetUp> second = SetUps(dir.path() / "trace.jsonl");
   ASSERT_GE(second.size(), 2u);
   for (const LevelSetUp& setUp : second)
@@ -88,6 +94,33 @@ TEST(RemoteScenario, AHeadlessRunPlaysTheServedListAndStoresTheServedValues) {
   EXPECT_EQ(second[0].grid, "3x3");
   EXPECT_EQ(second[0].opponents, 2);
   EXPECT_EQ(server.Requests("/config"), 1);
+}
+
+// A source that never gives a full answer holds a headless run no longer than the fetch's
+// limit: a server dripping its headers a byte at a time, or a pipe nobody writes to.
+TEST(RemoteScenario, ASourceThatNeverAnswersHoldsAHeadlessRunNoLongerThanTheLimit) {
+  DripServer server(std::chrono::milliseconds(500));
+  TempDir dir;
+  const std::string pipe = (dir.path() / "config.pipe").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    std::string source;
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{server.Url(), "no answer in time"}, Case{pipe, "is not a regular file"}}) {
+    const std::filesystem::path data = dir.path() / "data";
+    std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + TILEFALL_BINARY +
+                      " --headless --seconds 3 --seed 5 --data-dir " + data.string() +
+                      " --remote-config " + c.source + " > /dev/null 2>&1";
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    // The fetch's limit (5 s) and the game's start, with room to spare.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << c.source;
+    std::ifstream log(data / "tilefall.log");
+    std::string text(std::istreambuf_iterator<char>(log), {});
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ namespace {
 
 // A clean two-match run: a win at level 3 moves the store to 4, then a loss there.
 constexpr const char* kCleanRun = R"({"t":0.0,"ev":"pref","key":"Level","value":3}
+{"t":0.0,"ev":"level","level":3,"grid":"3x3","opponents":2,"listSize":40}
 {"t":0.0,"ev":"scene","name":"MainMenu"}
 {"t":1.0,"ev":"tap"}
 {"t":2.0,"ev":"paint","turn":1,"grid":"3x3","picture":1,"safe":[1,8],"decoy":[]}
@@ -17,6 +18,7 @@ constexpr const char* kCleanRun = R"({"t":0.0,"ev":"pref","key":"Level","value":
 {"t":7.0,"ev":"death","who":"enemy","enemy":1}
 {"t":7.0,"ev":"pref","key":"Level","value":4}
 {"t":7.0,"ev":"win","level":3}
+{"t":9.0,"ev":"level","level":4,"grid":"4x4","opponents":2,"listSize":40}
 {"t":9.0,"ev":"scene","name":"MainMenu"}
 {"t":10.0,"ev":"tap"}
 {"t":12.5,"ev":"death","who":"player"}
@@ -95,7 +97,78 @@ INSTANTIATE_TEST_SUITE_P(
               "while 4 is stored"},
         Fault{"SafeTileFalls", R"("tiles":[0,2,3)", R"("tiles":[0,1,2,3)", "safe tile 1 falls"},
         Fault{"CutLine", R"({"t":9.0,"ev":"scene","name":"MainMenu"})", R"({"t":9.0,"ev":"sce)",
-              "not an event"}));
+              "not an event"},
+        Fault{"LoseLongAfterThePlayersDeath", R"({"t":13.5,"ev":"lose")",
+              "{\"t\":14.6,\"ev\":\"countdown\",\"value\":2}\n{\"t\":14.6,\"ev\":\"lose\"",
+              "has not ended 2 s after"},
+        Fault{"NoWinAfterTheLastOpponentsDeath",
+              "{\"t\":12.5,\"ev\":\"death\",\"who\":\"player\"}\n{\"t\":13.5,\"ev\":\"lose\","
+              "\"level\":4}",
+              "{\"t\":12.4,\"ev\":\"death\",\"who\":\"enemy\",\"enemy\":0}\n"
+              "{\"t\":12.5,\"ev\":\"death\",\"who\":\"enemy\",\"enemy\":1}\n"
+              "{\"t\":14.6,\"ev\":\"countdown\",\"value\":2}",
+              "has not ended 2 s after"}));
+
+// An ad or a pause between the deciding death and the end holds the time the end may take:
+// the 2 s start again when it is over.
+TEST(TraceRules, AnAdOrAPauseAfterTheDecidingDeathHoldsTheTimeToTheEnd) {
+  struct Held {
+    const char* name;
+    const char* from;  // the event that opens the hold
+    const char* to;    // and the one that closes it
+  };
+  for (const Held& h : {
+           Held{"interstitial", R"({"t":12.6,"ev":"ad","what":"show","format":"interstitial"})",
+                R"({"t":20.0,"ev":"ad","what":"closed","format":"interstitial"})"},
+           Held{"failed show", R"({"t":12.6,"ev":"ad","what":"show","format":"interstitial"})",
+                R"({"t":20.0,"ev":"ad","what":"show_failed","format":"interstitial"})"},
+           Held{"pause", R"({"t":12.6,"ev":"pause","reason":"focus"})",
+                R"({"t":20.0,"ev":"resume","reason":"focus"})"},
+       }) {
+    std::string held =
+        Replace(kCleanRun, "{\"t\":13.5,\"ev\":\"lose\",\"level\":4}",
+                std::string(h.from) + "\n" + h.to + "\n{\"t\":21.5,\"ev\":\"lose\",\"level\":4}");
+    check::Report r = Check(held);
+    EXPECT_TRUE(r.findings.empty()) << h.name << ": " << r.findings.front();
+    std::string late = Replace(held, R"({"t":21.5,"ev":"lose")", R"({"t":22.5,"ev":"lose")");
+    EXPECT_FALSE(Check(late).findings.empty()) << h.name << ": 2.5 s after the hold";
+  }
+}
+
+// A match with no result says why: a tutorial step still waiting for the player, a run
+// that stopped during play, or deaths that should have ended it.
+TEST(TraceRules, AnUnfinishedMatchSaysWhy) {
+  const std::string tutorial = R"({"t":0.0,"ev":"scene","name":"MainMenu"}
+{"t":1.0,"ev":"tap"}
+{"t":1.0,"ev":"panel","name":"TutorialStep1","shown":true}
+{"t":3.0,"ev":"panel","name":"TutorialStep1","shown":false}
+{"t":3.0,"ev":"panel","name":"TutorialStep2","shown":true}
+{"t":3.0,"ev":"panel","name":"TutorialArrow","shown":true}
+{"t":60.0,"ev":"countdown","value":2}
+)";
+  const std::string walked =
+      tutorial + R"({"t":61.0,"ev":"panel","name":"TutorialArrow","shown":false}
+{"t":61.0,"ev":"panel","name":"TutorialStep2","shown":false}
+{"t":62.0,"ev":"knock","enemy":0}
+)";
+  const std::string stalled = walked + R"({"t":63.0,"ev":"death","who":"player"}
+{"t":66.0,"ev":"countdown","value":1}
+)";
+  struct Case {
+    std::string trace;
+    const char* why;
+    bool finding;
+  };
+  for (const Case& c : {Case{tutorial, "tutorial", false}, Case{walked, "stopped", false},
+                        Case{stalled, "stalled", true}}) {
+    check::Report r = Check(c.trace);
+    ASSERT_EQ(r.matches.size(), 1u) << c.why;
+    EXPECT_EQ(r.matches[0].result, "none");
+    EXPECT_EQ(r.matches[0].unfinished, c.why);
+    EXPECT_EQ(r.findings.empty(), !c.finding) << c.why;
+  }
+  EXPECT_EQ(Check(kCleanRun).matches[0].unfinished, "-");
+}
 
 TEST(TraceRules, ARunStoppedMidMatchLeavesItUnfinishedWithoutAFinding) {
   std::string cut(kCleanRun);
@@ -124,7 +197,8 @@ TEST(TraceRules, AWinAtTheLastLevelWritesNoNextLevel) {
                              "");
   check::RuleOptions options;
   options.lastLevel = 3;
-  EXPECT_TRUE(Check(Replace(last, R"("level":4)", R"("level":3)"), options).findings.empty());
+  EXPECT_TRUE(Check(Replace(last, R"("ev":"lose","level":4)", R"("ev":"lose","level":3)"), options)
+                  .findings.empty());
 }
 
 // The tester's panel jumps from a match in play to a level of its own choosing: the

@@ -3,7 +3,10 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 
 namespace engine::net {
 namespace {
@@ -34,6 +37,49 @@ HttpAnswer Failed(HttpAnswer::Outcome outcome, std::string error) {
   return answer;
 }
 
+// Ends the client's exchange once the deadline passes or the fetch is called off: the
+// client's own timeouts bound each read, not the whole exchange. A stop can come before
+// the request is under way (while it connects), so it is repeated until the GET returns.
+class Watchdog {
+ public:
+  Watchdog(httplib::Client& client, Clock::time_point deadline, const CancelFlag* cancel)
+      : client_(client), deadline_(deadline), cancel_(cancel), thread_([this] { Watch(); }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+ private:
+  static constexpr std::chrono::milliseconds kPoll{20};
+
+  bool cancelled() const { return cancel_ && cancel_->cancelled(); }
+
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    while (!done_) {
+      Clock::time_point now = Clock::now();
+      if (now >= deadline_ || cancelled()) client_.stop();
+      Clock::time_point next = now + kPoll;
+      if (!cancel_ && now < deadline_) next = deadline_;
+      wake_.wait_until(lock, next, [this] { return done_; });
+    }
+  }
+
+  httplib::Client& client_;
+  const Clock::time_point deadline_;
+  const CancelFlag* cancel_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;  // last: it starts once the rest is set
+};
+
 HttpAnswer FromError(httplib::Error error, bool pastDeadline) {
   using Outcome = HttpAnswer::Outcome;
   if (pastDeadline || error == httplib::Error::ConnectionTimeout) {
@@ -52,7 +98,7 @@ bool HttpsSupported() {
 #endif
 }
 
-HttpAnswer HttpGet(std::string_view url, const HttpLimits& limits) {
+HttpAnswer HttpGet(std::string_view url, const HttpLimits& limits, const CancelFlag* cancel) {
   Target target;
   if (!SplitUrl(url, target)) {
     return Failed(HttpAnswer::Outcome::BadUrl, "not an http:// or https:// address");
@@ -90,7 +136,13 @@ HttpAnswer HttpGet(std::string_view url, const HttpLimits& limits) {
     answer.body.append(data, size);
     return Clock::now() < deadline;
   };
-  httplib::Result result = client.Get(target.path, onHeaders, onBody);
+  httplib::Result result = [&] {
+    Watchdog watchdog(client, deadline, cancel);
+    return client.Get(target.path, onHeaders, onBody);
+  }();
+  if (cancel && cancel->cancelled()) {
+    return Failed(HttpAnswer::Outcome::Cancelled, "the fetch was called off");
+  }
   if (tooLarge) {
     return Failed(HttpAnswer::Outcome::TooLarge,
                   "the body is larger than " + std::to_string(limits.maxBodyBytes) + " bytes");
