@@ -14,7 +14,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/records/event_log.hpp"
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
 #include "game/state/manager_data.hpp"
 #include "platform/analytics.hpp"
 

@@ -17,7 +17,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/system.hpp"
 #include "game/characters/player_controller.hpp"
-#include "game/match/turn_timings.hpp"
+#include "game/shared/turn_timings.hpp"
 
 namespace engine {
 class Engine;

@@ -9,9 +9,9 @@
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/characters/enemy_ai_controller.hpp"
-#include "game/flow/tutorial.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/tile_map.hpp"
+#include "game/match/tutorial.hpp"
 
 namespace bots {
 

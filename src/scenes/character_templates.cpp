@@ -17,7 +17,7 @@
 #include "game/characters/player_controller.hpp"
 #include "game/characters/ragdoll_enable.hpp"
 #include "game/characters/root_follow_hips.hpp"
-#include "game/match/tags.hpp"
+#include "game/shared/tags.hpp"
 #include "scenes/character_animators.hpp"
 #include "scenes/effect_looks.hpp"
 #include "scenes/game_assets.hpp"

@@ -5,7 +5,7 @@
 #include "engine/ui/dev_panels.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/effects/popup_effect.hpp"
+#include "game/shared/popup_effect.hpp"
 
 namespace scenes {
 

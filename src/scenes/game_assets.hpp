@@ -14,11 +14,11 @@
 
 #include "art/library_cache.hpp"
 #include "engine/core/component.hpp"
-#include "game/match/enemy_infor.hpp"
-#include "game/match/level_catalog.hpp"
-#include "game/match/level_data.hpp"
 #include "game/rewards/level_reward_data.hpp"
 #include "game/rewards/shop_data.hpp"
+#include "game/shared/enemy_infor.hpp"
+#include "game/shared/level_catalog.hpp"
+#include "game/shared/level_data.hpp"
 #include "scenes/art_upload.hpp"
 
 namespace scenes {

@@ -2,8 +2,8 @@
 
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_source.hpp"
-#include "game/flow/init_game.hpp"
-#include "game/flow/sound_manager.hpp"
+#include "game/shared/sound_manager.hpp"
+#include "game/startup/init_game.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_parts.hpp"
 #include "scenes/main_menu_tools.hpp"

@@ -14,7 +14,7 @@
 #include "game/flow/unsaved_notice.hpp"
 #include "game/flow/wait_show_button.hpp"
 #include "game/match/match_status_line.hpp"
-#include "game/match/turn_timings.hpp"
+#include "game/shared/turn_timings.hpp"
 #include "game/state/manager_data.hpp"
 #include "scenes/controls_help.hpp"
 #include "scenes/effect_looks.hpp"

@@ -5,8 +5,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/ui/button.hpp"
-#include "game/effects/attention_pulse.hpp"
 #include "game/services/rate_controller.hpp"
+#include "game/shared/attention_pulse.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/main_menu_tools.hpp"
 #include "scenes/scene_parts.hpp"

@@ -13,7 +13,7 @@
 #include "engine/core/trace.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "game/ads/admob_controller.hpp"
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
 #include "game/state/manager_data.hpp"
 #include "platform/attribution.hpp"
 #include "platform/local_ads.hpp"

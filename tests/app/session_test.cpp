@@ -12,7 +12,7 @@
 #include "engine/core/trace.hpp"
 #include "engine/prefs/folder_lock.hpp"
 #include "engine/prefs/player_prefs.hpp"
-#include "game/match/level_catalog.hpp"
+#include "game/shared/level_catalog.hpp"
 #include "game/state/json_helper.hpp"
 #include "support/other_process_holds.hpp"
 #include "support/read_only_folder.hpp"

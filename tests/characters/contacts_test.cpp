@@ -5,7 +5,7 @@
 #include "engine/core/clock.hpp"
 #include "game/characters/player_collision.hpp"
 #include "game/characters/ragdoll_enable.hpp"
-#include "game/flow/sound_manager.hpp"
+#include "game/shared/sound_manager.hpp"
 #include "opponent_fixture.hpp"
 
 namespace chartest {

@@ -5,9 +5,9 @@
 #include "effects_fixture.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/image.hpp"
+#include "game/characters/emoji_effect.hpp"
 #include "game/characters/player_collision.hpp"
 #include "game/effects/emoji.hpp"
-#include "game/effects/emoji_effect.hpp"
 
 namespace effectstest {
 namespace {

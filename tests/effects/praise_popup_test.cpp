@@ -7,8 +7,8 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "game/characters/player_collision.hpp"
-#include "game/effects/popup_effect.hpp"
 #include "game/effects/praise_effect.hpp"
+#include "game/shared/popup_effect.hpp"
 
 namespace effectstest {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_system.hpp"
-#include "game/flow/sound_manager.hpp"
+#include "game/shared/sound_manager.hpp"
 #include "support/engine_with_systems.hpp"
 
 namespace flow_test {

@@ -17,10 +17,10 @@
 #include "game/characters/enemy_ai_controller.hpp"
 #include "game/characters/enemy_states.hpp"
 #include "game/characters/player_controller.hpp"
-#include "game/flow/tutorial.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
 #include "game/match/tile_map.hpp"
+#include "game/match/tutorial.hpp"
 
 namespace {
 

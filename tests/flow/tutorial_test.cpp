@@ -1,6 +1,6 @@
 // The tutorial of level 1 on a real arena: its screens' timeline, the bobbing arrow and
 // the trigger volume that drops the floor once, for the player only.
-#include "game/flow/tutorial.hpp"
+#include "game/match/tutorial.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "match/match_fixture.hpp"

@@ -16,7 +16,7 @@
 #include "engine/render/headless_renderer.hpp"
 #include "game/characters/camera_follow.hpp"
 #include "game/match/game_play_controller.hpp"
-#include "game/match/tags.hpp"
+#include "game/shared/tags.hpp"
 #include "scenes/main_menu_scene.hpp"
 
 namespace framing_test {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/match/level_catalog.hpp"
+#include "game/shared/level_catalog.hpp"
 #include "json/log_capture.hpp"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <set>
 
-#include "game/match/level_catalog.hpp"
 #include "game/match/random_draws.hpp"
+#include "game/shared/level_catalog.hpp"
 #include "game/state/json_helper.hpp"
 
 namespace {

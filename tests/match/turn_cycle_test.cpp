@@ -3,7 +3,7 @@
 #include <memory>
 #include <set>
 
-#include "game/match/turn_timings.hpp"
+#include "game/shared/turn_timings.hpp"
 #include "match_fixture.hpp"
 
 namespace match_test {

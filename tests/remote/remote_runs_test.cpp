@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/core/network.hpp"
-#include "game/services/internet_status.hpp"
+#include "game/shared/internet_status.hpp"
 #include "game/state/json_helper.hpp"
 #include "game/state/manager_data.hpp"
 #include "remote/drip_server.hpp"

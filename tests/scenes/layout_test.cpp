@@ -21,12 +21,12 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/characters/camera_follow.hpp"
-#include "game/effects/emoji_effect.hpp"
-#include "game/effects/popup_effect.hpp"
+#include "game/characters/emoji_effect.hpp"
 #include "game/effects/praise_effect.hpp"
 #include "game/flow/pause_menu.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/rewards/shop_controller.hpp"
+#include "game/shared/popup_effect.hpp"
 
 namespace {
 

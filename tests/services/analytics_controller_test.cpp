@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/core/network.hpp"
-#include "game/services/time_span.hpp"
+#include "game/shared/time_span.hpp"
 #include "game/state/date_time.hpp"
 #include "game/state/manager_data.hpp"
 #include "services/analytics_fixture.hpp"

@@ -9,7 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/prefs/player_prefs.hpp"
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
 #include "support/engine_with_systems.hpp"
 
 namespace services_test {

@@ -7,8 +7,8 @@
 
 #include "engine/core/app_identity.hpp"
 #include "engine/ui/button.hpp"
-#include "game/effects/attention_pulse.hpp"
 #include "game/services/rate_controller.hpp"
+#include "game/shared/attention_pulse.hpp"
 #include "game/state/manager_data.hpp"
 #include "services/analytics_fixture.hpp"
 

@@ -1,7 +1,7 @@
 #include <fstream>
 
-#include "game/match/level_catalog.hpp"
 #include "game/rewards/shop_data.hpp"
+#include "game/shared/level_catalog.hpp"
 #include "json/log_capture.hpp"
 #include "shop_fixture.hpp"
 #include "window/window_support.hpp"

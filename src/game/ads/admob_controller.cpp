@@ -7,8 +7,8 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/trace.hpp"
-#include "game/effects/popup_effect.hpp"
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
+#include "game/shared/popup_effect.hpp"
 #include "game/state/manager_data.hpp"
 #include "platform/attribution.hpp"
 

@@ -4,8 +4,8 @@
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/tween/tweens.hpp"
-#include "game/match/game_play_controller.hpp"
-#include "game/match/tags.hpp"
+#include "game/shared/match_view.hpp"
+#include "game/shared/tags.hpp"
 
 namespace game {
 
@@ -38,8 +38,8 @@ void CameraFollow::Start() {
     engine::Log("CameraFollow: no start view marker; the camera stays where it was placed");
     return;
   }
-  GamePlayController* controller = GamePlayController::instance;
-  if (controller && controller->isTypeMap3X3) {
+  const MatchView* match = MatchView::instance;
+  if (match && match->grid3x3()) {
     Vector3 p = CamPosStart->localPosition();
     p.z += DeltaCurrentPos.z;
     CamPosStart->SetLocalPosition(p);
@@ -49,9 +49,9 @@ void CameraFollow::Start() {
 }
 
 void CameraFollow::Reframe() {
-  GamePlayController* controller = GamePlayController::instance;
+  const MatchView* match = MatchView::instance;
   auto* camera = GetComponent<engine::Camera>();
-  const bool is3X3 = controller && controller->isTypeMap3X3;
+  const bool is3X3 = match && match->grid3x3();
   const float half = is3X3 ? framingRules.floorHalf3X3 : framingRules.floorHalf4X4;
   if (!camera || half <= 0) return;
   const float aspect = camera->aspect();
@@ -152,8 +152,8 @@ void CameraFollow::CameraInShop() {
 }
 
 void CameraFollow::FixedUpdate() {
-  GamePlayController* controller = GamePlayController::instance;
-  if (controller && controller->isInShop) return;
+  const MatchView* match = MatchView::instance;
+  if (match && match->inShop()) return;
   Reframe();
   if (isCameraStart) {
     CameraFollowPlayer(1);

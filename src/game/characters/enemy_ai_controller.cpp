@@ -8,11 +8,10 @@
 #include "engine/physics/joint.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/particle_effect.hpp"
-#include "game/effects/emoji_effect.hpp"
-#include "game/flow/sound_manager.hpp"
-#include "game/match/game_play_controller.hpp"
-#include "game/match/level.hpp"
-#include "game/match/tags.hpp"
+#include "game/characters/emoji_effect.hpp"
+#include "game/shared/match_view.hpp"
+#include "game/shared/sound_manager.hpp"
+#include "game/shared/tags.hpp"
 
 namespace game {
 
@@ -179,8 +178,8 @@ void EnemyAIController::AlignRotationToHips() {
 }
 
 TargetAI EnemyAIController::GetTarget() {
-  GamePlayController* controller = GamePlayController::instance;
-  return controller ? controller->GetTarget(BodyTransform()) : targetAI;
+  MatchView* match = MatchView::instance;
+  return match ? match->GetTarget(BodyTransform()) : targetAI;
 }
 
 engine::Transform& EnemyAIController::BodyTransform() {
@@ -188,12 +187,8 @@ engine::Transform& EnemyAIController::BodyTransform() {
 }
 
 int EnemyAIController::SpawnIndex() const {
-  if (!Level::instance) return -1;
-  const auto& list = Level::instance->ListEnemyAIController;
-  for (size_t k = 0; k < list.size(); ++k) {
-    if (list[k] == this) return static_cast<int>(k);
-  }
-  return -1;
+  const MatchView* match = MatchView::instance;
+  return match ? match->OpponentIndex(*this) : -1;
 }
 
 void EnemyAIController::Trace(const char* ev) const {
@@ -208,7 +203,7 @@ void EnemyAIController::OnTriggerEnter(engine::Collider& info) {
     if (BloodShed) BloodShed->Play();
     engine::Trace::Emit("death",
                         engine::json::Value::Object({{"who", "enemy"}, {"enemy", SpawnIndex()}}));
-    if (auto* controller = GamePlayController::instance) controller->CheckWin();
+    if (auto* match = MatchView::instance) match->CheckWin();
   }
   if (info.CompareTag(tags::kDieTrigger) && !isLockDie) {
     isLockDie = true;

@@ -7,7 +7,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
-#include "game/match/target_ai.hpp"
+#include "game/shared/target_ai.hpp"
 
 namespace engine {
 class Animator;

@@ -6,7 +6,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
 #include "game/characters/enemy_ai_controller.hpp"
-#include "game/match/game_play_controller.hpp"
+#include "game/shared/match_view.hpp"
 
 namespace game {
 namespace {
@@ -16,8 +16,8 @@ using engine::Vector3;
 
 // A fresh target for the opponent, when the match is there to give one.
 void NewTarget(EnemyAIController* enemy, engine::Animator& animator) {
-  GamePlayController* controller = GamePlayController::instance;
-  if (enemy && controller) enemy->targetAI = controller->GetTarget(animator.transform());
+  MatchView* match = MatchView::instance;
+  if (enemy && match) enemy->targetAI = match->GetTarget(animator.transform());
 }
 
 void SetHeight(engine::Transform& t, float y) {
@@ -142,8 +142,8 @@ void IdleState::OnStateEnter(engine::Animator& animator, const engine::AnimatorS
 }
 
 void IdleState::OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo&) {
-  GamePlayController* controller = GamePlayController::instance;
-  if (controller && controller->isNewTurn) animator.SetBool("isIdle", false);
+  const MatchView* match = MatchView::instance;
+  if (match && match->newTurn()) animator.SetBool("isIdle", false);
   IdleStateCountDown(animator);
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
-#include "game/match/tags.hpp"
+#include "game/shared/tags.hpp"
 
 namespace game {
 

@@ -11,9 +11,9 @@
 #include "game/characters/manager_joystick.hpp"
 #include "game/characters/ragdoll_enable.hpp"
 #include "game/effects/praise_effect.hpp"
-#include "game/flow/sound_manager.hpp"
-#include "game/match/game_play_controller.hpp"
-#include "game/match/tags.hpp"
+#include "game/shared/match_view.hpp"
+#include "game/shared/sound_manager.hpp"
+#include "game/shared/tags.hpp"
 
 namespace game {
 namespace {
@@ -33,8 +33,8 @@ void PlayerCollision::Awake() {
 }
 
 void PlayerCollision::OnTriggerEnter(engine::Collider& info) {
-  GamePlayController* controller = GamePlayController::instance;
-  if (isDead || (controller && controller->isWon)) return;
+  const MatchView* match = MatchView::instance;
+  if (isDead || (match && match->won())) return;
   if (info.CompareTag(tags::kDieCollider)) Die();
   if (info.CompareTag(tags::kEnemy) && ManagerJoystick::isOnTouch) KnockOver(info);
 }
@@ -47,7 +47,7 @@ void PlayerCollision::Die() {
   if (BloodShed) BloodShed->Play();
   if (auto* sound = SoundManager::instance) sound->PlaySoundFx(sound->sfxLose);
   if (auto* camera = CameraFollow::instance) camera->CameraPlayerDie(TargetCamera);
-  if (auto* controller = GamePlayController::instance) controller->InterAdsShow();
+  if (auto* match = MatchView::instance) match->InterAdsShow();
 }
 
 void PlayerCollision::KnockOver(engine::Collider& info) {

@@ -8,7 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "game/characters/manager_joystick.hpp"
-#include "game/match/game_play_controller.hpp"
+#include "game/shared/match_view.hpp"
 
 namespace game {
 
@@ -16,8 +16,7 @@ using engine::Vector3;
 
 void PlayerController::Awake() {
   SetInstance(this);
-  if (auto* controller = GamePlayController::instance)
-    managerJoystick = controller->managerJoystick;
+  if (auto* match = MatchView::instance) managerJoystick = match->joystick();
   if (animator) animator->SetFloat("Idle", 1);
   if (!characterController)
     engine::Log("PlayerController on '", name(), "': no character mover; it will not move");
@@ -29,11 +28,11 @@ void PlayerController::Start() {
 }
 
 void PlayerController::FixedUpdate() {
-  GamePlayController* controller = GamePlayController::instance;
-  if (!controller || !controller->isStart) return;
-  if (!controller->isWon) ReadInput();
+  const MatchView* match = MatchView::instance;
+  if (!match || !match->started()) return;
+  if (!match->won()) ReadInput();
   Gravity();
-  if (controller->isWon) return;
+  if (match->won()) return;
   v_movement = Vector3::right() * inputX + Vector3::forward() * inputZ;
   Move(v_movement);
   if (characterController) characterController->Move(v_movement * moveSpeed * time().deltaTime);

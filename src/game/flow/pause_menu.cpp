@@ -5,8 +5,8 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ads/admob_controller.hpp"
-#include "game/flow/sound_manager.hpp"
 #include "game/match/game_play_controller.hpp"
+#include "game/shared/sound_manager.hpp"
 
 namespace game {
 namespace {

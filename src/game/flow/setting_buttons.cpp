@@ -6,8 +6,8 @@
 #include "engine/core/object.hpp"
 #include "engine/ui/image.hpp"
 #include "game/flow/settings_menu.hpp"
-#include "game/flow/sound_manager.hpp"
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
+#include "game/shared/sound_manager.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/flow/sound_manager.hpp"
+#include "game/shared/sound_manager.hpp"
 
 namespace game {
 namespace {

@@ -4,9 +4,9 @@
 #include "engine/core/trace.hpp"
 #include "engine/ui/button.hpp"
 #include "game/characters/camera_follow.hpp"
-#include "game/flow/sound_manager.hpp"
 #include "game/match/game_play_controller.hpp"
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
+#include "game/shared/sound_manager.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {

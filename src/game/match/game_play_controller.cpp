@@ -7,9 +7,10 @@
 #include "engine/core/log.hpp"
 #include "game/ads/admob_controller.hpp"
 #include "game/characters/player_controller.hpp"
-#include "game/flow/init_game.hpp"
-#include "game/flow/sound_manager.hpp"
-#include "game/services/analytics_controller.hpp"
+#include "game/match/level.hpp"
+#include "game/shared/analytics_controller.hpp"
+#include "game/shared/sound_manager.hpp"
+#include "game/startup/init_game.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {
@@ -31,7 +32,8 @@ bool GamePlayController::CallMethod(std::string_view name) {
 }
 
 void GamePlayController::Awake() {
-  SetInstance(this);
+  engine::SharedInstance<GamePlayController>::SetInstance(this);
+  MatchView::SetInstance(this);
   if (auto* ads = AdmobController::instance) {
     ads->CheckInterStartShow();
     ads->LoadFirstTimeInGamePlay();
@@ -86,6 +88,15 @@ void GamePlayController::SetPlayerPos() {
 }
 
 // ---- targets for opponents -------------------------------------------------------
+
+int GamePlayController::OpponentIndex(const EnemyAIController& enemy) const {
+  if (!Level::instance) return -1;
+  const auto& list = Level::instance->ListEnemyAIController;
+  for (size_t k = 0; k < list.size(); ++k) {
+    if (list[k] == &enemy) return static_cast<int>(k);
+  }
+  return -1;
+}
 
 TargetAI GamePlayController::GetTarget(engine::Transform& obj) {
   TargetAI targetAI;

@@ -9,8 +9,9 @@
 #include "engine/core/component.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/render/handles.hpp"
-#include "game/match/target_ai.hpp"
-#include "game/match/turn_timings.hpp"
+#include "game/shared/match_view.hpp"
+#include "game/shared/target_ai.hpp"
+#include "game/shared/turn_timings.hpp"
 
 namespace engine::ui {
 class Image;
@@ -23,8 +24,11 @@ class ManagerJoystick;
 class TileMap;
 
 class GamePlayController : public engine::Component,
-                           public engine::SharedInstance<GamePlayController> {
+                           public engine::SharedInstance<GamePlayController>,
+                           public MatchView {
  public:
+  using engine::SharedInstance<GamePlayController>::instance;
+
   // The tutorial's safe tile: index 1 of the 3x3 floor.
   static constexpr int kTutorialSafeTile = 1;
 
@@ -61,6 +65,15 @@ class GamePlayController : public engine::Component,
   engine::RoutineHandle co;
 
   void Awake() override;
+
+  // The view the characters read.
+  bool started() const override { return isStart; }
+  bool won() const override { return isWon; }
+  bool newTurn() const override { return isNewTurn; }
+  bool inShop() const override { return isInShop; }
+  bool grid3x3() const override { return isTypeMap3X3; }
+  ManagerJoystick* joystick() const override { return managerJoystick; }
+  int OpponentIndex(const EnemyAIController& enemy) const override;
   void Start() override;
 
   // Set-up and the player's character.
@@ -87,7 +100,7 @@ class GamePlayController : public engine::Component,
   void ConfigMapTutorial();
 
   // Targets for opponents.
-  TargetAI GetTarget(engine::Transform& obj);
+  TargetAI GetTarget(engine::Transform& obj) override;
   engine::Vector3 MinDistance(const std::vector<engine::Transform*>& ListTransform,
                               engine::Transform& obj);
   void ClearListTarget();
@@ -95,12 +108,12 @@ class GamePlayController : public engine::Component,
   // The end of a match.
   // A match is under way: started, not won, and the player not dead.
   bool MatchPlaying() const;
-  void CheckWin();
+  void CheckWin() override;
   engine::Routine WaitShowLevelCompletePanel();
   void ShowLevelCompletePanel();
   void FireWorksWin();
   void FireWorksBonus();
-  void InterAdsShow();
+  void InterAdsShow() override;
   void ShowInterWhenDie();
   void ShowLevelFailed();
   void ShowLevelFailedPanel();

@@ -5,8 +5,8 @@
 
 #include "engine/core/component.hpp"
 #include "engine/render/material.hpp"
-#include "game/match/enemy_infor.hpp"
-#include "game/match/level_data.hpp"
+#include "game/shared/enemy_infor.hpp"
+#include "game/shared/level_data.hpp"
 
 namespace engine {
 class MeshRenderer;

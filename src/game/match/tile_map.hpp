@@ -6,7 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/handles.hpp"
-#include "game/match/tags.hpp"
+#include "game/shared/tags.hpp"
 
 namespace engine {
 class BoxCollider;

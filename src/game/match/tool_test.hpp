@@ -11,7 +11,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/resources.hpp"
 #include "engine/ui/ui_event.hpp"
-#include "game/match/enemy_infor.hpp"
+#include "game/shared/enemy_infor.hpp"
 #include "game/state/player_prefs_manager.hpp"
 
 namespace engine::ui {

@@ -6,15 +6,15 @@
 #include "engine/core/trace.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
-#include "game/flow/sound_manager.hpp"
-#include "game/flow/tutorial.hpp"
 #include "game/match/arena.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
 #include "game/match/random_draws.hpp"
 #include "game/match/tile_map.hpp"
 #include "game/match/tool_test.hpp"
-#include "game/match/turn_timings.hpp"
+#include "game/match/tutorial.hpp"
+#include "game/shared/sound_manager.hpp"
+#include "game/shared/turn_timings.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {

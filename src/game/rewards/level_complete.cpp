@@ -9,14 +9,14 @@
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
-#include "game/flow/sound_manager.hpp"
 #include "game/rewards/cash_effect.hpp"
 #include "game/rewards/level_reward_data.hpp"
 #include "game/rewards/next_level.hpp"
 #include "game/rewards/number_text.hpp"
 #include "game/rewards/reward_normal.hpp"
 #include "game/rewards/spin_controller.hpp"
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
+#include "game/shared/sound_manager.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {

@@ -15,14 +15,14 @@
 #include "engine/ui/text.hpp"
 #include "game/ads/admob_controller.hpp"
 #include "game/characters/camera_follow.hpp"
-#include "game/flow/sound_manager.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/rewards/cash_effect.hpp"
 #include "game/rewards/number_text.hpp"
 #include "game/rewards/shop_item.hpp"
 #include "game/rewards/shop_tab.hpp"
 #include "game/rewards/total_cash.hpp"
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
+#include "game/shared/sound_manager.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {

@@ -11,7 +11,7 @@
 #include "engine/ui/text.hpp"
 #include "game/rewards/shop_controller.hpp"
 #include "game/rewards/shop_tab.hpp"
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {

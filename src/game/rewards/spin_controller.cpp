@@ -3,11 +3,11 @@
 #include "engine/core/engine.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "game/flow/sound_manager.hpp"
 #include "game/rewards/cash_effect.hpp"
 #include "game/rewards/level_complete.hpp"
 #include "game/rewards/next_level.hpp"
 #include "game/rewards/number_text.hpp"
+#include "game/shared/sound_manager.hpp"
 
 namespace game {
 

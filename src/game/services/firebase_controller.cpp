@@ -3,8 +3,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
-#include "game/services/analytics_controller.hpp"
 #include "game/services/remote_config_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
 
 namespace game {
 

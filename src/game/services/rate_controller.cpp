@@ -7,9 +7,9 @@
 #include "engine/render/url.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/button.hpp"
-#include "game/effects/attention_pulse.hpp"
-#include "game/flow/sound_manager.hpp"
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
+#include "game/shared/attention_pulse.hpp"
+#include "game/shared/sound_manager.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {

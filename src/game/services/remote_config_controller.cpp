@@ -8,7 +8,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
-#include "game/match/level_catalog.hpp"
+#include "game/shared/level_catalog.hpp"
 #include "game/state/json_helper.hpp"
 #include "game/state/manager_data.hpp"
 

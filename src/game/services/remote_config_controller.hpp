@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/core/component.hpp"
-#include "game/match/level_data.hpp"
+#include "game/shared/level_data.hpp"
 #include "platform/services.hpp"
 
 namespace game {

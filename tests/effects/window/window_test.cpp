@@ -2,7 +2,7 @@
 // developer overlay's button over the main menu. Saves popup_ads_not_ready.png.
 #include <string>
 
-#include "game/effects/popup_effect.hpp"
+#include "game/shared/popup_effect.hpp"
 #include "scenes/effects_overlay.hpp"
 #include "support/gl_window_session.hpp"
 

@@ -13,10 +13,10 @@
 #include "game/characters/player_controller.hpp"
 #include "game/flow/pause_menu.hpp"
 #include "game/flow/settings_menu.hpp"
-#include "game/flow/tutorial.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
 #include "game/match/tile_map.hpp"
+#include "game/match/tutorial.hpp"
 #include "scenes/game_assets.hpp"
 #include "support/gl_window_session.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/engine.hpp"
 #include "game/characters/camera_follow.hpp"
-#include "game/effects/emoji_effect.hpp"
+#include "game/characters/emoji_effect.hpp"
 #include "game/effects/praise_effect.hpp"
 #include "game/flow/pause_menu.hpp"
 #include "game/match/game_play_controller.hpp"

@@ -1,4 +1,4 @@
-#include "game/effects/attention_pulse.hpp"
+#include "game/shared/attention_pulse.hpp"
 
 #include "engine/core/object.hpp"
 #include "engine/tween/tweens.hpp"

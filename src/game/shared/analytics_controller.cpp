@@ -1,4 +1,4 @@
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
 
 #include <algorithm>
 
@@ -6,8 +6,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/player_prefs.hpp"
-#include "game/services/internet_status.hpp"
-#include "game/services/time_span.hpp"
+#include "game/shared/internet_status.hpp"
+#include "game/shared/time_span.hpp"
 #include "game/state/date_time.hpp"
 #include "game/state/manager_data.hpp"
 

@@ -1,6 +1,6 @@
-#include "game/flow/sound_manager.hpp"
+#include "game/shared/sound_manager.hpp"
 
-#include "game/match/turn_timings.hpp"
+#include "game/shared/turn_timings.hpp"
 #include "game/state/manager_data.hpp"
 #include "platform/vibration.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/flow/loading_scene.hpp"
+#include "game/startup/loading_scene.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/effects/popup_effect.hpp"
+#include "game/shared/popup_effect.hpp"
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/match/level_data.hpp"
+#include "game/shared/level_data.hpp"
 #include "game/state/player_prefs_manager.hpp"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/flow/init_game.hpp"
+#include "game/startup/init_game.hpp"
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"

@@ -1,4 +1,4 @@
-#include "game/services/time_span.hpp"
+#include "game/shared/time_span.hpp"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "game/effects/emoji_effect.hpp"
+#include "game/characters/emoji_effect.hpp"
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"

@@ -1,4 +1,4 @@
-#include "game/services/internet_status.hpp"
+#include "game/shared/internet_status.hpp"
 
 #include "platform/analytics.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/flow/tutorial.hpp"
+#include "game/match/tutorial.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,9 @@
 #include "game/characters/player_controller.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
-#include "game/match/tags.hpp"
 #include "game/match/tile_map.hpp"
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
+#include "game/shared/tags.hpp"
 
 namespace game {
 namespace {

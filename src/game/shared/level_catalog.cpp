@@ -1,4 +1,4 @@
-#include "game/match/level_catalog.hpp"
+#include "game/shared/level_catalog.hpp"
 
 #include <cmath>
 #include <cstdlib>
