@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "fuzz/common.hpp"
-#include "game/match/level_catalog.hpp"
+#include "game/shared/level_catalog.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
