@@ -122,6 +122,24 @@ TEST_F(Player, GravityPullsInTheAirAndBlendsTowardsRestOnTheGround) {
   EXPECT_NEAR(standing.v_velocity.y, -2 + 2 * 0.02f, 1e-5f);
 }
 
+// The player reads the match through its view; once the controller is gone the view
+// goes with it and the player stands still instead of reading a dead match.
+TEST_F(Player, StandsStillOnceTheMatchControllerIsGone) {
+  game::PlayerController& p = Make({0, 2, 0});
+  controller->isStart = true;
+  stick->posInput = {1, 0};
+  Steps(2);
+  ASSERT_EQ(game::MatchView::instance, controller);
+  EXPECT_GT(p.transform().position().x, 0) << "walks while the match runs";
+  engine.Destroy(controller->gameObject());
+  Steps(1);
+  EXPECT_EQ(game::MatchView::instance, nullptr);
+  EXPECT_EQ(game::GamePlayController::instance, nullptr);
+  const Vector3 stopped = p.transform().position();
+  Steps(5);
+  EXPECT_EQ(p.transform().position(), stopped);
+}
+
 TEST_F(Player, AfterTheWinOnlyGravityActs) {
   game::PlayerController& p = Make({0, 2, 0});
   controller->isStart = true;
