@@ -90,8 +90,9 @@ void GamePlayController::SetPlayerPos() {
 // ---- targets for opponents -------------------------------------------------------
 
 int GamePlayController::OpponentIndex(const EnemyAIController& enemy) const {
-  if (!Level::instance) return -1;
-  const auto& list = Level::instance->ListEnemyAIController;
+  const Level* level = Level::instance;
+  if (!level) return -1;
+  const auto& list = level->ListEnemyAIController;
   for (size_t k = 0; k < list.size(); ++k) {
     if (list[k] == &enemy) return static_cast<int>(k);
   }
