@@ -12,8 +12,8 @@
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
 #include "game/match/random_draws.hpp"
+#include "game/match/tester_panel.hpp"
 #include "game/match/tile_map.hpp"
-#include "game/match/tool_test.hpp"
 #include "game/match/turn_timings.hpp"
 #include "game/state/manager_data.hpp"
 
