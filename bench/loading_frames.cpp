@@ -7,7 +7,6 @@
 //   menu_ms             from the session's start to the end of that frame
 // BM_WindowStartup starts without an art cache; BM_WindowStartupCached with the one a
 // first run wrote. Without a display the benchmarks are skipped.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "bench_support.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/window/frame_pacer.hpp"
+#include "engine/window/window.hpp"
 
 namespace {
 
@@ -35,7 +35,7 @@ struct Frames {
 };
 
 // One start-up in the window, with the data folder (and its art cache) in dir.
-Frames StartUp(SDL_Window* window, const std::filesystem::path& dir) {
+Frames StartUp(engine::Window& window, const std::filesystem::path& dir) {
   app::RunOptions options;
   options.dataDir = dir;
   options.seed = 1;
@@ -51,7 +51,7 @@ Frames StartUp(SDL_Window* window, const std::filesystem::path& dir) {
     e.RunFrame(pacer.NextGap());
     session->AfterFrame();
     if (renderer) renderer->Present();
-    SDL_GL_SwapWindow(window);
+    window.Swap();
     auto after = Clock::now();
     pacer.Apply(e.time());
     pacer.Wait();
@@ -77,27 +77,19 @@ void MeasureWindowStartup(benchmark::State& state, bool cached) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
-  SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("tilefall bench", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, 540, 960, SDL_WINDOW_OPENGL);
-  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-  if (!context) {
+  std::unique_ptr<engine::Window> window =
+      engine::Window::Open({.title = "tilefall bench", .samples = 0});
+  if (!window) {
     state.SkipWithError("no GL context");
-    if (window) SDL_DestroyWindow(window);
     return;
   }
-  SDL_GL_MakeCurrent(window, context);
   std::vector<double> longest, menuFrame, menu;
   bench::TempFolder cacheRun;  // keeps the cache of the first run for the cached runs
-  if (cached) StartUp(window, cacheRun.path());
+  if (cached) StartUp(*window, cacheRun.path());
   for (auto _ : state) {
     bench::TempFolder fresh;
     const std::filesystem::path& dir = cached ? cacheRun.path() : fresh.path();
-    Frames f = StartUp(window, dir);
+    Frames f = StartUp(*window, dir);
     if (f.menu == 0) state.SkipWithError("the menu never came");
     longest.push_back(f.longestLoading);
     menuFrame.push_back(f.menuFrame);
@@ -107,9 +99,6 @@ void MeasureWindowStartup(benchmark::State& state, bool cached) {
   state.counters["longest_loading_ms"] = Median(longest);
   state.counters["menu_frame_ms"] = Median(menuFrame);
   state.counters["menu_ms"] = Median(menu);
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void BM_WindowStartup(benchmark::State& state) {

@@ -1,5 +1,6 @@
-// Renderer CPU time per frame of the largest match picture (the RenderTest scene: 16
-// tiles, 11 characters, billboard, scenery, particles, overlay) at 540x960, next to a
+// Renderer CPU time per frame of the largest match picture (the RenderTest scene: the
+// match scene's arena with its 16-tile floor, billboard and scenery, 11 characters,
+// particles, the match's HUD through the UI) at 540x960, next to a
 // bare loop that only clears and swaps, in a real GL context (llvmpipe here). "Time"
 // is wall time per frame; "CPU" is the main thread, where the renderer runs, while
 // llvmpipe rasterises on its own threads. Without a display SDL's offscreen driver
@@ -20,46 +21,28 @@
 #include "engine/core/log.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/gl_renderer.hpp"
-#include "engine/render/headless_renderer.hpp"
+#include "engine/runtime/install_systems.hpp"
+#include "engine/window/window.hpp"
 #include "scenes/render_test_scene.hpp"
 
 namespace {
 
-constexpr int kWidth = 540, kHeight = 960;
-SDL_Window* window = nullptr;
-SDL_GLContext context = nullptr;
-
-bool OpenWindow() {
-  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 4);
-  window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-  if (!window) return false;
-  context = SDL_GL_CreateContext(window);
-  if (!context) return false;
-  SDL_GL_SetSwapInterval(0);
-  return true;
-}
+// The game's window (540x960, smooth edges where the driver offers them).
+std::unique_ptr<engine::Window> window;
 
 // The engine with the scene built and a few frames run, so every glyph, buffer and
 // particle burst exists before timing starts.
 struct Scene {
+  // The systems the scene's parts use, as a run adds them: the renderer, the UI that
+  // draws the HUD, tweens, and the physics the arena's tiles and volumes join.
   explicit Scene(bool gl) {
-    if (gl) {
-      auto r = engine::GlRenderer::Create(engine);
-      if (!r) return;
-      glRenderer = &engine.AddSystem(std::move(r));
-      renderer = glRenderer;
-    } else {
-      renderer = &engine.AddSystem(std::make_unique<engine::HeadlessRenderer>(engine));
-    }
+    using engine::SystemOptions;
+    engine::InstallSystems(engine, {.headless = !gl,
+                                    .systems = SystemOptions::kRenderer | SystemOptions::kUi |
+                                               SystemOptions::kTweens | SystemOptions::kPhysics});
+    glRenderer = engine.GetSystem<engine::GlRenderer>();
+    renderer = engine::Renderer::Of(engine);
+    if (gl && !glRenderer) return;
     engine.scenes().Register(scenes::kRenderTestScene, scenes::BuildRenderTestScene);
     engine.LoadSceneNow(scenes::kRenderTestScene);
     for (int i = 0; i < 30; ++i)
@@ -73,7 +56,7 @@ struct Scene {
     if (!glRenderer) return 0;
     glRenderer->Present();
     double submit = Seconds(start);
-    SDL_GL_SwapWindow(window);
+    window->Swap();
     glFinish();
     return submit;
   }
@@ -86,18 +69,18 @@ struct Scene {
 };
 
 void BM_ClearAndSwap(benchmark::State& state) {
-  if (!context) return state.SkipWithError("no GL context");
+  if (!window) return state.SkipWithError("no GL context");
   for (auto _ : state) {
     glClearColor(0.5f, 0.7f, 0.9f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    SDL_GL_SwapWindow(window);
+    window->Swap();
     glFinish();
   }
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LargestSceneFrame(benchmark::State& state) {
-  if (!context) return state.SkipWithError("no GL context");
+  if (!window) return state.SkipWithError("no GL context");
   Scene scene(true);
   if (!scene.glRenderer) return state.SkipWithError("no GL renderer");
   double submit = 0;
@@ -149,12 +132,15 @@ BENCHMARK(BM_LargestSceneHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   engine::log::SetStderr(false);
-  if (!OpenWindow()) std::fprintf(stderr, "no GL window: %s\n", SDL_GetError());
+  window = engine::Window::Open();
+  if (window) {
+    SDL_GL_SetSwapInterval(0);
+  } else {
+    std::fprintf(stderr, "no GL window: %s\n", SDL_GetError());
+  }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (context) SDL_GL_DeleteContext(context);
-  if (window) SDL_DestroyWindow(window);
-  SDL_Quit();
+  window.reset();
   return 0;
 }

@@ -15,7 +15,7 @@
 #include "engine/window/window_events.hpp"
 #include "game/flow/tap_buttons.hpp"
 #include "game/match/game_play_controller.hpp"
-#include "game/match/tool_test.hpp"
+#include "game/match/tester_panel.hpp"
 #include "game/rewards/level_complete.hpp"
 #include "game/services/rate_controller.hpp"
 #include "game/state/manager_data.hpp"

@@ -5,6 +5,13 @@
 #include "game/match/level.hpp"
 #include "scenes/game_assets.hpp"
 
+namespace engine::ui {
+class Image;
+}
+namespace game {
+class ManagerJoystick;
+}
+
 namespace scenes {
 
 // Arena: both floors with their tiles, ground colliders and way points, the
@@ -28,8 +35,18 @@ ArenaRefs BuildArena(engine::Engine& e, const GameAssets& assets);
 // points and the scenery sets to the level set-up, the player's spots to the controller.
 void ApplyArenaDimensions(const ArenaRefs& arena, game::Level& level,
                           game::GamePlayController& controller);
-// Canvas: menu content and tap-to-play, countdown number, joystick panel, tutorial
-// panel, level-complete and level-failed panels.
+// The canvas the scene's screens are laid out on.
+engine::Transform& BuildCanvas(engine::Engine& e);
+// The match's HUD on the canvas: the countdown number (hidden until a turn counts) and the
+// joystick panel with its base and knob (hidden until the match starts).
+struct MatchHud {
+  engine::ui::Image* countdown = nullptr;
+  engine::GameObject* joystickPanel = nullptr;
+  game::ManagerJoystick* joystick = nullptr;
+};
+MatchHud BuildMatchHud(engine::Engine& e, const GameAssets& assets, engine::Transform& canvas);
+// Canvas: menu content and tap-to-play, the match's HUD, tutorial panel, level-complete
+// and level-failed panels.
 void BuildMenuUi(engine::Engine& e, const GameAssets& assets, game::GamePlayController& controller);
 // Feedback effects on the canvas: praise sweep, popup, emojis, the frame-rate counter,
 // and the fades of the end panels (built before this).

@@ -224,25 +224,21 @@ void TapToPlay(engine::Engine& e, engine::Transform& canvas, GameObject& content
 
 }  // namespace
 
-void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
-                 game::GamePlayController& controller) {
+engine::Transform& BuildCanvas(engine::Engine& e) {
   GameObject& canvasObject = e.CreateObject("Canvas");
   // The whole reference layout fits any window shape, landscape too.
   canvasObject.AddComponent<engine::ui::Canvas>().screenMatchMode =
       engine::ui::ScreenMatchMode::Expand;
   canvasObject.AddComponent<RectTransform>();
-  engine::Transform& canvas = canvasObject.transform();
+  return canvasObject.transform();
+}
 
-  // The main screen: what the shop hides while it is open.
-  RectTransform& mainScreen = UiFill(e, "MainScreen", canvas);
-  GameObject& content = MenuContent(e, assets, mainScreen.transform());
-
-  auto& countdown =
-      Picture(e, canvas, "CountDownNumber", {}, kTopRight, kCountdownPosition, kCountdownSize);
-  countdown.preserveAspect = true;
-  countdown.gameObject().SetActive(false);
-  controller.CountDownNumber = &countdown;
-  controller.ListSpriteCountDown = CountdownSprites(assets);
+MatchHud BuildMatchHud(engine::Engine& e, const GameAssets& assets, engine::Transform& canvas) {
+  MatchHud hud;
+  hud.countdown =
+      &Picture(e, canvas, "CountDownNumber", {}, kTopRight, kCountdownPosition, kCountdownSize);
+  hud.countdown->preserveAspect = true;
+  hud.countdown->gameObject().SetActive(false);
 
   // The joystick: a press anywhere below the top HUD shows the base there.
   RectTransform& joystick = UiFill(e, "JoyStickPanel", canvas);
@@ -260,11 +256,27 @@ void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
   stick.imgJoystick->raycastTarget = false;
   stick.imgJoystickBG->gameObject().SetActive(false);
   joystick.gameObject().SetActive(false);
-  controller.JoyStickPanel = &joystick.gameObject();
-  controller.managerJoystick = &stick;
+  hud.joystickPanel = &joystick.gameObject();
+  hud.joystick = &stick;
+  return hud;
+}
+
+void BuildMenuUi(engine::Engine& e, const GameAssets& assets,
+                 game::GamePlayController& controller) {
+  engine::Transform& canvas = BuildCanvas(e);
+
+  // The main screen: what the shop hides while it is open.
+  RectTransform& mainScreen = UiFill(e, "MainScreen", canvas);
+  GameObject& content = MenuContent(e, assets, mainScreen.transform());
+
+  MatchHud hud = BuildMatchHud(e, assets, canvas);
+  controller.CountDownNumber = hud.countdown;
+  controller.ListSpriteCountDown = CountdownSprites(assets);
+  controller.JoyStickPanel = hud.joystickPanel;
+  controller.managerJoystick = hud.joystick;
 
   controller.TutorialPanel = &BuildTutorialPanel(e, assets, canvas);
-  PlaceTutorialWide(canvasObject.AddComponent<WidePlaces>(), *controller.TutorialPanel);
+  PlaceTutorialWide(canvas.gameObject().AddComponent<WidePlaces>(), *controller.TutorialPanel);
   MatchLine(e, canvas);
 
   controller.LevelComplete = &BuildLevelCompletePanel(e, assets, canvas);

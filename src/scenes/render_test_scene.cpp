@@ -4,23 +4,24 @@
 #include <cmath>
 #include <string>
 
-#include "art/library.hpp"
-#include "art/paint.hpp"
 #include "art/rig.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/blob_shadow.hpp"
-#include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_effect.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
-#include "game/shared/tags.hpp"
-#include "game/shared/turn_timings.hpp"
+#include "engine/ui/image.hpp"
+#include "game/characters/manager_joystick.hpp"
+#include "game/match/arena.hpp"
+#include "game/match/tile_map.hpp"
 #include "scenes/arena_tiles.hpp"
 #include "scenes/art_upload.hpp"
 #include "scenes/effect_looks.hpp"
+#include "scenes/game_assets.hpp"
+#include "scenes/main_menu_parts.hpp"
 #include "scenes/scene_parts.hpp"
 
 namespace scenes {
@@ -37,25 +38,14 @@ using engine::Vector3;
 
 constexpr int kGrid = 4;
 constexpr int kTurnPicture = 1;
+// The countdown picture up (countdown[n] shows n + 1).
+constexpr size_t kCountdownShown = 2;
 // Picture per tile, row by row from the camera's side; -1 blank. The turn's picture
 // marks the safe tiles, the others are decoys.
 constexpr std::array<int, 16> kTilePictures = {1,  -1, 4,  1, -1, 6,  -1, -1,
                                                -1, 1,  -1, 3, 7,  -1, 1,  -1};
 
-constexpr Vector3 kCameraPosition{0, 16.5f, -17.5f};
-constexpr Vector3 kCameraTarget{0, 1.2f, 1.6f};
-constexpr float kCameraFov = 50;
-
-constexpr Vector3 kBillboardPosition{0, 4.6f, 8.9f};
-constexpr float kBillboardSize = 3.6f;
-constexpr Color kBillboardFrame = Color::FromBytes(255, 255, 255);
-constexpr Color kBillboardBack = Color::FromBytes(60, 70, 110);
-constexpr Color kPostColor = Color::FromBytes(90, 96, 130);
-
 constexpr float kCharacterScale = 1.0f;
-// A wide soft shadow of the whole floor on the ground far below shows how high it stands.
-constexpr float kFloorShadowRadius = 10;
-constexpr float kFloorShadowOpacity = 0.4f;
 
 enum class Motion { Idle, Run, Cheer, Knocked };
 
@@ -79,14 +69,6 @@ constexpr std::array<CharacterPlacement, 11> kCharacters = {{
     {art::Rarity::Legend, 2, 14, 200, Motion::Run},
     {art::Rarity::Common, 4, 15, -150, Motion::Idle},
 }};
-
-constexpr Color kHudText = Color::FromBytes(255, 255, 255);
-constexpr Color kHudOutline = Color::FromBytes(40, 30, 80);
-constexpr Color kBarBack = Color::FromBytes(40, 30, 80, 150);
-constexpr Color kBarFill = Color::FromBytes(255, 196, 40);
-constexpr Color kTimerRing = Color::FromBytes(255, 255, 255, 230);
-constexpr Color kTimerBack = Color::FromBytes(40, 30, 80, 90);
-constexpr int kRingSize = 128;
 
 // ---- pieces --------------------------------------------------------------------
 
@@ -187,63 +169,40 @@ struct Choice {
   size_t scenery = 0, platform = 0;
 };
 
-void BuildFloor(engine::Engine& e, const UploadedArt& art, Choice choice) {
-  float ground = art.sceneries[choice.scenery].groundHeight;
-  GameObject& floor = e.CreateObject("Floor4x4");
-  auto& shadow = floor.AddComponent<engine::BlobShadow>();
-  shadow.radius = kFloorShadowRadius;
-  shadow.opacity = kFloorShadowOpacity;
-  shadow.groundY = ground;
-  shadow.fadeHeight = 10 * -ground;
-  const PlatformArt& look = art.platforms[choice.platform];
-  for (int i = 0; i < kGrid * kGrid; ++i) {
-    GameObject& tile = Child(e, "Tile" + std::to_string(i), floor.transform(), TileCentre(i));
-    tile.SetTag(game::tags::kGround);
-    engine::SpriteRenderer& sprite = *arena::AddTileLook(e, tile.transform(), art.meshes.tile,
-                                                         look.side, art.meshes.plane, look.top)
-                                          .picture;
-    int k = kTilePictures[static_cast<size_t>(i)];
-    if (k >= 0)
-      sprite.sprite = art.floorPictures[static_cast<size_t>(k) % art.floorPictures.size()];
+// The arena as a 4x4 match shows it: that floor with the chosen platform material and the
+// turn's pictures on its tiles, the billboard showing the turn's picture, the chosen
+// scenery set.
+void ShowMatchArena(engine::Engine& e, const ArenaRefs& arena, const UploadedArt& art,
+                    Choice choice) {
+  arena.enviromentController->GetCurrentEnviroment(static_cast<int>(choice.scenery));
+  arena.Map4X4->SetActive(true);
+  engine::Material top;
+  top.texture = art.platforms[choice.platform].top;
+  for (engine::MeshRenderer* platform : arena.ListPlatform4X4)
+    platform->material = top;
+  for (size_t i = 0; i < arena.ListTileMap4X4.size() && i < kTilePictures.size(); ++i) {
+    int k = kTilePictures[i];
+    if (k >= 0 && !art.floorPictures.empty()) {
+      arena.ListTileMap4X4[i]->spRenderer->sprite =
+          art.floorPictures[static_cast<size_t>(k) % art.floorPictures.size()];
+    }
+  }
+  GameObject* holder = e.Find("Billboard");
+  auto* board = holder ? holder->GetComponent<game::Billboard>() : nullptr;
+  if (board && board->spriteRenderer) {
+    board->spriteRenderer->sprite =
+        art.billboardPictures[kTurnPicture % art.billboardPictures.size()];
   }
 }
 
-void BuildBillboard(engine::Engine& e, const UploadedArt& art) {
-  GameObject& board = e.CreateObject("Billboard");
-  board.transform().SetPosition(kBillboardPosition);
-  float frame = kBillboardSize + 0.5f;
-  AddMesh(Child(e, "Frame", board.transform(), {0, 0, 0.12f}, {frame, frame, 0.3f}),
-          art.meshes.tile, kBillboardFrame);
-  AddMesh(Child(e, "Back", board.transform(), {0, 0, 0.02f}, {frame - 0.3f, frame - 0.3f, 0.12f}),
-          art.meshes.box, kBillboardBack);
-  for (float side : {-1.0f, 1.0f}) {
-    float height = kBillboardPosition.y + 6;
-    AddMesh(
-        Child(e, "Post", board.transform(),
-              {side * frame * 0.36f, -height * 0.5f - frame * 0.3f, 0.3f}, {0.32f, height, 0.32f}),
-        art.meshes.cylinder, kPostColor);
+// The match's HUD as a turn shows it: a countdown number up and the joystick held.
+void ShowMatchHud(const MatchHud& hud, const UploadedArt& art) {
+  if (!art.countdown.empty()) {
+    hud.countdown->sprite = art.countdown[kCountdownShown % art.countdown.size()];
+    hud.countdown->gameObject().SetActive(true);
   }
-  GameObject& pic = Child(e, "Picture", board.transform(), {0, 0, -0.06f});
-  auto& sprite = pic.AddComponent<engine::SpriteRenderer>();
-  sprite.size = {kBillboardSize, kBillboardSize};
-  sprite.sprite = art.billboardPictures[kTurnPicture % art.billboardPictures.size()];
-}
-
-void BuildScenery(engine::Engine& e, engine::Renderer& r, const UploadedArt& art,
-                  const art::Scenery& scenery, Choice choice) {
-  const SceneryArt& look = art.sceneries[choice.scenery];
-  r.settings() = look.look;
-  GameObject& world = e.CreateObject("Scenery");
-  AddMesh(Child(e, "Ground", world.transform(), {0, look.groundHeight, 0}), look.groundMesh,
-          Color::white(), look.ground);
-  for (const art::PropPlacement& p : scenery.placements) {
-    const PropMeshes& meshes = look.props[static_cast<size_t>(p.prop)];
-    GameObject& prop =
-        Child(e, "Prop", world.transform(), p.position, Vector3::one() * p.scale, {0, p.yaw, 0});
-    if (meshes.lit) AddMesh(prop, meshes.lit, Color::white());
-    if (meshes.glowing)
-      AddMesh(Child(e, "Glow", prop.transform(), {}), meshes.glowing, Color::white(), {}, true);
-  }
+  hud.joystickPanel->SetActive(true);
+  if (hud.joystick->imgJoystickBG) hud.joystick->imgJoystickBG->gameObject().SetActive(true);
 }
 
 void AddEffect(engine::Engine& e, const std::string& name, Vector3 at,
@@ -254,7 +213,8 @@ void AddEffect(engine::Engine& e, const std::string& name, Vector3 at,
   fx.playOnAwake = true;
 }
 
-void BuildEffects(engine::Engine& e) {
+// Effects in flight over the floor and on both sides of the billboard.
+void BuildEffects(engine::Engine& e, Vector3 billboard) {
   engine::ParticleSettings confetti = looks::Confetti();
   confetti.loop = true;
   confetti.duration = 1.1f;
@@ -262,12 +222,12 @@ void BuildEffects(engine::Engine& e) {
   engine::ParticleSettings fireworks = looks::Fireworks(Color::FromBytes(255, 90, 160));
   fireworks.loop = true;
   fireworks.duration = 0.9f;
-  AddEffect(e, "Fireworks", kBillboardPosition + Vector3{-4.2f, 1.2f, -1}, fireworks);
+  AddEffect(e, "Fireworks", billboard + Vector3{-4.2f, 1.2f, -1}, fireworks);
   engine::ParticleSettings gold = looks::Fireworks(Color::FromBytes(255, 200, 60));
   gold.loop = true;
   gold.duration = 1.3f;
   gold.seed = 5;
-  AddEffect(e, "Fireworks2", kBillboardPosition + Vector3{4.0f, 0.4f, -0.5f}, gold);
+  AddEffect(e, "Fireworks2", billboard + Vector3{4.0f, 0.4f, -0.5f}, gold);
   engine::ParticleSettings sparks = looks::HitSparks();
   sparks.loop = true;
   sparks.duration = 0.5f;
@@ -278,109 +238,9 @@ void BuildEffects(engine::Engine& e) {
   AddEffect(e, "Splash", TileCentre(13) + Vector3{0, 0.1f, 0}, splash);
 }
 
-// The 2D layer of a playing screen: level title, progress bar, coins, countdown with its
-// timer ring, and the joystick.
-class TestHud : public engine::Component {
- public:
-  UploadedArt art;
-  engine::Sprite ring;
-
-  void LateUpdate() override {
-    engine::Renderer* r = engine::Renderer::Of(engine());
-    engine::Font* font = r ? r->DefaultFont() : nullptr;
-    if (!r || !font) return;
-    float w = static_cast<float>(r->screenWidth()), h = static_cast<float>(r->screenHeight());
-    float u = h / 1920.0f;  // one unit of the 1080 x 1920 reference canvas
-    engine::Overlay& o = r->overlay();
-    float t = static_cast<float>(time().time);
-
-    engine::TextStyle title;
-    title.size = 84 * u;
-    title.outlineWidth = 7 * u;
-    title.outlineColor = kHudOutline;
-    title.shadowOffset = {0, -8 * u};
-    o.DrawText(*font, "LEVEL 7", {w * 0.5f, h - 150 * u}, title);
-
-    engine::OverlayRect bar;
-    bar.position = {w * 0.5f, h - 245 * u};
-    bar.size = {560 * u, 44 * u};
-    bar.texture = art.panel;
-    bar.color = kBarBack;
-    o.DrawRect(bar);
-    bar.size = {540 * u, 28 * u};
-    bar.color = kBarFill;
-    bar.fill = engine::FillMethod::Horizontal;
-    bar.fillAmount = 0.62f;
-    o.DrawRect(bar);
-
-    engine::OverlayRect coin;
-    coin.position = {w - 250 * u, h - 80 * u};
-    coin.size = {76 * u, 76 * u};
-    coin.texture = art.coin;
-    o.DrawRect(coin);
-    engine::TextStyle cash = title;
-    cash.size = 58 * u;
-    cash.outlineWidth = 5 * u;
-    cash.anchor = {0, 0.5f};
-    o.DrawText(*font, "1,250", {w - 200 * u, h - 80 * u}, cash);
-
-    // One countdown value a second, first to last, as a turn shows them.
-    int shown = game::turn::kCountdownFirst - static_cast<int>(t) % game::turn::kCountdownNumbers;
-    if (shown < static_cast<int>(art.countdown.size())) {
-      float beat = t - std::floor(t);
-      engine::OverlayRect ring;
-      ring.position = {w * 0.5f, h * 0.6f};
-      ring.size = {300 * u, 300 * u};
-      ring.texture = this->ring;
-      ring.color = kTimerBack;
-      o.DrawRect(ring);
-      ring.color = kTimerRing;
-      ring.fill = engine::FillMethod::Radial360;
-      ring.fillOrigin = 2;
-      ring.fillAmount = 1 - beat;
-      o.DrawRect(ring);
-      engine::OverlayRect number;
-      number.position = ring.position;
-      float pop = 1 + 0.25f * std::max(0.0f, 1 - beat * 4);
-      number.size = {220 * u * pop, 220 * u * pop};
-      number.texture = art.countdown[static_cast<size_t>(shown)];
-      number.rotation = 6 * std::sin(t * 3);
-      o.DrawRect(number);
-    }
-
-    engine::OverlayRect stick;
-    stick.position = {w * 0.5f, 330 * u};
-    stick.size = {420 * u, 420 * u};
-    stick.texture = art.joystickBase;
-    o.DrawRect(stick);
-    stick.size = {190 * u, 190 * u};
-    stick.texture = art.joystickKnob;
-    stick.position += Vector2{std::cos(t * 1.7f), std::sin(t * 1.7f)} * (80 * u);
-    o.DrawRect(stick);
-  }
-};
-
-// A thin circle for the countdown's timer.
-engine::Sprite RingSprite(engine::Renderer& r) {
-  if (engine::Texture t = r.FindTexture("RenderTest/Ring")) return t;
-  art::Canvas canvas(kRingSize, kRingSize);
-  art::Fill(canvas, art::View::Square(kRingSize, 2),
-            art::sdf::Ring(art::sdf::Circle({0, 0}, 0.86f), 0.1f), art::Solid(Color::white()));
-  return r.AddTexture(canvas.ToImage(), {}, "RenderTest/Ring");
-}
-
-void BuildCamera(engine::Engine& e) {
-  GameObject& cam = e.CreateObject("Main Camera");
-  cam.SetTag("MainCamera");
-  cam.transform().SetPosition(kCameraPosition);
-  cam.transform().LookAt(kCameraTarget);
-  cam.AddComponent<engine::Camera>().fieldOfView = kCameraFov;
-}
-
-void StartMusic(engine::Engine& e, const art::Library& lib) {
+void StartMusic(engine::Engine& e) {
   engine::Audio* audio = engine::Audio::Of(e);
   if (!audio) return;
-  if (!audio->FindClip("BGGamePlay")) audio->AddClips(lib.sounds);
   GameObject& o = e.CreateObject("Music");
   auto& music = o.AddComponent<engine::AudioSource>();
   music.clip = audio->FindClip("BGGamePlay");
@@ -392,41 +252,35 @@ void StartMusic(engine::Engine& e, const art::Library& lib) {
 }  // namespace
 
 void BuildRenderTestScene(engine::Engine& engine) {
-  engine::Renderer* renderer = engine::Renderer::Of(engine);
-  if (!renderer) {
+  if (!engine::Renderer::Of(engine)) {
     engine::Log("RenderTest: no renderer installed; the scene stays empty");
     return;
   }
-  art::Library lib = art::GenerateLibrary();
-  // The HUD keeps the handles for the scene's life; the renderer keeps the pictures.
-  GameObject& holder = engine.CreateObject("Hud");
-  auto& hud = holder.AddComponent<TestHud>();
-  hud.art = UploadArt(*renderer, lib);
-  hud.ring = RingSprite(*renderer);
-  const UploadedArt& art = hud.art;
-  BuildCamera(engine);
-  if (art.sceneries.empty() || art.platforms.empty()) {
+  GameAssets& assets = GameAssets::Get(engine);
+  const UploadedArt& art = assets.art;
+  if (art.sceneries.empty() || art.platforms.empty() || art.billboardPictures.empty()) {
     engine::Log("RenderTest: the art has no scenery or platform; the scene stays empty");
     return;
   }
+  ArenaRefs arena = BuildArena(engine, assets);
   Choice choice;
   choice.scenery =
       static_cast<size_t>(engine.random().Range(0, static_cast<int>(art.sceneries.size())));
   choice.platform =
       static_cast<size_t>(engine.random().Range(0, static_cast<int>(art.platforms.size())));
-  engine::Log("RenderTest: scenery ", lib.sceneries[choice.scenery].name, ", platform ",
-              lib.platforms[choice.platform].name);
-  BuildScenery(engine, *renderer, art, lib.sceneries[choice.scenery], choice);
-  BuildFloor(engine, art, choice);
-  BuildBillboard(engine, art);
+  engine::Log("RenderTest: scenery ", assets.library.sceneries[choice.scenery].name, ", platform ",
+              assets.library.platforms[choice.platform].name);
+  ShowMatchArena(engine, arena, art, choice);
   for (size_t i = 0; i < kCharacters.size(); ++i) {
     const CharacterPlacement& p = kCharacters[i];
     if (const SkinArt* skin = art.FindSkin(p.rarity, p.id)) {
       BuildCharacter(engine, *skin, p, static_cast<int>(i));
     }
   }
-  BuildEffects(engine);
-  StartMusic(engine, lib);
+  GameObject* billboard = engine.Find("Billboard");
+  BuildEffects(engine, billboard ? billboard->transform().position() : Vector3{});
+  ShowMatchHud(BuildMatchHud(engine, assets, BuildCanvas(engine)), art);
+  StartMusic(engine);
 }
 
 }  // namespace scenes

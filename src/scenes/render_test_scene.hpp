@@ -2,9 +2,10 @@
 #include "engine/core/engine.hpp"
 
 namespace scenes {
-// A picture of the renderer at work, also its benchmark: the largest match floor (4x4
-// tiles with pictures), the billboard, eleven characters on the rig in their skins with
-// blob shadows, particle effects, a scenery set with sky and fog, and a 2D overlay.
+// A picture of the renderer at work, also its benchmark: the match scene's own arena (its
+// camera, billboard, scenery sets and floors) with the 4x4 floor shown, pictures on its
+// tiles and a scenery set with sky and fog, eleven characters on the rig in their skins
+// with blob shadows, particle effects, and the match's own HUD (countdown and joystick).
 inline constexpr const char* kRenderTestScene = "RenderTest";
 void BuildRenderTestScene(engine::Engine& engine);
 }  // namespace scenes

@@ -8,7 +8,7 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/toggle.hpp"
 #include "game/match/arena.hpp"
-#include "game/match/tool_test.hpp"
+#include "game/match/tester_panel.hpp"
 #include "game/rewards/shop_controller.hpp"
 #include "game/rewards/shop_item.hpp"
 #include "scenes/main_menu_flow.hpp"

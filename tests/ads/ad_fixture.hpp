@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/clock.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/trace.hpp"
-#include "engine/prefs/player_prefs.hpp"
 #include "game/ads/admob_controller.hpp"
 #include "game/shared/analytics_controller.hpp"
 #include "game/state/manager_data.hpp"
 #include "platform/attribution.hpp"
 #include "platform/local_ads.hpp"
-#include "support/engine_with_systems.hpp"
+#include "support/traced_engine_fixture.hpp"
 
 namespace ads_test {
 
@@ -28,20 +24,17 @@ struct AdEvent {
   std::string what, format;
 };
 
-class AdFixture : public ::testing::Test {
+class AdFixture : public test_support::TracedEngineFixture {
  protected:
   void SetUp() override {
-    engine::log::SetStderr(false);
-    prefs = engine::PlayerPrefs::Open(engine::PlayerPrefs::kMemory);
-    engine::PlayerPrefs::SetInstance(prefs.get());
+    TracedEngineFixture::SetUp();
     engine.clock().FollowGameTime(engine.time(), kStart);
-    engine::Clock::Install(&engine.clock());
     platform::Attribution::SetProvider(&attribution);
-    engine::Trace::SetListener([this](const engine::json::Value& e) {
-      std::string ev = e.Find("ev")->AsString();
-      if (ev == "analytics") analytics.push_back(e.Find("name")->AsString());
-      if (ev == "ad") ads.push_back({e.Find("what")->AsString(), e.Find("format")->AsString()});
-    });
+  }
+  void OnTrace(const engine::json::Value& e) override {
+    std::string ev = e.Find("ev")->AsString();
+    if (ev == "analytics") analytics.push_back(e.Find("name")->AsString());
+    if (ev == "ad") ads.push_back({e.Find("what")->AsString(), e.Find("format")->AsString()});
   }
   void TearDown() override {
     if (holder) engine.Destroy(*holder);
@@ -49,11 +42,8 @@ class AdFixture : public ::testing::Test {
     engine.RunFrame(kFrame);
     platform::Ads::SetService(nullptr);
     service.reset();
-    engine::Trace::SetListener(nullptr);
     platform::Attribution::SetProvider(nullptr);
-    engine::Clock::Install(nullptr);
-    engine::PlayerPrefs::SetInstance(nullptr);
-    engine::log::SetStderr(true);
+    TracedEngineFixture::TearDown();
   }
 
   // The service with these settings, the controller initialised and, unless told
@@ -88,8 +78,6 @@ class AdFixture : public ::testing::Test {
     return static_cast<int>(std::count(analytics.begin(), analytics.end(), name));
   }
 
-  test_support::EngineWithSystems engine;
-  std::unique_ptr<engine::PlayerPrefs> prefs;
   platform::LocalAttribution attribution;
   std::unique_ptr<platform::LocalAdService> service;
   engine::GameObject* holder = nullptr;

@@ -297,12 +297,13 @@ TEST_F(Threads, NotificationsComeFromTheWorkerAndRunInTheNextFrame) {
   settings.latency = 0.25;
   service = std::make_unique<platform::LocalAdService>(settings);
   auto ad = service->CreateInterstitial("unit");
+  const std::thread::id mainThread = std::this_thread::get_id();
   std::thread::id madeOn;
   int ranOnMain = 0;
   ad->events().OnAdLoaded = [&] {
     madeOn = std::this_thread::get_id();
     service->executor().ExecuteInUpdate([&] {
-      EXPECT_EQ(std::this_thread::get_id(), std::this_thread::get_id());
+      EXPECT_EQ(std::this_thread::get_id(), mainThread);
       ++ranOnMain;
     });
   };
@@ -312,7 +313,7 @@ TEST_F(Threads, NotificationsComeFromTheWorkerAndRunInTheNextFrame) {
     t += kFrame;
     service->OnFrame(t);
   }
-  EXPECT_NE(madeOn, std::this_thread::get_id());
+  EXPECT_NE(madeOn, mainThread);
   EXPECT_GE(t, 0.25);
   EXPECT_LT(t, 0.25 + 2 * kFrame);
   EXPECT_EQ(ranOnMain, 0) << "not in the frame that made it";

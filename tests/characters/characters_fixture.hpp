@@ -12,20 +12,18 @@
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_system.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/core/log.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/input/input.hpp"
 #include "engine/physics/character_controller.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
-#include "engine/prefs/player_prefs.hpp"
 #include "engine/render/headless_renderer.hpp"
 #include "engine/tween/tween_system.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "game/characters/manager_joystick.hpp"
 #include "game/match/game_play_controller.hpp"
-#include "support/engine_with_systems.hpp"
+#include "support/traced_engine_fixture.hpp"
 
 namespace chartest {
 
@@ -36,29 +34,24 @@ using engine::Vector3;
 
 inline constexpr double kStep = 0.02;
 
-class CharactersFixture : public ::testing::Test {
+class CharactersFixture : public test_support::TracedEngineFixture {
  protected:
+  CharactersFixture() : TracedEngineFixture(11) {}
+
   void SetUp() override {
-    engine::log::SetStderr(false);
-    prefs = engine::PlayerPrefs::Open(engine::PlayerPrefs::kMemory);
-    engine::PlayerPrefs::SetInstance(prefs.get());
+    TracedEngineFixture::SetUp();
     engine.clock().Freeze(engine::Clock::kUnixEpochTicks +
                           1'700'000'000LL * engine::Clock::kTicksPerSecond);
-    engine::Clock::Install(&engine.clock());
     engine::Trace::SetTimeSource([this] { return engine.frameTime(); });
-    engine::Trace::SetListener([this](const engine::json::Value& e) { events.push_back(e); });
     game::ManagerJoystick::isOnTouch = false;
     controller =
         &engine.CreateObject("GamePlayController").AddComponent<game::GamePlayController>();
   }
+  void OnTrace(const engine::json::Value& e) override { events.push_back(e); }
 
   void TearDown() override {
     game::ManagerJoystick::isOnTouch = false;
-    engine::Trace::SetListener(nullptr);
-    engine::Trace::SetTimeSource(nullptr);
-    engine::Clock::Install(nullptr);
-    engine::PlayerPrefs::SetInstance(nullptr);
-    engine::log::SetStderr(true);
+    TracedEngineFixture::TearDown();
   }
 
   void Steps(int n) {
@@ -101,9 +94,7 @@ class CharactersFixture : public ::testing::Test {
     return false;
   }
 
-  std::unique_ptr<engine::PlayerPrefs> prefs;
   std::vector<engine::json::Value> events;
-  test_support::EngineWithSystems engine{11};
   engine::Input* input = engine.systems.input;
   game::GamePlayController* controller = nullptr;
 };

@@ -10,7 +10,7 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/toggle.hpp"
-#include "game/match/tool_test.hpp"
+#include "game/match/tester_panel.hpp"
 #include "json/log_capture.hpp"
 #include "match/match_fixture.hpp"
 

@@ -12,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.hpp"
-#include "engine/core/trace.hpp"
-#include "engine/prefs/player_prefs.hpp"
 #include "game/services/firebase_controller.hpp"
 #include "game/services/remote_config_controller.hpp"
 #include "game/shared/analytics_controller.hpp"
@@ -22,7 +19,7 @@
 #include "platform/local_services.hpp"
 #include "prefs/temp_dir.hpp"
 #include "remote/config_server.hpp"
-#include "support/engine_with_systems.hpp"
+#include "support/traced_engine_fixture.hpp"
 
 namespace remote_test {
 
@@ -64,28 +61,22 @@ inline std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-class RemoteFixture : public ::testing::Test {
+class RemoteFixture : public test_support::TracedEngineFixture {
  protected:
   void SetUp() override {
-    engine::log::SetStderr(false);
-    prefs = engine::PlayerPrefs::Open(engine::PlayerPrefs::kMemory);
-    engine::PlayerPrefs::SetInstance(prefs.get());
+    TracedEngineFixture::SetUp();
     engine.clock().Freeze(kStart);
-    engine::Clock::Install(&engine.clock());
-    engine::Trace::SetListener([this](const engine::json::Value& e) {
-      std::string ev = e.Find("ev")->AsString();
-      if (ev == "log") logLines.push_back(e.Find("line")->AsString());
-      if (ev == "pref") prefWrites.push_back(e.Find("key")->AsString());
-      if (ev == "analytics") analyticsSent.push_back(e.Find("name")->AsString());
-      if (ev == "remote_value") valuesAt.push_back(engine.time().unscaledTime);
-    });
+  }
+  void OnTrace(const engine::json::Value& e) override {
+    std::string ev = e.Find("ev")->AsString();
+    if (ev == "log") logLines.push_back(e.Find("line")->AsString());
+    if (ev == "pref") prefWrites.push_back(e.Find("key")->AsString());
+    if (ev == "analytics") analyticsSent.push_back(e.Find("name")->AsString());
+    if (ev == "remote_value") valuesAt.push_back(engine.time().unscaledTime);
   }
   void TearDown() override {
     EndRun();
-    engine::Trace::SetListener(nullptr);
-    engine::Clock::Install(nullptr);
-    engine::PlayerPrefs::SetInstance(nullptr);
-    engine::log::SetStderr(true);
+    TracedEngineFixture::TearDown();
   }
 
   platform::LocalServiceSettings Settings(const std::string& path = "/config") {
@@ -169,8 +160,6 @@ class RemoteFixture : public ::testing::Test {
     return text;
   }
 
-  test_support::EngineWithSystems engine;
-  std::unique_ptr<engine::PlayerPrefs> prefs;
   TempDir cacheDir;
   ConfigServer server;
   std::unique_ptr<platform::LocalServicePlatform> services;

@@ -13,6 +13,7 @@
 #include "engine/render/skinned_mesh_renderer.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/runtime/install_systems.hpp"
+#include "engine/window/window.hpp"
 #include "render_fixture.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -54,27 +55,16 @@ class GlTest : public ::testing::Test {
   static void SetUpTestSuite() {
     IgnoreDriverLeaks(true);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    window = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) context = SDL_GL_CreateContext(window);
+    window = engine::Window::Open(
+        {.width = kW, .height = kH, .title = "test", .hidden = true, .samples = 0});
   }
   static void TearDownTestSuite() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    context = nullptr;
-    window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    window.reset();
     IgnoreDriverLeaks(false);
   }
   void SetUp() override {
-    if (!context) GTEST_SKIP() << "no GL 3.3 context here";
-    SDL_GL_MakeCurrent(window, context);
+    if (!window) GTEST_SKIP() << "no GL 3.3 context here";
+    SDL_GL_MakeCurrent(window->handle(), window->glContext());
     engine::InstallSystems(engine,
                            {.headless = false, .systems = engine::SystemOptions::kRenderer});
     renderer = engine.GetSystem<engine::GlRenderer>();
@@ -112,15 +102,13 @@ class GlTest : public ::testing::Test {
     return {image.rgba[i], image.rgba[i + 1], image.rgba[i + 2]};
   }
 
-  static SDL_Window* window;
-  static SDL_GLContext context;
+  static std::unique_ptr<engine::Window> window;
   engine::Engine engine;
   engine::GlRenderer* renderer = nullptr;
   engine::Mesh box;
   engine::Image image;
 };
-SDL_Window* GlTest::window = nullptr;
-SDL_GLContext GlTest::context = nullptr;
+std::unique_ptr<engine::Window> GlTest::window;
 
 TEST_F(GlTest, WithoutACameraTheScreenIsTheHorizonColour) {
   renderer->settings().skyHorizon = Color::FromBytes(30, 60, 90);

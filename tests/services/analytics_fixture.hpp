@@ -6,11 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/log.hpp"
-#include "engine/core/trace.hpp"
-#include "engine/prefs/player_prefs.hpp"
 #include "game/shared/analytics_controller.hpp"
-#include "support/engine_with_systems.hpp"
+#include "support/traced_engine_fixture.hpp"
 
 namespace services_test {
 
@@ -23,25 +20,16 @@ struct Sent {
   engine::json::Value params;
 };
 
-class AnalyticsFixture : public ::testing::Test {
+class AnalyticsFixture : public test_support::TracedEngineFixture {
  protected:
   void SetUp() override {
-    engine::log::SetStderr(false);
-    prefs = engine::PlayerPrefs::Open(engine::PlayerPrefs::kMemory);
-    engine::PlayerPrefs::SetInstance(prefs.get());
+    TracedEngineFixture::SetUp();
     engine.clock().Freeze(kStart);
-    engine::Clock::Install(&engine.clock());
-    engine::Trace::SetListener([this](const engine::json::Value& e) {
-      std::string ev = e.Find("ev")->AsString();
-      if (ev == "analytics") sent.push_back({e.Find("name")->AsString(), *e.Find("params")});
-      if (ev == "log") logLines.push_back(e.Find("line")->AsString());
-    });
   }
-  void TearDown() override {
-    engine::Trace::SetListener(nullptr);
-    engine::Clock::Install(nullptr);
-    engine::PlayerPrefs::SetInstance(nullptr);
-    engine::log::SetStderr(true);
+  void OnTrace(const engine::json::Value& e) override {
+    std::string ev = e.Find("ev")->AsString();
+    if (ev == "analytics") sent.push_back({e.Find("name")->AsString(), *e.Find("params")});
+    if (ev == "log") logLines.push_back(e.Find("line")->AsString());
   }
 
   // A controller as a run makes it; ready means switched on as the start-up does it.
@@ -69,8 +57,6 @@ class AnalyticsFixture : public ::testing::Test {
     return v ? v->AsString() : "<absent>";
   }
 
-  test_support::EngineWithSystems engine;
-  std::unique_ptr<engine::PlayerPrefs> prefs;
   std::vector<Sent> sent;
   std::vector<std::string> logLines;
 };

@@ -18,7 +18,7 @@
 #include "game/characters/enemy_ai_controller.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
-#include "game/match/tool_test.hpp"
+#include "game/match/tester_panel.hpp"
 #include "game/state/manager_data.hpp"
 #include "scenes/game_assets.hpp"
 

@@ -16,6 +16,7 @@
 #include "engine/input/input.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/window/window.hpp"
 
 namespace test_support {
 
@@ -29,26 +30,16 @@ class GlWindowSession : public ::testing::Test {
   // Opens the window; the test then starts its session with the options it needs.
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("tilefall test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              windowWidth, windowHeight, SDL_WINDOW_OPENGL);
+    window = engine::Window::Open(
+        {.width = windowWidth, .height = windowHeight, .title = "tilefall test", .samples = 0});
     ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
-    SDL_GL_MakeCurrent(window, context);
     dir =
         std::filesystem::temp_directory_path() / ("tilefall_gl_window-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
   }
   void TearDown() override {
     session.reset();
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    window.reset();
     std::filesystem::remove_all(dir);
   }
 
@@ -64,7 +55,7 @@ class GlWindowSession : public ::testing::Test {
       session->engine().RunFrame(kFrame);
       session->AfterFrame();
       renderer->Present();
-      SDL_GL_SwapWindow(window);
+      window->Swap();
     }
   }
   // Saves the frame into the folder named by shotDirVariable (else the temp folder).
@@ -104,8 +95,7 @@ class GlWindowSession : public ::testing::Test {
   }
   void Tap(const engine::Component& c) { Tap(c.gameObject()); }
 
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
+  std::unique_ptr<engine::Window> window;
   std::filesystem::path dir;
   std::unique_ptr<app::Session> session;
   engine::GlRenderer* renderer = nullptr;

@@ -74,13 +74,14 @@ struct Window::Parts {
   ~Parts() {
     if (context) SDL_GL_MakeCurrent(window.get(), nullptr);
   }
-  // Smooth edges where the driver offers them, plain otherwise.
-  bool MakeWindow() {
-    for (int samples : {4, 0}) {
+  // Smooth edges where asked for and the driver offers them, plain otherwise.
+  bool MakeWindow(const Options& options) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    for (int samples : {options.samples, 0}) {
       AskForContext(samples);
-      window.reset(SDL_CreateWindow(
-          "tilefall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+      window.reset(SDL_CreateWindow(options.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    options.width, options.height, flags));
       if (!window) continue;
       context.reset(SDL_GL_CreateContext(window.get()));
       if (context) return true;
@@ -90,11 +91,11 @@ struct Window::Parts {
   }
 };
 
-std::unique_ptr<Window> Window::Open() {
+std::unique_ptr<Window> Window::Open(const Options& options) {
   NameTheApp();
   auto parts = std::make_unique<Parts>();
   if (!parts->subsystems.ok()) return nullptr;
-  if (!parts->MakeWindow()) {
+  if (!parts->MakeWindow(options)) {
     Log("no OpenGL 3.3 window: ", SDL_GetError());
     return nullptr;
   }

@@ -14,9 +14,20 @@ class Window {
   static constexpr int kWidth = 540;
   static constexpr int kHeight = 960;
 
+  // The game's window by default; tests and benchmarks choose a size, a hidden window or
+  // a context without smooth edges (samples 0) where they read exact pixels.
+  struct Options {
+    int width = kWidth;
+    int height = kHeight;
+    const char* title = "tilefall";
+    bool hidden = false;
+    int samples = 4;
+  };
+
   // Null, with a log line, where no window with OpenGL 3.3 can be made. Without a display
   // and with no video driver chosen, SDL's offscreen driver is tried.
-  static std::unique_ptr<Window> Open();
+  static std::unique_ptr<Window> Open() { return Open(Options{}); }
+  static std::unique_ptr<Window> Open(const Options& options);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

@@ -14,6 +14,7 @@
 #include "app/session.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/window/window.hpp"
 #include "game/characters/player_collision.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/match_status_line.hpp"
@@ -35,30 +36,20 @@ class FramingWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
     dir = fs::temp_directory_path() / ("tilefall_framing_window-" + std::to_string(getpid()));
     fs::remove_all(dir);
   }
   void TearDown() override {
     session.reset();
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    window.reset();
     fs::remove_all(dir);
   }
 
   void Start(const WindowRun& run) {
     width = run.width;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("tilefall framing", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              run.width, run.height, SDL_WINDOW_OPENGL);
+    window = engine::Window::Open(
+        {.width = run.width, .height = run.height, .title = "tilefall framing", .samples = 0});
     ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
-    SDL_GL_MakeCurrent(window, context);
     app::RunOptions options;
     options.dataDir = dir;
     options.seed = run.seed;
@@ -79,7 +70,7 @@ class FramingWindow : public ::testing::Test {
     session->engine().RunFrame(kFrame);
     session->AfterFrame();
     renderer->Present();
-    SDL_GL_SwapWindow(window);
+    window->Swap();
   }
   // Saves the frame and checks it is a picture: many colours, not one flat fill.
   void Shot(const std::string& name) {
@@ -97,8 +88,7 @@ class FramingWindow : public ::testing::Test {
     EXPECT_TRUE(engine::SavePng(image, path)) << path;
   }
 
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
+  std::unique_ptr<engine::Window> window;
   int width = 0;
   fs::path dir;
   std::unique_ptr<app::Session> session;

@@ -24,6 +24,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/ui/window_ui.hpp"
+#include "engine/window/window.hpp"
 
 namespace {
 
@@ -44,17 +45,8 @@ class UiWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("tilefall UI", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kW, kH,
-                              SDL_WINDOW_OPENGL);
+    window = engine::Window::Open({.width = kW, .height = kH, .title = "tilefall UI", .samples = 0});
     ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
-    SDL_GL_MakeCurrent(window, context);
     SDL_GL_SetSwapInterval(0);
 
     using engine::SystemOptions;
@@ -67,13 +59,12 @@ class UiWindow : public ::testing::Test {
     ASSERT_NE(renderer, nullptr);
     ui = systems.ui;
     sdlInput = std::make_unique<engine::SdlInput>(*input);
-    windowUi = std::make_unique<engine::ui::WindowUi>(engine, window, context);
+    windowUi = std::make_unique<engine::ui::WindowUi>(engine, window->handle(),
+                                                         window->glContext());
   }
   void TearDown() override {
     windowUi.reset();
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    window.reset();
   }
 
   RectTransform& Ui(const char* name, RectTransform& parent, Placement p,
@@ -116,12 +107,12 @@ class UiWindow : public ::testing::Test {
     renderer->Present();
     windowUi->Draw();
     if (capture) *capture = renderer->ReadPixels();
-    SDL_GL_SwapWindow(window);
+    window->Swap();
   }
   void PushMouse(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
-    e.button.windowID = SDL_GetWindowID(window);
+    e.button.windowID = SDL_GetWindowID(window->handle());
     e.button.which = 0;
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -133,7 +124,7 @@ class UiWindow : public ::testing::Test {
   void PushKey(SDL_Keycode key, Uint32 type) {
     SDL_Event e{};
     e.type = type;
-    e.key.windowID = SDL_GetWindowID(window);
+    e.key.windowID = SDL_GetWindowID(window->handle());
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = key;
     e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
@@ -150,8 +141,7 @@ class UiWindow : public ::testing::Test {
     return path;
   }
 
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
+  std::unique_ptr<engine::Window> window;
   engine::Engine engine;
   engine::Input* input = nullptr;
   engine::GlRenderer* renderer = nullptr;

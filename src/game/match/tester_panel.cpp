@@ -1,4 +1,4 @@
-#include "game/match/tool_test.hpp"
+#include "game/match/tester_panel.hpp"
 
 #include <algorithm>
 #include <charconv>

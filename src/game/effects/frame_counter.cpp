@@ -1,4 +1,4 @@
-#include "game/effects/test_fps.hpp"
+#include "game/effects/frame_counter.hpp"
 
 #include <cmath>
 
