@@ -5,13 +5,13 @@
 #include "engine/input/input.hpp"
 #include "engine/ui/text.hpp"
 #include "game/ads/admob_controller.hpp"
+#include "game/flow/scene_names.hpp"
 #include "game/flow/sound_manager.hpp"
 #include "game/match/game_play_controller.hpp"
 
 namespace game {
 namespace {
 
-constexpr const char* kMatchScene = "MainMenu";
 constexpr auto kMenu = engine::Engine::FreezeReason::Menu;
 
 bool AdShowing() {
@@ -91,7 +91,7 @@ void PauseMenu::Quit() {
   const bool inMatch = InMatch();
   Close();
   if (inMatch) {
-    engine().scenes().LoadSceneAsync(kMatchScene);
+    engine().scenes().LoadSceneAsync(kMainMenuScene);
   } else {
     engine().RequestQuit();
   }

@@ -4,6 +4,7 @@
 #include "engine/core/trace.hpp"
 #include "engine/ui/button.hpp"
 #include "game/characters/camera_follow.hpp"
+#include "game/flow/scene_names.hpp"
 #include "game/flow/sound_manager.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/services/analytics_controller.hpp"
@@ -11,8 +12,6 @@
 
 namespace game {
 namespace {
-
-constexpr const char* kMatchScene = "MainMenu";
 
 void PlayClick() {
   if (auto* sound = SoundManager::instance) sound->PlaySoundFx(sound->sfxClick);
@@ -63,7 +62,7 @@ void ButtonTapToReplay::OnDestroy() {
 void ButtonTapToReplay::TapToReplay() {
   engine::Trace::Emit("replay");
   PlayClick();
-  engine().scenes().LoadSceneAsync(kMatchScene);
+  engine().scenes().LoadSceneAsync(kMainMenuScene);
 }
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "engine/ui/toggle.hpp"
 #include "game/ads/admob_controller.hpp"
 #include "game/characters/enemy_ai_controller.hpp"
+#include "game/flow/scene_names.hpp"
 #include "game/match/arena.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
@@ -69,7 +70,7 @@ void ToolTest::LoadLevel() {
   engine::Trace::Emit("level_jump",
                       engine::json::Value::Object({{"typed", *typed}, {"level", level}}));
   ManagerData::Level(level);
-  engine().scenes().LoadSceneAsync(kMatchScene);
+  engine().scenes().LoadSceneAsync(kMainMenuScene);
 }
 
 void ToolTest::RemoveAds() {

@@ -21,6 +21,9 @@ class TotalCash;
 
 class LevelComplete : public engine::Component {
  public:
+  // Every amount the panel pays: the plain reward its claim button binds, the cash that
+  // comes with a taken skin, and the cash for declining it.
+  static constexpr float kPlainCash = 90;
   static constexpr float kTakeCash = 180;
   static constexpr float kDeclineCash = 90;
   static constexpr double kLoadDelay = 1.5;

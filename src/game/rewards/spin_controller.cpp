@@ -49,7 +49,7 @@ void SpinController::DoActionGetCashReward() {
   // One reward per level: the panel's claim pays nothing after the wheel has paid.
   if (auto* complete = gameObject().GetComponentInParent<LevelComplete>())
     complete->isClickOneTime = true;
-  CashEffect::Pay(StartPos, parentCash, reward, totalCash);
+  CashEffect::Pay(StartPos, parentCash, CashSource::SpinWheel, reward, totalCash);
   StartCoroutine(waitReward());
 }
 
