@@ -108,7 +108,7 @@ void LevelComplete::GetCashReward(float amountCash) {
   // One reward per level: the wheel beside the claim stops and takes no spin.
   if (auto* wheel =
           rewardNormal ? dynamic_cast<SpinController*>(rewardNormal->spinController) : nullptr)
-    wheel->isClickOneTime = true;
+    wheel->Stop();
   Play(&SoundManager::sfxClick);
   CashEffect::Pay(StartPos, parentCash, CashSource::LevelComplete, amountCash, totalCash);
   StartCoroutine(waitReward());

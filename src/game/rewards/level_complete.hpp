@@ -64,6 +64,10 @@ class LevelComplete : public engine::Component {
   void LoadScene();
   engine::Routine waitReward();
 
+  // One reward per level: a payment by the wheel beside the claim closes the panel's
+  // claims, as the claim's own payment does (the claim in turn stops the wheel).
+  void PaidByWheel() { isClickOneTime = true; }
+
   // True while levelReward is the entry being earned on this panel.
   bool hasReward() const { return hasReward_; }
 

@@ -55,6 +55,9 @@ class SpinController : public engine::Component {
   void Awake() override { Zvalue = maxValue; }
   void Update() override;
 
+  // Stops the needle and takes no spin from now on, as a spin press does.
+  void Stop() { isClickOneTime = true; }
+
   void GetCashReward();
   void WatchVideoGetReward();
   void DoActionGetCashReward();
