@@ -24,6 +24,15 @@ class WalletTest : public RewardFixture {
     }
     return out;
   }
+  // The value of the last stored cash write.
+  double Written() const {
+    double value = -1;
+    for (const auto& e : events) {
+      if (e.Find("ev")->AsString() == "pref" && e.Find("key")->AsString() == "TotalCash")
+        value = e.Find("value")->AsFloat();
+    }
+    return value;
+  }
   std::string Param(const std::string& name) const {
     for (const auto& e : events) {
       if (e.Find("ev")->AsString() != "analytics") continue;
@@ -63,27 +72,27 @@ TEST_F(WalletTest, EarningBooksTheCashThenSendsItsPathsEvent) {
   }
 }
 
-TEST_F(WalletTest, SpendingChargesThePriceAndSendsTheSpendingEvent) {
-  StartAds({});
-  ManagerData::TotalCash(700);
-  events.clear();
-  Wallet::Spend(CashPlace::ShopRandomUnlock, 500.5f);
-  EXPECT_FLOAT_EQ(ManagerData::TotalCash(), 199.5f);
-  EXPECT_EQ(CashEvents(), (std::vector<std::string>{"pref", "spend_virtual_currency"}));
-  EXPECT_EQ(Param("item_name"), "Shop");
-  EXPECT_EQ(Param("virtual_currency_name"), "Cash");
-  EXPECT_EQ(Param("value"), "500");
-}
-
-TEST_F(WalletTest, SpendingMoreThanHeldLeavesNothingAndTheNextEarningCountsInFull) {
-  StartAds({});
-  ManagerData::TotalCash(100);
-  events.clear();
-  Wallet::Spend(CashPlace::ShopRandomUnlock, 500);
-  EXPECT_FLOAT_EQ(ManagerData::TotalCash(), 0);
-  EXPECT_EQ(Param("value"), "500") << "the event carries the full price";
-  Wallet::Earn(CashSource::LoseIt, 90);
-  EXPECT_FLOAT_EQ(ManagerData::TotalCash(), 90);
+TEST_F(WalletTest, SpendingChargesTheFullPriceEvenAboveWhatIsHeld) {
+  const struct {
+    float held, price, written, left;
+    const char* value;
+  } cases[] = {{700, 500.5f, 199.5f, 199.5f, "500"}, {100, 500, -400, 0, "500"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    StartAds({});
+    ManagerData::TotalCash(c.held);
+    events.clear();
+    Wallet::Spend(CashPlace::ShopRandomUnlock, c.price);
+    EXPECT_FLOAT_EQ(Written(), c.written) << "stored as charged; read back as no less than 0";
+    EXPECT_FLOAT_EQ(ManagerData::TotalCash(), c.left);
+    EXPECT_EQ(CashEvents(), (std::vector<std::string>{"pref", "spend_virtual_currency"}));
+    EXPECT_EQ(Param("item_name"), "Shop");
+    EXPECT_EQ(Param("virtual_currency_name"), "Cash");
+    EXPECT_EQ(Param("value"), c.value) << "the event carries the full price";
+    Wallet::Earn(CashSource::LoseIt, 90);
+    EXPECT_FLOAT_EQ(ManagerData::TotalCash(), c.left + 90) << "a later earning counts in full";
+    Reset();
+  }
 }
 
 TEST_F(WalletTest, WithoutAnAnalyticsControllerTheCashIsStillBooked) {

@@ -1,5 +1,7 @@
 #include "game/rewards/wallet.hpp"
 
+#include <utility>
+
 #include "game/services/analytics_controller.hpp"
 #include "game/state/manager_data.hpp"
 
@@ -8,24 +10,19 @@ namespace {
 
 constexpr const char* kCurrency = "Cash";
 
-// The analytics label of each path; none for a path that sends no event.
-const char* Label(CashSource source) {
-  switch (source) {
-    case CashSource::LevelComplete:
-      return "Level Complete Reward";
-    case CashSource::ShopVideo:
-      return "Shop";
-    case CashSource::SpinWheel:
-    case CashSource::LoseIt:
-      break;
-  }
-  return nullptr;
-}
+// The paths that send an event, with the event's label; a path not listed sends none.
+constexpr std::pair<CashSource, const char*> kEarnLabels[] = {
+    {CashSource::LevelComplete, "Level Complete Reward"},
+    {CashSource::ShopVideo, "Shop"},
+};
+constexpr std::pair<CashPlace, const char*> kSpendLabels[] = {
+    {CashPlace::ShopRandomUnlock, "Shop"},
+};
 
-const char* Label(CashPlace place) {
-  switch (place) {
-    case CashPlace::ShopRandomUnlock:
-      return "Shop";
+template <class Path, size_t N>
+const char* LabelOf(const std::pair<Path, const char*> (&labels)[N], Path path) {
+  for (const auto& [listed, label] : labels) {
+    if (listed == path) return label;
   }
   return nullptr;
 }
@@ -34,7 +31,7 @@ const char* Label(CashPlace place) {
 
 void Wallet::Earn(CashSource source, float amount) {
   ManagerData::TotalCash(ManagerData::TotalCash() + amount);
-  const char* label = Label(source);
+  const char* label = LabelOf(kEarnLabels, source);
   if (auto* analytics = AnalyticsController::instance; analytics && label) {
     analytics->EarnVirtualCurrency(label, kCurrency, static_cast<int>(amount));
   }
@@ -42,7 +39,7 @@ void Wallet::Earn(CashSource source, float amount) {
 
 void Wallet::Spend(CashPlace place, float amount) {
   ManagerData::TotalCash(ManagerData::TotalCash() - amount);
-  const char* label = Label(place);
+  const char* label = LabelOf(kSpendLabels, place);
   if (auto* analytics = AnalyticsController::instance; analytics && label) {
     analytics->SpendVitualCurrency(label, kCurrency, static_cast<int>(amount));
   }
