@@ -65,7 +65,6 @@ constexpr Color kVideoColor = Color::FromBytes(90, 210, 120);
 constexpr Vector2 kClaimPosition{0, -300};
 constexpr Vector2 kClaimSize{420, 120};
 constexpr Color kClaimColor = Color::FromBytes(120, 110, 200);
-constexpr float kPlainCash = 90;               // the plain level reward
 constexpr Vector2 kCounterPosition{190, -80};  // from the top left, above the panel
 // Earned skin.
 constexpr Vector2 kEarnedTitlePosition{0, 260};
@@ -160,9 +159,10 @@ game::SpinController& BuildNormalArea(engine::Engine& e, const GameAssets& asset
   video.onClick.AddListener([&spin] { spin.GetCashReward(); });
   normal.WatchVideo = &video;
   auto& claim = TextButton(e, area, assets.art.panel, "ButtonClaimCash",
-                           "CLAIM " + std::to_string(static_cast<int>(kPlainCash)), kClaimPosition,
+                           CashLabel("CLAIM ", game::LevelComplete::kPlainCash), kClaimPosition,
                            kClaimSize, kClaimColor);
-  claim.onClick.AddListener([&complete] { complete.GetCashReward(kPlainCash); });
+  claim.onClick.AddListener(
+      [&complete] { complete.GetCashReward(game::LevelComplete::kPlainCash); });
   normal.ButtonNextLevel = &claim;
   complete.RewardNormalPanel = &area.gameObject();
   complete.rewardNormal = &normal;
@@ -177,10 +177,12 @@ void BuildEarnedArea(engine::Engine& e, const GameAssets& assets, engine::Transf
       Area(e, panel, "RewardCompletePanel", kCentre, kAreaPosition, kAreaSize);
   Label(e, area, "Title", "NEW SKIN!", kCentre, kEarnedTitlePosition, {900, 120}, kEarnedTitleFont,
         kLevelNameColor);
-  auto& take = TextButton(e, area, assets.art.panel, "ButtonTakeSkin", "GET IT +180", kTakePosition,
+  auto& take = TextButton(e, area, assets.art.panel, "ButtonTakeSkin",
+                          CashLabel("GET IT +", game::LevelComplete::kTakeCash), kTakePosition,
                           kTakeSize, kTakeColor, Icon(assets, "Video"));
   take.onClick.AddListener([&complete] { complete.WatchVideoGetAllReward(); });
-  auto& lose = TextButton(e, area, assets.art.panel, "ButtonLoseIt", "LOSE IT +90", kLosePosition,
+  auto& lose = TextButton(e, area, assets.art.panel, "ButtonLoseIt",
+                          CashLabel("LOSE IT +", game::LevelComplete::kDeclineCash), kLosePosition,
                           kLoseSize, kLoseColor);
   lose.onClick.AddListener([&complete] { complete.LoadSceneLoseIt(); });
   complete.RewardCompletePanel = &area.gameObject();

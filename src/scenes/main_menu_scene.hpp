@@ -1,8 +1,9 @@
 #pragma once
 #include "engine/core/engine.hpp"
+#include "game/shared/scene_names.hpp"
 
 namespace scenes {
 // The main menu and the match at once: the menu sits over the arena until the tap.
-inline constexpr const char* kMainMenuScene = "MainMenu";
+using game::kMainMenuScene;
 void BuildMainMenuScene(engine::Engine& engine);
 }  // namespace scenes

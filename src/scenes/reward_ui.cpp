@@ -76,6 +76,10 @@ engine::ui::Button& TextButton(engine::Engine& e, engine::Transform& parent, eng
   return button;
 }
 
+std::string CashLabel(const char* words, float amount) {
+  return words + std::to_string(static_cast<int>(amount));
+}
+
 engine::Transform& Area(engine::Engine& e, engine::Transform& parent, const char* name,
                         Vector2 anchor, Vector2 position, Vector2 size) {
   return UiRect(e, name, parent, anchor, position, size).transform();

@@ -26,6 +26,8 @@ engine::ui::Image& Picture(engine::Engine& e, engine::Transform& parent, const c
 engine::ui::Button& TextButton(engine::Engine& e, engine::Transform& parent, engine::Sprite panel,
                                const char* name, const std::string& text, engine::Vector2 position,
                                engine::Vector2 size, engine::Color color, engine::Sprite icon = {});
+// A button text that ends in a cash amount, written as a whole number: "CLAIM 90".
+std::string CashLabel(const char* words, float amount);
 // An area without a picture of its own.
 engine::Transform& Area(engine::Engine& e, engine::Transform& parent, const char* name,
                         engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size);

@@ -14,7 +14,8 @@ class Cash : public RewardFixture {
   }
   void Reward(float amount) {
     cash->CashReward(normal->Spin->transform().position(), counter->transform(),
-                     counter->transform(), engine::Vector3::one() * 1.2f, amount, counter);
+                     counter->transform(), engine::Vector3::one() * 1.2f,
+                     game::CashSource::SpinWheel, amount, counter);
   }
   int Flying() const {
     int n = 0;

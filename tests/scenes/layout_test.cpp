@@ -27,6 +27,7 @@
 #include "game/match/game_play_controller.hpp"
 #include "game/rewards/shop_controller.hpp"
 #include "game/shared/popup_effect.hpp"
+#include "game/state/manager_data.hpp"
 
 namespace {
 
@@ -327,6 +328,33 @@ TEST_P(SceneLayout, VideoButtonShowsItsAmountFromThePanelsFirstFrame) {
   Run(kFrame);
   EXPECT_EQ(first, label->text) << "the same amount before and after the wheel's first step";
   EXPECT_NE(first, "0");
+}
+
+// Each cash button of the level-complete panel ends its label in the amount a press pays.
+TEST_P(SceneLayout, CashButtonsPayTheAmountTheirLabelsShow) {
+  const struct {
+    const char* button;
+    bool earned;  // on the area of an earned skin
+  } cases[] = {{"ButtonClaimCash", false}, {"ButtonTakeSkin", true}, {"ButtonLoseIt", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Start(1);
+    Run(2);
+    game::ManagerData::RemoveAds(1);
+    game::ManagerData::ProcessRewardValue(c.earned ? 100 : 0);
+    Controller().ShowLevelCompletePanel();
+    for (int i = 0; i < 180 && !Named(c.button).activeInHierarchy(); ++i)
+      Run(kFrame);
+    auto* label = Named(c.button).GetComponentInChildren<engine::ui::Text>();
+    ASSERT_NE(label, nullptr);
+    const std::string text = label->text;
+    const size_t digits = text.find_last_not_of("0123456789") + 1;
+    ASSERT_LT(digits, text.size()) << text;
+    const float before = game::ManagerData::TotalCash();
+    Tap(c.button);
+    EXPECT_FLOAT_EQ(game::ManagerData::TotalCash() - before, std::stof(text.substr(digits)))
+        << text;
+  }
 }
 
 // The praise word reads over the emojis: drawn after them, and clear of an emoji's rise.

@@ -6,12 +6,12 @@
 #include "engine/ui/text.hpp"
 #include "game/ads/admob_controller.hpp"
 #include "game/match/game_play_controller.hpp"
+#include "game/shared/scene_names.hpp"
 #include "game/shared/sound_manager.hpp"
 
 namespace game {
 namespace {
 
-constexpr const char* kMatchScene = "MainMenu";
 constexpr auto kMenu = engine::Engine::FreezeReason::Menu;
 
 bool AdShowing() {
@@ -91,7 +91,7 @@ void PauseMenu::Quit() {
   const bool inMatch = InMatch();
   Close();
   if (inMatch) {
-    engine().scenes().LoadSceneAsync(kMatchScene);
+    engine().scenes().LoadSceneAsync(kMainMenuScene);
   } else {
     engine().RequestQuit();
   }

@@ -6,13 +6,12 @@
 #include "game/characters/camera_follow.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/shared/analytics_controller.hpp"
+#include "game/shared/scene_names.hpp"
 #include "game/shared/sound_manager.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {
 namespace {
-
-constexpr const char* kMatchScene = "MainMenu";
 
 void PlayClick() {
   if (auto* sound = SoundManager::instance) sound->PlaySoundFx(sound->sfxClick);
@@ -63,7 +62,7 @@ void ButtonTapToReplay::OnDestroy() {
 void ButtonTapToReplay::TapToReplay() {
   engine::Trace::Emit("replay");
   PlayClick();
-  engine().scenes().LoadSceneAsync(kMatchScene);
+  engine().scenes().LoadSceneAsync(kMainMenuScene);
 }
 
 }  // namespace game

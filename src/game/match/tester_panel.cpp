@@ -18,6 +18,7 @@
 #include "game/match/arena.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/match/level.hpp"
+#include "game/shared/scene_names.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {
@@ -69,7 +70,7 @@ void ToolTest::LoadLevel() {
   engine::Trace::Emit("level_jump",
                       engine::json::Value::Object({{"typed", *typed}, {"level", level}}));
   ManagerData::Level(level);
-  engine().scenes().LoadSceneAsync(kMatchScene);
+  engine().scenes().LoadSceneAsync(kMainMenuScene);
 }
 
 void ToolTest::RemoveAds() {

@@ -32,8 +32,6 @@ struct RewardSkin {
 
 class ToolTest : public engine::Component, public engine::SharedInstance<ToolTest> {
  public:
-  static constexpr const char* kMatchScene = "MainMenu";
-
   // The level-reward list's skins, in order.
   std::vector<RewardSkin> rewardSkins;
   // Redraws the shop's cells from the stored statuses and shows its buttons for a shop

@@ -4,7 +4,6 @@
 #include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
 #include "game/rewards/total_cash.hpp"
-#include "game/state/manager_data.hpp"
 
 namespace game {
 namespace {
@@ -19,10 +18,10 @@ void CashEffect::Awake() {
 }
 
 void CashEffect::CashReward(engine::Vector3 originPos, engine::Transform& parentCash,
-                            engine::Transform& targetCash, engine::Vector3 localScale, float amount,
-                            TotalCash* totalCash) {
+                            engine::Transform& targetCash, engine::Vector3 localScale,
+                            CashSource source, float amount, TotalCash* totalCash) {
   ListCashClone.clear();
-  ManagerData::TotalCash(ManagerData::TotalCash() + amount);
+  Wallet::Earn(source, amount);
   if (!PrefabCash) engine::Log("CashEffect: no cash picture to fly; the cash is booked");
   // Reference units of the panel to world units (screen pixels).
   float unit = parentCash.lossyScale().x;
@@ -41,15 +40,15 @@ void CashEffect::CashReward(engine::Vector3 originPos, engine::Transform& parent
   StartCoroutine(CashRewardToTarget(targetCash, totalCash, amount));
 }
 
-void CashEffect::Pay(engine::Transform* start, engine::Transform* parentCash, float amount,
-                     TotalCash* totalCash) {
+void CashEffect::Pay(engine::Transform* start, engine::Transform* parentCash, CashSource source,
+                     float amount, TotalCash* totalCash) {
   if (instance && start && parentCash) {
     instance->CashReward(start->position(), *parentCash, *parentCash,
-                         engine::Vector3::one() * kRewardScale, amount, totalCash);
+                         engine::Vector3::one() * kRewardScale, source, amount, totalCash);
     return;
   }
   engine::Log("cash: no cash effect to show ", amount, "; booked without pictures");
-  ManagerData::TotalCash(ManagerData::TotalCash() + amount);
+  Wallet::Earn(source, amount);
   if (totalCash) totalCash->CalculatorCash();
 }
 

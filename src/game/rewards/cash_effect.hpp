@@ -1,6 +1,6 @@
 #pragma once
-// Every cash reward goes through CashReward: the amount is booked in stored settings at
-// once, then ten cash pictures burst out from a start point, fly together into the
+// Every cash reward goes through CashReward: the amount is booked in the wallet at once,
+// then ten cash pictures burst out from a start point, fly together into the
 // counter, and the counter shows the new total. One reward plays at a time; a second
 // takes over the list of the first.
 #include <vector>
@@ -10,6 +10,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/resources.hpp"
+#include "game/rewards/wallet.hpp"
 
 namespace game {
 
@@ -30,13 +31,13 @@ class CashEffect : public engine::Component, public engine::SharedInstance<CashE
   void Awake() override;
 
   void CashReward(engine::Vector3 originPos, engine::Transform& parentCash,
-                  engine::Transform& targetCash, engine::Vector3 localScale, float amount,
-                  TotalCash* totalCash);
+                  engine::Transform& targetCash, engine::Vector3 localScale, CashSource source,
+                  float amount, TotalCash* totalCash);
   // A reward through the shared instance from start, flying into parentCash at scale
   // kRewardScale; without an instance (or without the transforms) the cash is still
   // booked, with a log line.
-  static void Pay(engine::Transform* start, engine::Transform* parentCash, float amount,
-                  TotalCash* totalCash);
+  static void Pay(engine::Transform* start, engine::Transform* parentCash, CashSource source,
+                  float amount, TotalCash* totalCash);
   static constexpr float kRewardScale = 1.2f;
 
   // amount is not used: the booking happened in CashReward.

@@ -15,6 +15,7 @@
 #include "game/rewards/number_text.hpp"
 #include "game/rewards/reward_normal.hpp"
 #include "game/rewards/spin_controller.hpp"
+#include "game/rewards/wallet.hpp"
 #include "game/shared/analytics_controller.hpp"
 #include "game/shared/sound_manager.hpp"
 #include "game/state/manager_data.hpp"
@@ -23,9 +24,6 @@ namespace game {
 namespace {
 
 using Status = PlayerPrefsManager::Status;
-
-constexpr const char* kCashSource = "Level Complete Reward";
-constexpr const char* kCurrency = "Cash";
 
 void Play(engine::AudioClip SoundManager::*clip) {
   if (auto* sound = SoundManager::instance) sound->PlaySoundFx(sound->*clip);
@@ -110,12 +108,9 @@ void LevelComplete::GetCashReward(float amountCash) {
   // One reward per level: the wheel beside the claim stops and takes no spin.
   if (auto* wheel =
           rewardNormal ? dynamic_cast<SpinController*>(rewardNormal->spinController) : nullptr)
-    wheel->isClickOneTime = true;
+    wheel->Stop();
   Play(&SoundManager::sfxClick);
-  CashEffect::Pay(StartPos, parentCash, amountCash, totalCash);
-  if (auto* analytics = AnalyticsController::instance) {
-    analytics->EarnVirtualCurrency(kCashSource, kCurrency, static_cast<int>(amountCash));
-  }
+  CashEffect::Pay(StartPos, parentCash, CashSource::LevelComplete, amountCash, totalCash);
   StartCoroutine(waitReward());
 }
 
@@ -134,14 +129,13 @@ void LevelComplete::AtionGetAllReward() {
   if (Loseit) engine().Destroy(*Loseit);
   Loseit = nullptr;
   Play(&SoundManager::sfxUnlockSkin);
-  CashEffect::Pay(StartPosAllRewardComplete, parentCash, kTakeCash, totalCash);
-  AnalyticsController* analytics = AnalyticsController::instance;
-  if (analytics) analytics->EarnVirtualCurrency(kCashSource, kCurrency, kTakeCash);
+  CashEffect::Pay(StartPosAllRewardComplete, parentCash, CashSource::LevelComplete, kTakeCash,
+                  totalCash);
   ManagerData::CurrentPlayer(levelReward.id);
   ManagerData::SetPlayerType(levelReward.PlayerType);
   ManagerData::SetPlayerStatus(levelReward.PlayerType, levelReward.id, Status::Unlocked,
                                levelReward.id);
-  if (analytics) {
+  if (auto* analytics = AnalyticsController::instance) {
     analytics->SkinUnlock(AnalyticsController::UnlockType::watch_video, levelReward.PlayerType,
                           levelReward.id);
   }
@@ -152,7 +146,7 @@ void LevelComplete::AtionGetAllReward() {
 void LevelComplete::LoadSceneLoseIt() {
   isClickOneTime = true;
   Play(&SoundManager::sfxClick);
-  ManagerData::TotalCash(ManagerData::TotalCash() + kDeclineCash);
+  Wallet::Earn(CashSource::LoseIt, kDeclineCash);
   LoadNextLevel(engine());
 }
 

@@ -21,6 +21,9 @@ class TotalCash;
 
 class LevelComplete : public engine::Component {
  public:
+  // Every amount the panel pays: the plain reward its claim button binds, the cash that
+  // comes with a taken skin, and the cash for declining it.
+  static constexpr float kPlainCash = 90;
   static constexpr float kTakeCash = 180;
   static constexpr float kDeclineCash = 90;
   static constexpr double kLoadDelay = 1.5;
@@ -60,6 +63,10 @@ class LevelComplete : public engine::Component {
   void LoadSceneLoseIt();
   void LoadScene();
   engine::Routine waitReward();
+
+  // One reward per level: a payment by the wheel beside the claim closes the panel's
+  // claims, as the claim's own payment does (the claim in turn stops the wheel).
+  void PaidByWheel() { isClickOneTime = true; }
 
   // True while levelReward is the entry being earned on this panel.
   bool hasReward() const { return hasReward_; }

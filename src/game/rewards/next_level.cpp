@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/trace.hpp"
 #include "game/ads/admob_controller.hpp"
+#include "game/shared/scene_names.hpp"
 #include "game/state/manager_data.hpp"
 
 namespace game {
@@ -25,7 +26,7 @@ void RewardAfterAd(std::function<void()> reward, engine::ui::RectTransform* popu
 
 void LoadNextLevel(engine::Engine& engine) {
   engine::Trace::Emit("replay");
-  engine.scenes().LoadSceneAsync("MainMenu");
+  engine.scenes().LoadSceneAsync(kMainMenuScene);
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/rewards/shop_item.hpp"
 #include "game/rewards/shop_tab.hpp"
 #include "game/rewards/total_cash.hpp"
+#include "game/rewards/wallet.hpp"
 #include "game/shared/analytics_controller.hpp"
 #include "game/shared/sound_manager.hpp"
 #include "game/state/manager_data.hpp"
@@ -240,10 +241,7 @@ void ShopController::ButtonCashVideo() {
 }
 
 void ShopController::DoRewardCash() {
-  CashEffect::Pay(StartPos, parentCash, kCashForVideo, totalCash);
-  if (auto* analytics = AnalyticsController::instance) {
-    analytics->EarnVirtualCurrency(kPlacement, kCash, static_cast<int>(kCashForVideo));
-  }
+  CashEffect::Pay(StartPos, parentCash, CashSource::ShopVideo, kCashForVideo, totalCash);
   CheckUnlockButtonInteracteable(currentTab);
 }
 
@@ -277,11 +275,7 @@ engine::Routine ShopController::WaitCashUnLockRandom(ShopTab* shopTab, bool isWa
     InteractableButton(false);
   } else {
     if (!isWatchVideo) {
-      float price = shopTab->unlockCashRandomValue;
-      ManagerData::TotalCash(ManagerData::TotalCash() - price);
-      if (auto* analytics = AnalyticsController::instance) {
-        analytics->SpendVitualCurrency(kPlacement, kCash, static_cast<int>(price));
-      }
+      Wallet::Spend(CashPlace::ShopRandomUnlock, shopTab->unlockCashRandomValue);
       RefreshCash();
     }
     InteractableButton(false);

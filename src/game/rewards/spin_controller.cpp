@@ -37,7 +37,7 @@ void SpinController::Update() {
 void SpinController::GetCashReward() {
   if (isClickOneTime) return;
   if (auto* sound = SoundManager::instance) sound->PlaySoundFx(sound->sfxClick);
-  isClickOneTime = true;
+  Stop();
   WatchVideoGetReward();
 }
 
@@ -46,10 +46,8 @@ void SpinController::WatchVideoGetReward() {
 }
 
 void SpinController::DoActionGetCashReward() {
-  // One reward per level: the panel's claim pays nothing after the wheel has paid.
-  if (auto* complete = gameObject().GetComponentInParent<LevelComplete>())
-    complete->isClickOneTime = true;
-  CashEffect::Pay(StartPos, parentCash, reward, totalCash);
+  if (auto* complete = gameObject().GetComponentInParent<LevelComplete>()) complete->PaidByWheel();
+  CashEffect::Pay(StartPos, parentCash, CashSource::SpinWheel, reward, totalCash);
   StartCoroutine(waitReward());
 }
 

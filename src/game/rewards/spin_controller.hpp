@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/core/component.hpp"
+#include "game/rewards/level_complete.hpp"
 
 namespace engine::ui {
 class RectTransform;
@@ -28,11 +29,13 @@ struct SpinZone {
 
 class SpinController : public engine::Component {
  public:
-  // First row first: -62 itself belongs to the 180 zone.
-  static constexpr SpinZone kZones[] = {{-90, -62, true, true, 180, 80},
-                                        {-62, -27, false, false, 270, 140},
-                                        {-27, 27, true, false, 360, 180},
-                                        {27, 90, true, false, 450, 240}};
+  // The zones pay 2 to 5 times what declining a skin pays. First row first: -62 itself
+  // belongs to the lowest zone.
+  static constexpr float kUnit = LevelComplete::kDeclineCash;
+  static constexpr SpinZone kZones[] = {{-90, -62, true, true, 2 * kUnit, 80},
+                                        {-62, -27, false, false, 3 * kUnit, 140},
+                                        {-27, 27, true, false, 4 * kUnit, 180},
+                                        {27, 90, true, false, 5 * kUnit, 240}};
   static constexpr float kTurnAngle = 90;  // past this either way the needle turns
   static constexpr double kLoadDelay = 1.5;
 
@@ -54,6 +57,9 @@ class SpinController : public engine::Component {
 
   void Awake() override { Zvalue = maxValue; }
   void Update() override;
+
+  // Stops the needle and takes no spin from now on, as a spin press does.
+  void Stop() { isClickOneTime = true; }
 
   void GetCashReward();
   void WatchVideoGetReward();

@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/image.hpp"
+#include "game/shared/scene_names.hpp"
 
 namespace game {
 
@@ -32,7 +33,7 @@ void LoadingScene::LoadScene() {
 
 engine::Routine LoadingScene::wait() {
   co_await engine::WaitForSeconds(kLoadDelay);
-  engine().scenes().LoadSceneAsync(kNextScene);
+  engine().scenes().LoadSceneAsync(kMainMenuScene);
 }
 
 }  // namespace game

@@ -17,7 +17,6 @@ class LoadingScene : public engine::Component {
   // How far loading has come, 0 to 1. For the bar only: no rule may read it.
   std::function<float()> progress;
 
-  static constexpr const char* kNextScene = "MainMenu";
   static constexpr float kBarFill = 0.95f;
   static constexpr float kBarSeconds = 1;
   static constexpr double kLoadDelay = 0.3;
