@@ -34,16 +34,16 @@ enum class AdShownAt { Opening, Show, Close };
 
 struct AdRules {
   bool fullScreen = true;  // hides the banner while up and reports its own show and close
-  bool skippedWithAdsRemoved = true;  // not loaded once ads are removed
-  bool droppedByRemoveAds = false;    // destroyed when ads are removed
-  bool loadLoggedOnAnswer = false;    // `load` is logged with the answer, not with the request
-  bool retryOnceOnFail = false;       // a failed load is asked again once until the next show
-  bool actionOnLoadFail = false;      // a failed load runs the pending follow-up
-  bool reloadOnlyWhenSpent = false;   // on close, loads again only without a loaded ad
-  bool actionBeforeBanner = false;    // on close, the follow-up runs before the banner returns
-  bool resetsInterGapOnClose = false;
-  bool actionWhenUnseen = false;  // an ad that fails to show still runs the follow-up
-  bool bannerBackWhenUnseen = true;
+  bool skippedWithAdsRemoved = true;   // not loaded once ads are removed
+  bool droppedByRemoveAds = false;     // destroyed when ads are removed
+  bool loadLoggedOnAnswer = false;     // `load` is logged with the answer, not with the request
+  bool retryOnceOnFail = false;        // a failed load is asked again once until the next show
+  bool actionOnLoadFail = false;       // a failed load runs the pending follow-up
+  bool reloadOnlyWhenSpent = false;    // on close, loads again only without a loaded ad
+  bool actionBeforeBanner = false;     // on close, the follow-up runs before the banner returns
+  bool resetsInterGapOnClose = false;  // the interstitial gap counts from this close
+  bool actionWhenUnseen = false;       // an ad that fails to show still runs the follow-up
+  bool bannerBackWhenUnseen = true;    // an ad that fails to show brings the banner back
   AdShownAt shownAt = AdShownAt::Close;
   void (AnalyticsController::*countView)() = nullptr;  // the format's own view counter
 };
