@@ -16,6 +16,7 @@
 namespace platform {
 
 enum class AdFormat { Banner, Interstitial, Rewarded, AppOpen };
+inline constexpr size_t kAdFormatCount = 4;
 std::string_view NameOf(AdFormat format);
 
 // An ad request: no keywords, no extras.

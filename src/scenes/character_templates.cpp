@@ -22,6 +22,7 @@
 #include "scenes/effect_looks.hpp"
 #include "scenes/game_assets.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/skin_rarity.hpp"
 
 namespace scenes {
 namespace {
@@ -66,12 +67,8 @@ constexpr float kShadowRadius = 0.62f;
 constexpr float kShadowBase = 0.75f;
 constexpr Color kBlood = Color::FromBytes(200, 20, 30);
 
-constexpr std::array<TypePlayer, 4> kRarities = {TypePlayer::Common, TypePlayer::Rare,
-                                                 TypePlayer::Epic, TypePlayer::Legend};
-
-art::Rarity ArtRarity(TypePlayer t) {
-  return static_cast<art::Rarity>(static_cast<int>(t));
-}
+constexpr std::array<TypePlayer, game::kTypePlayerCount> kRarities = {
+    TypePlayer::Common, TypePlayer::Rare, TypePlayer::Epic, TypePlayer::Legend};
 
 // The rig's bones under root, the whole rig lifted by `lift`, with the skin's meshes.
 engine::Transform& BuildRig(engine::Engine& e, GameObject& root, const SkinArt* skin, float lift) {

@@ -18,6 +18,7 @@
 #include "game/rewards/total_cash.hpp"
 #include "scenes/main_menu_flow.hpp"
 #include "scenes/scene_parts.hpp"
+#include "scenes/skin_rarity.hpp"
 
 namespace scenes {
 namespace {
@@ -47,9 +48,12 @@ constexpr Vector2 kSheetPosition{0, 525};
 constexpr Vector2 kSheetSize{1060, 690};
 constexpr Color kSheetColor = Color::FromBytes(70, 60, 150, 235);
 
+// The tab row is centred on the sheet; more tabs than fit at full width share its width.
 constexpr float kTabY = 630;
 constexpr float kTabStep = 262;
-constexpr Vector2 kTabSize{250, 100};
+constexpr float kTabRowWidth = 1048;
+constexpr float kTabGap = 12;
+constexpr float kTabHeight = 100;
 constexpr float kTabFont = 44;
 constexpr Color kTabActive = Color::FromBytes(255, 255, 255);
 constexpr Color kTabInactive = Color::FromBytes(60, 50, 110);
@@ -130,12 +134,12 @@ engine::Sprite PanelIn(engine::Engine& e, const GameAssets& assets, const std::s
 
 engine::Sprite Portrait(const GameAssets& assets, TypePlayer rarity, int id) {
   if (assets.art.skins.empty()) return {};  // no renderer: nothing uploaded
-  const SkinArt* skin = assets.art.FindSkin(static_cast<art::Rarity>(rarity), id);
+  const SkinArt* skin = assets.art.FindSkin(ArtRarity(rarity), id);
   return skin ? skin->icon : engine::Sprite{};
 }
 
 Color Badge(const GameAssets& assets, TypePlayer rarity, int id) {
-  const art::Skin* skin = assets.library.FindSkin(static_cast<art::Rarity>(rarity), id);
+  const art::Skin* skin = assets.library.FindSkin(ArtRarity(rarity), id);
   return skin ? skin->badge : kLockedCell;
 }
 
@@ -240,13 +244,24 @@ game::ShopItem& BuildCell(engine::Engine& e, const GameAssets& assets, Transform
   return item;
 }
 
+// Where tab `column` of `count` sits on the sheet, and its size.
+struct TabPlace {
+  Vector2 at;
+  Vector2 size;
+};
+
+TabPlace PlaceTab(int column, int count) {
+  const float step = std::min(kTabStep, kTabRowWidth / static_cast<float>(std::max(count, 1)));
+  const float fromCentre = static_cast<float>(column) - static_cast<float>(count - 1) / 2;
+  return {{step * fromCentre, kTabY}, {step - kTabGap, kTabHeight}};
+}
+
 void BuildTab(engine::Engine& e, const GameAssets& assets, Transform& sheet,
-              game::ShopController& shop, const game::ShopTabData& data, int column) {
+              game::ShopController& shop, const game::ShopTabData& data, TabPlace place) {
   const std::string rarity(game::NameOf(data.typePlayer));
-  Vector2 at{kTabStep * (static_cast<float>(column) - 1.5f), kTabY};
   engine::Sprite inactive = PanelIn(e, assets, "TabInactive", kTabInactive);
-  Button& header = PanelButton(e, sheet, "Tab" + rarity, inactive, kBottom, at, kTabSize);
-  auto& name = flow_ui::Label(e, header.transform(), rarity, kCentre, {}, kTabSize, kTabFont,
+  Button& header = PanelButton(e, sheet, "Tab" + rarity, inactive, kBottom, place.at, place.size);
+  auto& name = flow_ui::Label(e, header.transform(), rarity, kCentre, {}, place.size, kTabFont,
                               Color::white());
   auto& tab = header.gameObject().AddComponent<game::ShopTab>();
   tab.typePlayer = data.typePlayer;
@@ -331,8 +346,10 @@ void BuildShop(engine::Engine& e, const GameAssets& assets, game::GamePlayContro
   auto& sheet = flow_ui::Picture(e, panel.transform(), "Sheet", assets.art.panel, kBottom,
                                  kSheetPosition, kSheetSize, kSheetColor);
   sheet.type = engine::ui::ImageType::Sliced;
-  for (size_t k = 0; k < assets.shop.tabs.size(); ++k)
-    BuildTab(e, assets, sheet.transform(), shop, assets.shop.tabs[k], static_cast<int>(k));
+  const int tabs = static_cast<int>(assets.shop.tabs.size());
+  for (int k = 0; k < tabs; ++k) {
+    BuildTab(e, assets, sheet.transform(), shop, assets.shop.tabs[k], PlaceTab(k, tabs));
+  }
   // After the cells: the buttons, and a popup floating up from one, draw over them.
   BuildActions(e, assets, sheet.transform(), shop);
   BuildTopBar(e, assets, panel.transform(), shop);

@@ -125,6 +125,37 @@ TEST_F(Rewarded, TwoLoadFailuresGiveOneReloadAndOneEvent) {
   EXPECT_EQ(Sent("ad_video_load_failed"), 1);
 }
 
+class Loading : public AdFixture {};
+
+// Each format's loads report under that format's own event names, and nothing else does.
+TEST_F(Loading, EachFormatReportsItsLoadsUnderItsOwnNames) {
+  const std::vector<std::string> loaded = {"ad_banner_load_success", "ad_inter_load_success",
+                                           "ad_video_load_success", "ad_open_load_success"};
+  const std::vector<std::string> failed = {"ad_banner_load_failed", "ad_inter_load_failed",
+                                           "ad_video_load_failed", "ad_open_load_failed"};
+  const struct {
+    double fill;
+    const std::vector<std::string>& once;
+    const std::vector<std::string>& never;
+  } cases[] = {{1, loaded, failed}, {0, failed, loaded}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fill);
+    platform::LocalAdSettings settings;
+    settings.fill = c.fill;
+    Start(settings);
+    for (const std::string& name : c.once)
+      EXPECT_EQ(Sent(name), 1) << name;
+    for (const std::string& name : c.never)
+      EXPECT_EQ(Sent(name), 0) << name;
+    EXPECT_EQ(Sent("ad_inter_load"), 1) << "asked for with the request";
+    EXPECT_EQ(Sent("ad_open_load"), 1) << "reported with the answer";
+    TearDown();
+    analytics.clear();
+    ads.clear();
+    SetUp();
+  }
+}
+
 class AppOpen : public AdFixture {};
 
 TEST_F(AppOpen, NoneOnTheResumeAfterTheGamesOwnAdButOneAfterLeaving) {

@@ -36,7 +36,10 @@ TEST_F(AnalyticsFixture, BeforeTheServiceIsReadyNothingIsSentAndNoCountMoves) {
       [&] { a.TutorialBegin(); },
       [&] { a.SkinUsed("Rare", 1); },
       [&] { a.SettingMusic("false"); },
-      [&] { a.AdInterLoadFailed("Main Menu", "d", "3", "Error Message: x", "r"); },
+      [&] {
+        a.AdLoadFailed("ad_inter_load_failed", {{"ad_inter_position", "Main Menu"}}, "d", "3",
+                       "Error Message: x", "r");
+      },
       [&] {
         a.LogEvent6ParamValue("paid_ad_impressions", "value", "valuemicros", "precision",
                               "currency", "adunitid", "network", 0.5, "500000", "1", "USD", "unit",
@@ -242,8 +245,8 @@ TEST_F(AnalyticsFixture, EventsCarryTheirParametersInTheCatalogueOrder) {
   a.EarnVirtualCurrency("Shop", "Cash", 200);
   a.SpendVitualCurrency("Shop", "Cash", 1500);
   a.RateSubmit(0);
-  a.AdVideoReward("Shop", "Player");
-  a.AdBannerLoadFailed("dom", "2", "Error Message: none", "resp");
+  a.AdEvent("ad_video_reward", {{"ad_video_position", "Shop"}, {"ad_video_rewardType", "Player"}});
+  a.AdLoadFailed("ad_banner_load_failed", {}, "dom", "2", "Error Message: none", "resp");
   a.LogEvent6ParamValue("paid_ad_impressions", "value", "valuemicros", "precision", "currency",
                         "adunitid", "network", 0.0025, "2500", "1", "USD", "unit-1", "net");
   std::string net = a.Internet();

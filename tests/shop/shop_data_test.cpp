@@ -161,5 +161,42 @@ TEST_F(ShopDataFile, AStoredSkinWithoutATabOpensWithNoTabChosen) {
   EXPECT_EQ(Layout(), "1100");
 }
 
+// However many tabs the data gives, the row is centred on the sheet, inside it, without
+// two tabs overlapping.
+TEST_F(ShopDataFile, TheTabRowIsCentredForAnyNumberOfTabs) {
+  const struct {
+    const char* tabs;
+    std::vector<const char*> names;
+  } cases[] = {
+      {R"({"typePlayer": "Rare", "unlockCashRandomValue": 100, "cells": []})", {"Rare"}},
+      {R"({"typePlayer": "Common", "unlockCashRandomValue": 100, "cells": []},
+          {"typePlayer": "Epic", "unlockCashRandomValue": 200, "cells": []})",
+       {"Common", "Epic"}},
+      {R"({"typePlayer": "Common", "unlockCashRandomValue": 100, "cells": []},
+          {"typePlayer": "Rare", "unlockCashRandomValue": 200, "cells": []},
+          {"typePlayer": "Legend", "unlockCashRandomValue": 300, "cells": []})",
+       {"Common", "Rare", "Legend"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names.size());
+    Write(std::string(R"({"tabs": [)") + c.tabs + "]}");
+    Start();
+    OpenShop();
+    engine::ui::Rect sheet = Object("Sheet").GetComponent<engine::ui::RectTransform>()->worldRect();
+    std::vector<engine::ui::Rect> row;
+    for (const char* name : c.names) {
+      row.push_back(
+          Object(std::string("Tab") + name).GetComponent<engine::ui::RectTransform>()->worldRect());
+    }
+    EXPECT_NEAR(row.front().x - sheet.x, sheet.max().x - row.back().max().x, 0.5f)
+        << "as much sheet left of the row as right of it";
+    EXPECT_GE(row.front().x, sheet.x);
+    EXPECT_LE(row.back().max().x, sheet.max().x);
+    for (size_t k = 1; k < row.size(); ++k)
+      EXPECT_LE(row[k - 1].max().x, row[k].x) << k;
+    session.reset();
+  }
+}
+
 }  // namespace
 }  // namespace shop_test

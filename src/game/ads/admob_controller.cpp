@@ -54,7 +54,10 @@ ErrorDetails DetailsOf(const platform::LoadAdError& error) {
 
 }  // namespace
 
-AdmobController::AdmobController() : timeIntervalInter(Now()) {}
+AdmobController::AdmobController() : timeIntervalInter(Now()) {
+  for (size_t i = 0; i < slots_.size(); ++i)
+    slots_[i].row = &AdFormatRows()[i];
+}
 
 void AdmobController::Awake() {
   SetInstance(this);
@@ -91,10 +94,8 @@ void AdmobController::OnMain(std::function<void()> work) {
 }
 
 void AdmobController::InitAds() {
-  idBannerAdaptive = unitIds.banner;
-  idInterstitial = unitIds.interstitial;
-  idReward = unitIds.rewarded;
-  idAppOpenAd = unitIds.appOpen;
+  for (AdSlot& slot : slots_)
+    slot.unitId = unitIds.*slot.row->unitId;
   if (auto* service = Service()) {
     service->Initialize([this] { OnMain([this] { OnInitialized(); }); });
   }
@@ -143,12 +144,9 @@ void AdmobController::ShowInterstitialAd() {
     return;
   }
   if (adInterstitial && adInterstitial->IsLoaded()) {
-    HideBannerAdAdaptive();
     timeIntervalInter = Now();
     ManagerData::timeIntervalInter(timeInter);
-    isShowingAd = true;
-    TraceAd("show", platform::AdFormat::Interstitial, adInterPosition);
-    adInterstitial->Show();
+    Present(Slot(platform::AdFormat::Interstitial));
     return;
   }
   TraceAd("not_loaded", platform::AdFormat::Interstitial, adInterPosition);
@@ -160,31 +158,30 @@ void AdmobController::ShowRewardAd(std::function<void()> _adReward,
                                    engine::ui::RectTransform* parent,
                                    const std::string& _adVideoPostion,
                                    const std::string& _adVideoRewardType) {
+  AdSlot& slot = Slot(platform::AdFormat::Rewarded);
   if (adReward && adReward->IsLoaded()) {
-    HideBannerAdAdaptive();
-    TraceAd("show", platform::AdFormat::Rewarded, _adVideoPostion);
-    adReward->Show();
+    slot.placement = _adVideoPostion;
+    Present(slot);
     ManagerData::timeIntervalInter(ManagerData::timeIntervalVideoInter());
-    _loadOneTimeWhenFailRewardAd = false;
-    isShowingAd = true;
+    slot.retriedAfterFail = false;
     actionReward = std::move(_adReward);
-    adVideoPosition = _adVideoPostion;
     adRewardType = _adVideoRewardType;
-    if (auto* a = Analytics()) a->AdVideoShow(adVideoPosition);
+    Log(slot, slot.row->names.shown);
     return;
   }
   TraceAd("refused", platform::AdFormat::Rewarded, _adVideoPostion);
   if (parent && PopupEffect::instance) PopupEffect::instance->ShowPopup(*parent, kAdsNotReady);
-  RequestRewardAd();
+  Request(slot);
 }
 
 void AdmobController::RemoveAds() {
   ManagerData::RemoveAds(1);
   _isRemoveAds = true;
-  if (adBannerAdaptive) adBannerAdaptive->Destroy();
-  adBannerAdaptive.reset();
-  if (adInterstitial) adInterstitial->Destroy();
-  adInterstitial.reset();
+  for (AdSlot& slot : slots_) {
+    if (!slot.row->rules.droppedByRemoveAds) continue;
+    if (slot.ad) slot.ad->Destroy();
+    slot.ad.reset();
+  }
 }
 
 void AdmobController::CheckremoveAds() {
@@ -204,214 +201,22 @@ void AdmobController::HideBannerAdAdaptive() {
   if (adBannerAdaptive) adBannerAdaptive->Hide();
 }
 
-// Banner.
+// The entry points of each format.
 
 void AdmobController::RequestBannerAdAdaptive() {
-  auto* service = Service();
-  if (_isRemoveAds || !service) return;
-  if (adBannerAdaptive) adBannerAdaptive->Destroy();
-  adBannerAdaptive = service->CreateBanner(
-      idBannerAdaptive, platform::AdSize::AnchoredAdaptiveFullWidth, platform::AdPosition::Bottom);
-  SubscribeBanner();
-  TraceAd("request", platform::AdFormat::Banner, "");
-  adBannerAdaptive->LoadAd(AdRequestBuild());
+  Request(Slot(platform::AdFormat::Banner));
 }
-
-void AdmobController::SubscribeBanner() {
-  constexpr auto kFormat = platform::AdFormat::Banner;
-  platform::AdEvents& e = adBannerAdaptive->events();
-  e.OnAdLoaded = [this] {
-    OnMain([] {
-      TraceAd("loaded", kFormat, "");
-      if (auto* a = Analytics()) a->AdBannerLoadSuccess();
-    });
-  };
-  e.OnAdFailedToLoad = [this](const platform::LoadAdError& error) {
-    OnMain([d = DetailsOf(error)] {
-      TraceAd("failed", kFormat, "");
-      if (auto* a = Analytics()) a->AdBannerLoadFailed(d.domain, d.code, d.message, d.response);
-    });
-  };
-  e.OnAdOpening = [this] {
-    OnMain([] {
-      if (auto* a = Analytics()) {
-        a->AdBannerShow();
-        a->TotalAdsView();
-      }
-    });
-  };
-  e.OnAdClosed = [this] {
-    OnMain([this] {
-      RequestBannerAdAdaptive();
-      timeIntervalInter = Now();
-    });
-  };
-  e.OnPaidEvent = [this](const platform::AdValue& value) {
-    OnMain([this, value] { HandlePaid(idBannerAdaptive, adBannerAdaptive.get(), value); });
-  };
-}
-
-// Interstitial.
 
 void AdmobController::RequestInterstitialAd() {
-  auto* service = Service();
-  if (_isRemoveAds || !service) return;
-  if (auto* a = Analytics()) a->AdInterLoad(adInterPosition);
-  TraceAd("request", platform::AdFormat::Interstitial, adInterPosition);
-  if (adInterstitial) adInterstitial->Destroy();
-  adInterstitial = service->CreateInterstitial(idInterstitial);
-  SubscribeInterstitial();
-  adInterstitial->LoadAd(AdRequestBuild());
+  Request(Slot(platform::AdFormat::Interstitial));
 }
-
-void AdmobController::SubscribeInterstitial() {
-  constexpr auto kFormat = platform::AdFormat::Interstitial;
-  platform::AdEvents& e = adInterstitial->events();
-  e.OnAdLoaded = [this] {
-    OnMain([this] {
-      TraceAd("loaded", kFormat, adInterPosition);
-      if (auto* a = Analytics()) a->AdInterLoadSucess(adInterPosition);
-    });
-  };
-  e.OnAdFailedToLoad = [this](const platform::LoadAdError& error) {
-    OnMain([this, d = DetailsOf(error)] {
-      TraceAd("failed", kFormat, adInterPosition);
-      if (auto* a = Analytics()) {
-        a->AdInterLoadFailed(adInterPosition, d.domain, d.code, d.message, d.response);
-      }
-      // A pending follow-up still runs: dropping it would leave the player without the
-      // panel or scene it leads to.
-      RunOnce(actionInter);
-    });
-  };
-  e.OnAdClosed = [this] { OnMain([this] { HandleInterClosed(); }); };
-  e.OnAdFailedToPresentFullScreenContent = [this] {
-    OnMain([this] { HandleInterFailedToPresent(); });
-  };
-  e.OnPaidEvent = [this](const platform::AdValue& value) {
-    OnMain([this, value] { HandlePaid(idInterstitial, adInterstitial.get(), value); });
-  };
-}
-
-void AdmobController::HandleInterClosed() {
-  TraceAd("closed", platform::AdFormat::Interstitial, adInterPosition);
-  if (!adInterstitial || !adInterstitial->IsLoaded()) RequestInterstitialAd();
-  RunOnce(actionInter);
-  ShowBannerAdAdaptive();
-  if (auto* a = Analytics()) {
-    a->AdInterShow(adInterPosition);
-    a->TotalInterView();
-    a->TotalAdsView();
-  }
-}
-
-// The ad never reached the screen: the follow-up runs as if it had been refused.
-void AdmobController::HandleInterFailedToPresent() {
-  TraceAd("show_failed", platform::AdFormat::Interstitial, adInterPosition);
-  isShowingAd = false;
-  RequestInterstitialAd();
-  RunOnce(actionInter);
-  ShowBannerAdAdaptive();
-}
-
-// Rewarded.
 
 void AdmobController::RequestRewardAd() {
-  auto* service = Service();
-  if (!service) return;
-  TraceAd("request", platform::AdFormat::Rewarded, adVideoPosition);
-  if (adReward) adReward->Destroy();
-  adReward = service->CreateRewarded(idReward);
-  SubscribeRewarded();
-  adReward->LoadAd(AdRequestBuild());
+  Request(Slot(platform::AdFormat::Rewarded));
 }
-
-void AdmobController::SubscribeRewarded() {
-  constexpr auto kFormat = platform::AdFormat::Rewarded;
-  platform::AdEvents& e = adReward->events();
-  e.OnAdLoaded = [this] {
-    OnMain([this] {
-      TraceAd("loaded", kFormat, adVideoPosition);
-      if (auto* a = Analytics()) a->AdVideoLoadSuccess(adVideoPosition);
-    });
-  };
-  e.OnUserEarnedReward = [this](const platform::Reward&) {
-    OnMain([this] {
-      TraceAd("reward", kFormat, adVideoPosition);
-      if (auto* a = Analytics()) a->AdVideoReward(adVideoPosition, adRewardType);
-    });
-  };
-  e.OnAdFailedToLoad = [this](const platform::LoadAdError& error) {
-    OnMain([this, d = DetailsOf(error)] {
-      TraceAd("failed", kFormat, adVideoPosition);
-      if (_loadOneTimeWhenFailRewardAd) return;
-      RequestRewardAd();
-      _loadOneTimeWhenFailRewardAd = true;
-      if (auto* a = Analytics()) {
-        a->AdVideoLoadFailed(adVideoPosition, d.domain, d.code, d.message, d.response);
-      }
-    });
-  };
-  e.OnAdClosed = [this] { OnMain([this] { HandleRewardedClosed(); }); };
-  e.OnAdFailedToPresentFullScreenContent = [this] {
-    OnMain([this] { HandleRewardedFailedToPresent(); });
-  };
-  e.OnPaidEvent = [this](const platform::AdValue& value) {
-    OnMain([this, value] { HandlePaid(idReward, adReward.get(), value); });
-  };
-}
-
-void AdmobController::HandleRewardedClosed() {
-  TraceAd("closed", platform::AdFormat::Rewarded, adVideoPosition);
-  RequestRewardAd();
-  ShowBannerAdAdaptive();
-  RunOnce(actionReward);
-  timeIntervalInter = Now();
-  if (auto* a = Analytics()) {
-    a->TotalVideoView();
-    a->TotalAdsView();
-  }
-}
-
-// The ad never reached the screen: nothing was watched, so nothing is paid.
-void AdmobController::HandleRewardedFailedToPresent() {
-  TraceAd("show_failed", platform::AdFormat::Rewarded, adVideoPosition);
-  isShowingAd = false;
-  actionReward = nullptr;
-  RequestRewardAd();
-  ShowBannerAdAdaptive();
-}
-
-// App-open.
 
 void AdmobController::LoadAd() {
-  auto* service = Service();
-  if (_isRemoveAds || !service) return;
-  if (AdOpen) AdOpen->Destroy();
-  AdOpen.reset();
-  TraceAd("request", platform::AdFormat::AppOpen, adOpenPosition);
-  service->LoadAppOpen(
-      idAppOpenAd, platform::ScreenOrientation::Portrait, AdRequestBuild(),
-      [this](std::unique_ptr<platform::AppOpenAd> ad, std::optional<platform::LoadAdError> error) {
-        auto held = std::make_shared<std::unique_ptr<platform::AppOpenAd>>(std::move(ad));
-        OnMain([this, held, error] { OnAppOpenLoaded(std::move(*held), error); });
-      });
-}
-
-void AdmobController::OnAppOpenLoaded(std::unique_ptr<platform::AppOpenAd> ad,
-                                      const std::optional<platform::LoadAdError>& error) {
-  constexpr auto kFormat = platform::AdFormat::AppOpen;
-  auto* a = Analytics();
-  if (a) a->AdOpenLoad(adOpenPosition);
-  if (error || !ad) {
-    TraceAd("failed", kFormat, adOpenPosition);
-    ErrorDetails d = DetailsOf(error.value_or(platform::LoadAdError{}));
-    if (a) a->AdOpenLoadFailed(adOpenPosition, d.domain, d.code, d.message, d.response);
-    return;
-  }
-  TraceAd("loaded", kFormat, adOpenPosition);
-  if (a) a->AdOpenLoadSucess(adOpenPosition);
-  AdOpen = std::move(ad);
+  Request(Slot(platform::AdFormat::AppOpen));
 }
 
 void AdmobController::ShowAdIfAvailable() {
@@ -422,41 +227,174 @@ void AdmobController::ShowAdIfAvailable() {
     isShowingAd = false;
     return;
   }
-  SubscribeAppOpen();
+  AdSlot& slot = Slot(platform::AdFormat::AppOpen);
+  Subscribe(slot);
+  Present(slot);
+}
+
+// The generic path.
+
+void AdmobController::Log(const AdSlot& slot, std::string_view name) const {
+  AnalyticsController* a = Analytics();
+  if (!a || name.empty()) return;
+  AnalyticsController::AdParams params;
+  const AdAnalyticsNames& names = slot.row->names;
+  if (!names.placementParam.empty()) params.emplace_back(names.placementParam, slot.placement);
+  if (name == names.reward && !names.rewardTypeParam.empty()) {
+    params.emplace_back(names.rewardTypeParam, adRewardType);
+  }
+  a->AdEvent(std::string(name), params);
+}
+
+void AdmobController::Request(AdSlot& slot) {
+  const AdFormatRow& row = *slot.row;
+  auto* service = Service();
+  if ((row.rules.skippedWithAdsRemoved && _isRemoveAds) || !service) return;
+  if (!row.rules.loadLoggedOnAnswer) Log(slot, row.names.load);
+  TraceAd("request", row.format, slot.placement);
+  if (slot.ad) slot.ad->Destroy();
+  slot.ad.reset();
+  if (!row.create) {
+    service->LoadAppOpen(
+        slot.unitId, platform::ScreenOrientation::Portrait, AdRequestBuild(),
+        [this, &slot](std::unique_ptr<platform::AppOpenAd> ad,
+                      std::optional<platform::LoadAdError> error) {
+          auto held = std::make_shared<std::unique_ptr<platform::Ad>>(std::move(ad));
+          OnMain([this, &slot, held, error] { OnAnswer(slot, std::move(*held), error); });
+        });
+    return;
+  }
+  slot.ad = row.create(*service, slot.unitId);
+  Subscribe(slot);
+  slot.ad->LoadAd(AdRequestBuild());
+}
+
+// Only the notifications the format's row uses are subscribed: the service fires more.
+void AdmobController::Subscribe(AdSlot& slot) {
+  const AdFormatRow& row = *slot.row;
+  platform::AdEvents& e = slot.ad->events();
+  if (row.create) {
+    e.OnAdLoaded = [this, &slot] { OnMain([this, &slot] { OnLoaded(slot); }); };
+    e.OnAdFailedToLoad = [this, &slot](const platform::LoadAdError& error) {
+      OnMain([this, &slot, error] { OnFailed(slot, error); });
+    };
+    e.OnAdClosed = [this, &slot] { OnMain([this, &slot] { OnClosed(slot); }); };
+  } else {
+    e.OnAdDidDismissFullScreenContent = [this, &slot] {
+      OnMain([this, &slot] { OnClosed(slot); });
+    };
+  }
+  if (row.rules.shownAt == AdShownAt::Opening) {
+    e.OnAdOpening = [this, &slot] { OnMain([this, &slot] { OnOpening(slot); }); };
+  }
+  if (!row.names.reward.empty()) {
+    e.OnUserEarnedReward = [this, &slot](const platform::Reward&) {
+      OnMain([this, &slot] { OnReward(slot); });
+    };
+  }
+  if (row.rules.fullScreen) {
+    e.OnAdFailedToPresentFullScreenContent = [this, &slot] {
+      OnMain([this, &slot] { OnFailedToPresent(slot); });
+    };
+  }
+  e.OnPaidEvent = [this, &slot](const platform::AdValue& value) {
+    OnMain([this, &slot, value] { HandlePaid(slot.unitId, slot.ad.get(), value); });
+  };
+}
+
+void AdmobController::Present(AdSlot& slot) {
   HideBannerAdAdaptive();
   isShowingAd = true;
-  TraceAd("show", platform::AdFormat::AppOpen, adOpenPosition);
-  AdOpen->Show();
+  TraceAd("show", slot.row->format, slot.placement);
+  slot.ad->Show();
 }
 
-void AdmobController::SubscribeAppOpen() {
-  platform::AdEvents& e = AdOpen->events();
-  e.OnAdDidDismissFullScreenContent = [this] { OnMain([this] { HandleAppOpenDismissed(); }); };
-  e.OnAdFailedToPresentFullScreenContent = [this] {
-    OnMain([this] { HandleAppOpenFailedToPresent(); });
-  };
-  e.OnPaidEvent = [this](const platform::AdValue& value) {
-    OnMain([this, value] { HandlePaid(idAppOpenAd, AdOpen.get(), value); });
-  };
+// The answer of a format loaded without an ad object of its own.
+void AdmobController::OnAnswer(AdSlot& slot, std::unique_ptr<platform::Ad> ad,
+                               const std::optional<platform::LoadAdError>& error) {
+  Log(slot, slot.row->names.load);
+  if (error || !ad) {
+    OnFailed(slot, error.value_or(platform::LoadAdError{}));
+    return;
+  }
+  OnLoaded(slot);
+  slot.ad = std::move(ad);
 }
 
-void AdmobController::HandleAppOpenDismissed() {
-  TraceAd("closed", platform::AdFormat::AppOpen, adOpenPosition);
-  timeIntervalInter = Now();
-  ShowBannerAdAdaptive();
-  AdOpen.reset();
-  LoadAd();
-  if (auto* a = Analytics()) {
-    a->AdOpenShow(adOpenPosition);
+void AdmobController::OnLoaded(AdSlot& slot) {
+  TraceAd("loaded", slot.row->format, slot.placement);
+  Log(slot, slot.row->names.loaded);
+}
+
+void AdmobController::OnFailed(AdSlot& slot, const platform::LoadAdError& error) {
+  const AdRules& rules = slot.row->rules;
+  TraceAd("failed", slot.row->format, slot.placement);
+  if (rules.retryOnceOnFail) {
+    if (slot.retriedAfterFail) return;
+    Request(slot);
+    slot.retriedAfterFail = true;
+  }
+  const std::string failed(slot.row->names.failed);
+  if (AnalyticsController* a = Analytics(); a && !failed.empty()) {
+    AnalyticsController::AdParams params;
+    if (!slot.row->names.placementParam.empty()) {
+      params.emplace_back(slot.row->names.placementParam, slot.placement);
+    }
+    ErrorDetails d = DetailsOf(error);
+    a->AdLoadFailed(failed, params, d.domain, d.code, d.message, d.response);
+  }
+  // A pending follow-up still runs: dropping it would leave the player without the panel
+  // or scene it leads to.
+  if (rules.actionOnLoadFail) RunOnce(slot.action);
+}
+
+void AdmobController::OnOpening(AdSlot& slot) {
+  if (AnalyticsController* a = Analytics()) {
+    Log(slot, slot.row->names.shown);
     a->TotalAdsView();
   }
 }
 
-void AdmobController::HandleAppOpenFailedToPresent() {
-  TraceAd("show_failed", platform::AdFormat::AppOpen, adOpenPosition);
+void AdmobController::OnReward(AdSlot& slot) {
+  TraceAd("reward", slot.row->format, slot.placement);
+  Log(slot, slot.row->names.reward);
+}
+
+void AdmobController::OnClosed(AdSlot& slot) {
+  const AdRules& rules = slot.row->rules;
+  if (rules.fullScreen) TraceAd("closed", slot.row->format, slot.placement);
+  if (!slot.row->create) slot.ad.reset();  // spent: the next one comes with a new answer
+  if (!rules.reloadOnlyWhenSpent || !slot.ad || !slot.ad->IsLoaded()) Request(slot);
+  if (rules.fullScreen) {
+    if (rules.actionBeforeBanner) {
+      RunOnce(slot.action);
+      ShowBannerAdAdaptive();
+    } else {
+      ShowBannerAdAdaptive();
+      RunOnce(slot.action);
+    }
+  }
+  if (rules.resetsInterGapOnClose) timeIntervalInter = Now();
+  if (!rules.fullScreen) return;
+  if (AnalyticsController* a = Analytics()) {
+    if (rules.shownAt == AdShownAt::Close) Log(slot, slot.row->names.shown);
+    if (rules.countView) (a->*rules.countView)();
+    a->TotalAdsView();
+  }
+}
+
+// The ad never reached the screen: the follow-up runs as if it had been refused, or is
+// dropped when nothing watched means nothing paid.
+void AdmobController::OnFailedToPresent(AdSlot& slot) {
+  const AdRules& rules = slot.row->rules;
+  TraceAd("show_failed", slot.row->format, slot.placement);
   isShowingAd = false;  // nothing showed: no resume of its own follows
-  AdOpen.reset();
-  LoadAd();
+  auto action = std::move(slot.action);
+  slot.action = nullptr;
+  if (!slot.row->create) slot.ad.reset();
+  Request(slot);
+  if (rules.actionWhenUnseen && action) action();
+  if (rules.bannerBackWhenUnseen) ShowBannerAdAdaptive();
 }
 
 // Paid impressions.

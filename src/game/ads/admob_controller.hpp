@@ -1,15 +1,17 @@
 #pragma once
-// The one way into advertising: loads and shows the four ad formats through the installed
-// ad service, paces interstitials, hands follow-up and reward actions back, reloads each
-// format after use or failure, and reports ad events and paid impressions. Every ad
-// notification is handed to the service's main-thread executor and runs in the next frame.
-// One per run, kept across scene loads.
+// The one way into advertising: loads and shows the ad formats through the installed ad
+// service, one slot per format driven by the format's row (ad_slot.hpp), paces interstitials, hands
+// follow-up and reward actions back, reloads each format after use or failure, and reports ad
+// events and paid impressions. Every ad notification is handed to the service's main-thread
+// executor and runs in the next frame. One per run, kept across scene loads.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "game/ads/ad_slot.hpp"
 #include "platform/ads.hpp"
 
 namespace engine::ui {
@@ -18,14 +20,6 @@ class RectTransform;
 
 namespace game {
 
-// The ad unit identifiers; the defaults serve the local ad service.
-struct AdUnitIds {
-  std::string banner = "local-banner";
-  std::string interstitial = "local-interstitial";
-  std::string rewarded = "local-rewarded";
-  std::string appOpen = "local-app-open";
-};
-
 class AdmobController : public engine::Component, public engine::SharedInstance<AdmobController> {
  public:
   // What InitAds assigns; set before the controller's first frame.
@@ -33,27 +27,39 @@ class AdmobController : public engine::Component, public engine::SharedInstance<
 
   std::string unitid;
   std::string adnetwork;
-  std::unique_ptr<platform::AppOpenAd> AdOpen;
-  std::string idAppOpenAd;
-  std::string adOpenPosition;
-  std::unique_ptr<platform::BannerView> adBannerAdaptive;
-  std::string idBannerAdaptive;
-  std::unique_ptr<platform::InterstitialAd> adInterstitial;
-  std::function<void()> actionInter;
-  std::string idInterstitial;
-  std::string adInterPosition;
   int64_t timeIntervalInter = 0;  // engine::Clock ticks
   float timeInter = 0;
   bool checkInterStartShow = false;
-  std::unique_ptr<platform::RewardedAd> adReward;
-  std::function<void()> actionReward;
-  std::string idReward;
-  std::string adVideoPosition;
-  bool _loadOneTimeWhenFailRewardAd = false;
   std::string adRewardType;
   bool _isRemoveAds = false;
   bool isShowingAd = false;
   bool isLoadedFirstTimeInGamepLay = false;
+
+ private:
+  // One slot per format, at the format's index.
+  std::array<AdSlot, platform::kAdFormatCount> slots_;
+
+ public:
+  AdSlot& Slot(platform::AdFormat format) { return slots_[static_cast<size_t>(format)]; }
+  const AdSlot& Slot(platform::AdFormat format) const {
+    return slots_[static_cast<size_t>(format)];
+  }
+
+  // Each format's unit, ad, placement and follow-up under their own names.
+  std::unique_ptr<platform::AppOpenAd>& AdOpen = Slot(platform::AdFormat::AppOpen).ad;
+  std::string& idAppOpenAd = Slot(platform::AdFormat::AppOpen).unitId;
+  std::string& adOpenPosition = Slot(platform::AdFormat::AppOpen).placement;
+  std::unique_ptr<platform::BannerView>& adBannerAdaptive = Slot(platform::AdFormat::Banner).ad;
+  std::string& idBannerAdaptive = Slot(platform::AdFormat::Banner).unitId;
+  std::unique_ptr<platform::InterstitialAd>& adInterstitial =
+      Slot(platform::AdFormat::Interstitial).ad;
+  std::function<void()>& actionInter = Slot(platform::AdFormat::Interstitial).action;
+  std::string& idInterstitial = Slot(platform::AdFormat::Interstitial).unitId;
+  std::string& adInterPosition = Slot(platform::AdFormat::Interstitial).placement;
+  std::unique_ptr<platform::RewardedAd>& adReward = Slot(platform::AdFormat::Rewarded).ad;
+  std::function<void()>& actionReward = Slot(platform::AdFormat::Rewarded).action;
+  std::string& idReward = Slot(platform::AdFormat::Rewarded).unitId;
+  std::string& adVideoPosition = Slot(platform::AdFormat::Rewarded).placement;
 
   AdmobController();
   void Awake() override;
@@ -96,19 +102,20 @@ class AdmobController : public engine::Component, public engine::SharedInstance<
  private:
   // Hands work to the main thread for the next frame; dropped once the controller is gone.
   void OnMain(std::function<void()> work);
-  void SubscribeBanner();
-  void SubscribeInterstitial();
-  void SubscribeRewarded();
-  void SubscribeAppOpen();
+  // The generic path every format's slot follows.
+  void Request(AdSlot& slot);
+  void Subscribe(AdSlot& slot);
+  void Present(AdSlot& slot);
   void OnInitialized();
-  void OnAppOpenLoaded(std::unique_ptr<platform::AppOpenAd> ad,
-                       const std::optional<platform::LoadAdError>& error);
-  void HandleInterClosed();
-  void HandleInterFailedToPresent();
-  void HandleRewardedClosed();
-  void HandleRewardedFailedToPresent();
-  void HandleAppOpenDismissed();
-  void HandleAppOpenFailedToPresent();
+  void OnAnswer(AdSlot& slot, std::unique_ptr<platform::Ad> ad,
+                const std::optional<platform::LoadAdError>& error);
+  void OnLoaded(AdSlot& slot);
+  void OnFailed(AdSlot& slot, const platform::LoadAdError& error);
+  void OnOpening(AdSlot& slot);
+  void OnReward(AdSlot& slot);
+  void OnClosed(AdSlot& slot);
+  void OnFailedToPresent(AdSlot& slot);
+  void Log(const AdSlot& slot, std::string_view name) const;
 
   // Alive while the controller is; notifications made later find it expired.
   std::shared_ptr<AdmobController*> self_;

@@ -346,106 +346,28 @@ AnalyticsParameters WithError(AnalyticsParameters params, const std::string& dom
   return params;
 }
 
+AnalyticsParameters TextsOf(const AnalyticsController::AdParams& params) {
+  AnalyticsParameters texts;
+  for (const auto& [name, value] : params)
+    texts.push_back(Text(name, value));
+  return texts;
+}
+
 }  // namespace
 
-void AnalyticsController::AdBannerLoadSuccess() {
+void AnalyticsController::AdEvent(const std::string& eventName, const AdParams& params) {
   if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_banner_load_success");
+  Analytics::LogEvent(eventName, TextsOf(params));
 }
 
-void AnalyticsController::AdBannerShow() {
+void AnalyticsController::AdLoadFailed(const std::string& eventName, const AdParams& params,
+                                       const std::string& adErrorDomain,
+                                       const std::string& adErrorCode,
+                                       const std::string& adErrorMessage,
+                                       const std::string& adErrorResponse) {
   if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_banner_show");
-}
-
-void AnalyticsController::AdBannerLoadFailed(const std::string& adErrorDomain,
-                                             const std::string& adErrorCode,
-                                             const std::string& adErrorMessage,
-                                             const std::string& adErrorResponse) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent(
-      "ad_banner_load_failed",
-      WithError({}, adErrorDomain, adErrorCode, adErrorMessage, adErrorResponse, Internet()));
-}
-
-void AnalyticsController::AdInterLoad(const std::string& adInterPosition) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_inter_load", {Text("ad_inter_position", adInterPosition)});
-}
-
-void AnalyticsController::AdInterLoadSucess(const std::string& adInterPosition) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_inter_load_success", {Text("ad_inter_position", adInterPosition)});
-}
-
-void AnalyticsController::AdInterShow(const std::string& adInterPosition) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_inter_show", {Text("ad_inter_position", adInterPosition)});
-}
-
-void AnalyticsController::AdInterLoadFailed(const std::string& adInterPosition,
-                                            const std::string& adErrorDomain,
-                                            const std::string& adErrorCode,
-                                            const std::string& adErrorMessage,
-                                            const std::string& adErrorResponse) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_inter_load_failed",
-                      WithError({Text("ad_inter_position", adInterPosition)}, adErrorDomain,
-                                adErrorCode, adErrorMessage, adErrorResponse, Internet()));
-}
-
-void AnalyticsController::AdVideoLoadSuccess(const std::string& adVideoPosition) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_video_load_success", {Text("ad_video_position", adVideoPosition)});
-}
-
-void AnalyticsController::AdVideoShow(const std::string& adVideoPosition) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_video_show", {Text("ad_video_position", adVideoPosition)});
-}
-
-void AnalyticsController::AdVideoReward(const std::string& adVideoPosition,
-                                        const std::string& typeReward) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_video_reward", {Text("ad_video_position", adVideoPosition),
-                                          Text("ad_video_rewardType", typeReward)});
-}
-
-void AnalyticsController::AdVideoLoadFailed(const std::string& adVideoPosition,
-                                            const std::string& adErrorDomain,
-                                            const std::string& adErrorCode,
-                                            const std::string& adErrorMessage,
-                                            const std::string& adErrorResponse) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_video_load_failed",
-                      WithError({Text("ad_video_position", adVideoPosition)}, adErrorDomain,
-                                adErrorCode, adErrorMessage, adErrorResponse, Internet()));
-}
-
-void AnalyticsController::AdOpenLoad(const std::string& adOpenPosition) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_open_load", {Text("ad_open_position", adOpenPosition)});
-}
-
-void AnalyticsController::AdOpenLoadSucess(const std::string& adOpenPosition) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_open_load_success", {Text("ad_open_position", adOpenPosition)});
-}
-
-void AnalyticsController::AdOpenShow(const std::string& adOpenPosition) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_open_show", {Text("ad_open_position", adOpenPosition)});
-}
-
-void AnalyticsController::AdOpenLoadFailed(const std::string& adOpenPosition,
-                                           const std::string& adErrorDomain,
-                                           const std::string& adErrorCode,
-                                           const std::string& adErrorMessage,
-                                           const std::string& adErrorResponse) {
-  if (!isCanLogEvent) return;
-  Analytics::LogEvent("ad_open_load_failed",
-                      WithError({Text("ad_open_position", adOpenPosition)}, adErrorDomain,
-                                adErrorCode, adErrorMessage, adErrorResponse, Internet()));
+  Analytics::LogEvent(eventName, WithError(TextsOf(params), adErrorDomain, adErrorCode,
+                                           adErrorMessage, adErrorResponse, Internet()));
 }
 
 void AnalyticsController::LogEvent6ParamValue(

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -85,29 +86,13 @@ class AnalyticsController : public engine::Component,
   void RateNotNow();
   void RateSubmit(int rateStar);
 
-  // Ads.
-  void AdBannerLoadSuccess();
-  void AdBannerShow();
-  void AdBannerLoadFailed(const std::string& adErrorDomain, const std::string& adErrorCode,
-                          const std::string& adErrorMessage, const std::string& adErrorResponse);
-  void AdInterLoad(const std::string& adInterPosition);
-  void AdInterLoadSucess(const std::string& adInterPosition);
-  void AdInterShow(const std::string& adInterPosition);
-  void AdInterLoadFailed(const std::string& adInterPosition, const std::string& adErrorDomain,
-                         const std::string& adErrorCode, const std::string& adErrorMessage,
-                         const std::string& adErrorResponse);
-  void AdVideoLoadSuccess(const std::string& adVideoPosition);
-  void AdVideoShow(const std::string& adVideoPosition);
-  void AdVideoReward(const std::string& adVideoPosition, const std::string& typeReward);
-  void AdVideoLoadFailed(const std::string& adVideoPosition, const std::string& adErrorDomain,
-                         const std::string& adErrorCode, const std::string& adErrorMessage,
-                         const std::string& adErrorResponse);
-  void AdOpenLoad(const std::string& adOpenPosition);
-  void AdOpenLoadSucess(const std::string& adOpenPosition);
-  void AdOpenShow(const std::string& adOpenPosition);
-  void AdOpenLoadFailed(const std::string& adOpenPosition, const std::string& adErrorDomain,
-                        const std::string& adErrorCode, const std::string& adErrorMessage,
-                        const std::string& adErrorResponse);
+  // Ads: one event of an ad format, with its (name, value) parameters; a failed load also
+  // carries the error and the internet status.
+  using AdParams = std::vector<std::pair<std::string, std::string>>;
+  void AdEvent(const std::string& eventName, const AdParams& params);
+  void AdLoadFailed(const std::string& eventName, const AdParams& params,
+                    const std::string& adErrorDomain, const std::string& adErrorCode,
+                    const std::string& adErrorMessage, const std::string& adErrorResponse);
   void LogEvent6ParamValue(const std::string& eventName, const std::string& paramName1,
                            const std::string& paramName2, const std::string& paramName3,
                            const std::string& paramName4, const std::string& paramName5,

@@ -5,7 +5,8 @@
 namespace game {
 namespace {
 
-constexpr std::array<std::string_view, 4> kTypePlayerNames = {"Common", "Rare", "Epic", "Legend"};
+constexpr std::array<std::string_view, kTypePlayerCount> kTypePlayerNames = {"Common", "Rare",
+                                                                             "Epic", "Legend"};
 constexpr std::array<std::string_view, 2> kStatusNames = {"Unlocked", "NewItem"};
 
 template <size_t N>

@@ -48,6 +48,9 @@ class PlayerPrefsManager {
   enum class Status { Unlocked = 0, NewItem = 1 };
 };
 
+// How many values TypePlayer has.
+inline constexpr int kTypePlayerCount = 4;
+
 // The exact name of each value ("Rare", "NewItem"); empty for a value outside the enum.
 std::string_view NameOf(PlayerPrefsManager::TypePlayer typePlayer);
 std::string_view NameOf(PlayerPrefsManager::Status status);
