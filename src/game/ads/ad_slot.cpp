@@ -1,6 +1,6 @@
 #include "game/ads/ad_slot.hpp"
 
-#include "game/services/analytics_controller.hpp"
+#include "game/shared/analytics_controller.hpp"
 
 namespace game {
 namespace {
