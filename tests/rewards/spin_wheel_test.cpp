@@ -148,5 +148,20 @@ TEST_F(Spin, TheWheelAndTheClaimPayOneOfThemOnly) {
   }
 }
 
+TEST_F(Spin, AClaimWhileTheWheelsAdIsOnItsWayIsTheOnePayment) {
+  StartAds({});
+  OpenPanel();
+  spin->Zvalue = 0;
+  engine.RunFrame(kFrame);
+  spin->GetCashReward();
+  complete->GetCashReward(90);
+  Run(0.5);
+  service->ClosePresented();
+  Run(0.2);
+  EXPECT_FLOAT_EQ(ManagerData::TotalCash(), 90) << "the wheel's reward comes after the claim";
+  Run(1.4);
+  EXPECT_TRUE(Loaded());
+}
+
 }  // namespace
 }  // namespace rewards_test

@@ -3,6 +3,8 @@
 // next skin of the reward list. The step is stored as the panel opens, before any
 // animation; at 100 the skin is earned and can be taken by video (with 180 cash) or
 // declined for 90 cash. Every way out loads "MainMenu".
+#include <utility>
+
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "game/rewards/level_reward.hpp"
@@ -64,9 +66,9 @@ class LevelComplete : public engine::Component {
   void LoadScene();
   engine::Routine waitReward();
 
-  // One reward per level: a payment by the wheel beside the claim closes the panel's
-  // claims, as the claim's own payment does (the claim in turn stops the wheel).
-  void PaidByWheel() { isClickOneTime = true; }
+  // One reward per level: the wheel asks before it pays. True, and the panel's claims
+  // closed, when nothing was taken yet; false once a claim, a skin or an exit was.
+  bool TakeForWheel() { return !std::exchange(isClickOneTime, true); }
 
   // True while levelReward is the entry being earned on this panel.
   bool hasReward() const { return hasReward_; }

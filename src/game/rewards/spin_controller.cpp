@@ -46,7 +46,9 @@ void SpinController::WatchVideoGetReward() {
 }
 
 void SpinController::DoActionGetCashReward() {
-  if (auto* complete = gameObject().GetComponentInParent<LevelComplete>()) complete->PaidByWheel();
+  // A claim taken while the wheel's ad was on its way was the panel's one reward.
+  auto* complete = gameObject().GetComponentInParent<LevelComplete>();
+  if (complete && !complete->TakeForWheel()) return;
   CashEffect::Pay(StartPos, parentCash, CashSource::SpinWheel, reward, totalCash);
   StartCoroutine(waitReward());
 }
