@@ -45,7 +45,8 @@ class UiWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
-    window = engine::Window::Open({.width = kW, .height = kH, .title = "tilefall UI", .samples = 0});
+    window =
+        engine::Window::Open({.width = kW, .height = kH, .title = "tilefall UI", .samples = 0});
     ASSERT_NE(window, nullptr) << SDL_GetError();
     SDL_GL_SetSwapInterval(0);
 
@@ -59,8 +60,8 @@ class UiWindow : public ::testing::Test {
     ASSERT_NE(renderer, nullptr);
     ui = systems.ui;
     sdlInput = std::make_unique<engine::SdlInput>(*input);
-    windowUi = std::make_unique<engine::ui::WindowUi>(engine, window->handle(),
-                                                         window->glContext());
+    windowUi =
+        std::make_unique<engine::ui::WindowUi>(engine, window->handle(), window->glContext());
   }
   void TearDown() override {
     windowUi.reset();
