@@ -48,6 +48,15 @@ bool ReadSeconds(const std::string& text, double& out) {
   return true;
 }
 
+bool ReadChance(const std::string& text, double& out) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || !(value >= 0 && value <= 1)) return false;
+  out = value;
+  return true;
+}
+
 bool ReadChoice(const std::string& text, std::initializer_list<const char*> choices,
                 std::string& out) {
   for (const char* choice : choices) {
@@ -181,6 +190,10 @@ std::vector<ValueOption> ValueOptions(RunOptions& o) {
                      kSeconds, [&o](const std::string& t) { return ReadSeconds(t, o.tapAt); }});
   options.push_back({"--matches", "N", "stop after N finished matches", kCount,
                      [&o](const std::string& t) { return ReadCount(t, o.matches); }});
+  options.push_back({"--quit-after-loss", "P",
+                     "with a bot: stop the run when a match is lost, with chance P (0 to 1)",
+                     "a chance from 0 to 1",
+                     [&o](const std::string& t) { return ReadChance(t, o.quitAfterLoss); }});
   options.push_back(
       {"--clock", "T",
        "headless runs: the local clock starts at T (UTC, default 2026-01-01T00:00:00Z) and "

@@ -47,6 +47,9 @@ struct RunOptions {
   // Stop after this many finished matches (0: no limit). With a bot the run goes on
   // until the last match's panel has been left for the next match scene.
   int matches = 0;
+  // A bot's run stops when a match is lost, with this chance (0: never), drawn from a
+  // stream of its own so the game's draws stay as they are.
+  double quitAfterLoss = 0;
   // The moment a headless run's local clock starts at (clock ticks, UTC); it then moves
   // with game time. A window keeps the real clock.
   int64_t clock = kHeadlessClockStart;

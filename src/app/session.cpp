@@ -37,6 +37,8 @@ constexpr double kSettleMargin = 0.05;
 constexpr uint64_t kAdStream = 0x6164730000000000ull;
 // Salt of the bot's own stream for its choices on the level-complete panel.
 constexpr uint64_t kRewardChoiceStream = 0x7265776172640000ull;
+// Salt of the stream that decides whether a bot quits after a lost match.
+constexpr uint64_t kQuitStream = 0x7175697400000000ull;
 
 // Settings reach the main database file on the store's own thread, asked for between
 // scenes; no frame waits for it.
@@ -104,6 +106,7 @@ bool Session::Open() {
   if (BotPressesPanels()) {
     rewardChoice_ =
         std::make_unique<bots::RewardPanelChoice>(engine_->random().Split(kRewardChoiceStream));
+    if (options_.quitAfterLoss > 0) quitDraws_ = engine_->random().Split(kQuitStream);
   }
   scenes::RegisterScenes(*engine_);
   scenes::EffectsOverlay::Install(*engine_, options_.fps);
@@ -233,7 +236,17 @@ void Session::WatchMatchEnd() {
     matchEnded_ = matchCounted_ = true;
     ++matchesEnded_;
     leftLastPanel_ = false;
+    if (shown(controller->LevelFailed)) DrawQuitAfterLoss();
   }
+}
+
+// A person who has just lost may put the game away.
+void Session::DrawQuitAfterLoss() {
+  if (!quitDraws_) return;
+  const double chance = options_.quitAfterLoss;
+  if (chance < 1 && quitDraws_->value() >= chance) return;
+  quitAfterLoss_ = true;
+  engine::Log("bot: quits after the lost match ", matchesEnded_);
 }
 
 // The tap-to-play button of each match scene, pressed tapAt seconds after it appears.
@@ -364,7 +377,7 @@ void Session::AimAdClose() {
 }
 
 bool Session::Finished() const {
-  if (engine_->quitRequested()) return true;
+  if (engine_->quitRequested() || quitAfterLoss_) return true;
   if (options_.until == "match-end" && matchEnded_) return true;
   if (options_.matches > 0 && matchesEnded_ >= options_.matches &&
       (!BotPressesPanels() || leftLastPanel_)) {

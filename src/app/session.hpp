@@ -2,11 +2,13 @@
 // One run of the game, shared by the headless and the windowed runner: the data
 // folder, the log file, the trace, the engine with its systems and scenes.
 #include <memory>
+#include <optional>
 
 #include "app/options.hpp"
 #include "app/pointer_taps.hpp"
 #include "bots/reward_panel_choice.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/random.hpp"
 #include "engine/prefs/folder_lock.hpp"
 #include "engine/prefs/player_prefs.hpp"
 #include "engine/window/data_folder.hpp"
@@ -43,6 +45,7 @@ class Session {
   void OpenFolders(const engine::GameFolders& folders, bool ownFolders);
   void TakeDataFolder();
   void WatchMatchEnd();
+  void DrawQuitAfterLoss();
   void AimTapToPlay();
   void AimPanelButton();
   void AimRewardPanel(engine::GameObject& panel);
@@ -80,6 +83,9 @@ class Session {
   bool matchCounted_ = false;
   int matchesEnded_ = 0;
   bool leftLastPanel_ = false;
+  // --quit-after-loss: the draws of its own stream, and whether a lost match ended the run.
+  std::optional<engine::Random> quitDraws_;
+  bool quitAfterLoss_ = false;
   // The --focus-loss window under way, as an index into the options' list.
   size_t focusLoss_ = 0;
   bool focusLost_ = false;

@@ -1,0 +1,1 @@
+"""tilefall-lab: simulated players, a report of analytics stores, two configurations compared."""
