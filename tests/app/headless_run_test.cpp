@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -126,6 +127,39 @@ TEST_F(HeadlessRunTest, SameSeedSameTrace) {
     return GameEvents(RunGame("--seconds 3 --seed 11", dir / sub));
   };
   EXPECT_EQ(read("a"), read("b"));
+}
+
+// A bot that quits after a lost match stops at that match's end; its draws come from a
+// stream of their own, so the game up to there is the game without the option, and a
+// chance of 0 changes nothing at all.
+TEST_F(HeadlessRunTest, QuittingAfterALossEndsTheRunThereAndLeavesTheGameAsItWas) {
+  const std::string common = "--bot idle --level 5 --matches 3 --seed 3 --seconds 600 ";
+  auto run = [&](const char* sub, const std::string& extra) {
+    fs::create_directories(dir / sub);
+    GameRun r = RunGame(common + extra, dir / sub);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    return r;
+  };
+  auto losses = [](const GameRun& r) {
+    int n = 0;
+    for (const auto& e : r.events)
+      n += e.Find("ev")->AsString() == "lose";
+    return n;
+  };
+  GameRun plain = run("plain", "");
+  ASSERT_GE(losses(plain), 2) << "the idle bot should lose every match";
+  EXPECT_EQ(GameEvents(run("never", "--quit-after-loss 0")), GameEvents(plain));
+
+  GameRun quits = run("always", "--quit-after-loss 1");
+  EXPECT_EQ(losses(quits), 1);
+  std::vector<std::string> plainEvents = GameEvents(plain), quitEvents = GameEvents(quits);
+  size_t lose = 0;
+  while (lose < quitEvents.size() && quitEvents[lose].find(R"("ev":"lose")") == std::string::npos)
+    ++lose;
+  ASSERT_LT(lose, quitEvents.size());
+  ASSERT_LE(lose, plainEvents.size());
+  EXPECT_TRUE(std::equal(quitEvents.begin(), quitEvents.begin() + static_cast<long>(lose) + 1,
+                         plainEvents.begin()));
 }
 
 // The first run writes the art cache; a run that reads it plays the same game, and a run

@@ -35,6 +35,7 @@ TEST(OptionMessages, AValueThatDoesNotFitIsNamedWithWhatTheOptionExpects) {
   const std::string seed = "--seed expects a whole number from 1 to 18446744073709551615";
   const std::string whole = " expects a whole number from 1 to 2147483647";
   const std::string seconds = " expects a number of seconds, 0 or more";
+  const std::string chance = " expects a chance from 0 to 1";
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -55,6 +56,9 @@ TEST(OptionMessages, AValueThatDoesNotFitIsNamedWithWhatTheOptionExpects) {
       {{"--seconds", "nan"}, "--seconds" + seconds + ", got \"nan\""},
       {{"--seconds", "inf"}, "--seconds" + seconds + ", got \"inf\""},
       {{"--tap-at", "soon"}, "--tap-at" + seconds + ", got \"soon\""},
+      {{"--quit-after-loss", "1.5"}, "--quit-after-loss" + chance + ", got \"1.5\""},
+      {{"--quit-after-loss", "-0.1"}, "--quit-after-loss" + chance + ", got \"-0.1\""},
+      {{"--quit-after-loss", "nan"}, "--quit-after-loss" + chance + ", got \"nan\""},
       {{"--bot", "wizard"},
        "--bot expects one of none, idle, safe, hunter, casual, got \"wizard\""},
       {{"--until", "later"}, "--until expects match-end, got \"later\""},
@@ -95,15 +99,16 @@ TEST(OptionMessages, AValueThatDoesNotFitIsNamedWithWhatTheOptionExpects) {
 }
 
 TEST(OptionMessages, ValuesAtTheEdgesOfTheirRangesAreTaken) {
-  Parsed parsed =
-      Parse({"--seed", "18446744073709551615", "--level", "2147483647", "--matches", "1",
-             "--seconds", "0", "--tap-at", "0.5", "--clock", "2031-07-15T08:30:00Z"});
+  Parsed parsed = Parse({"--seed", "18446744073709551615", "--level", "2147483647", "--matches",
+                         "1", "--seconds", "0", "--tap-at", "0.5", "--clock",
+                         "2031-07-15T08:30:00Z", "--quit-after-loss", "1"});
   ASSERT_FALSE(parsed.stop) << parsed.errors;
   EXPECT_EQ(parsed.options.seed, 18446744073709551615u);
   EXPECT_EQ(parsed.options.level, 2147483647);
   EXPECT_EQ(parsed.options.matches, 1);
   EXPECT_EQ(parsed.options.seconds, 0);
   EXPECT_EQ(parsed.options.tapAt, 0.5);
+  EXPECT_EQ(parsed.options.quitAfterLoss, 1.0);
 }
 
 // --version and --help stop at once with what a player asks for: the version, and the
