@@ -37,6 +37,11 @@ def _open(path):
     if not os.path.isfile(path):
         raise StoreProblem("no such file")
     uri = "file:" + urllib.parse.quote(os.path.abspath(path)) + "?mode=ro"
+    # A store its game closed has all its events in the file: read as it is, nothing is made
+    # beside it. With a write-ahead log beside it (a game running, or one killed), the log
+    # is read too, through the lock files its writer made.
+    if not os.path.exists(path + "-wal"):
+        uri += "&immutable=1"
     try:
         return sqlite3.connect(uri, uri=True, timeout=BUSY_SECONDS)
     except sqlite3.Error as e:
