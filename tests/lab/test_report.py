@@ -236,6 +236,41 @@ class BadInput(Folder):
         self.assertEqual(s["revenue"]["impressions"], 0)
 
 
+class Page(Folder):
+    def test_the_page_holds_every_figure_inline_and_the_json_the_summary(self):
+        make_store(os.path.join(self.dir, "a"), match(1, 0, 1, True) + [paid(1, 25, 0.25)] +
+                   [(1, 26, "ad_inter_show", {"ad_inter_position": "LevelCompletePanel"}),
+                    (1, 27, "skin_unlock", {"unlock_type": "watch_video", "skin_id": "Rare_2"}),
+                    (1, 28, "earn_virtual_currency", {"source": "Shop", "virtual_currency_name": "Cash",
+                                                      "value": "200", "day": "0", "session": "1"})])
+        make_store(os.path.join(self.dir, "b"), match(1, 0, 1, False))
+        page, summary = os.path.join(self.dir, "r.html"), os.path.join(self.dir, "r.json")
+        lab = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "tilefall-lab")
+        done = subprocess.run([sys.executable, lab, "report", self.dir, "--html", page, "--json", summary],
+                              capture_output=True, text=True, timeout=120)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        with open(page, encoding="utf-8") as f:
+            text = f.read()
+        titles = ["Players reaching each level", "Win rate per level", "Time per match by level",
+                  "Sessions per player", "Session length", "came back after N days",
+                  "Full-screen ads per session by format", "Ad revenue per player",
+                  "Ad revenue by level played", "Skins unlocked by way", "Cash earned by source"]
+        for title in titles:
+            with self.subTest(title):
+                self.assertIn(title, text)
+        self.assertEqual(text.count("<svg"), len(titles))
+        self.assertNotIn("class='bad'", text)
+        # Nothing to fetch: no scripts, style sheets or pictures from elsewhere.
+        for needle in ("<script", "<link", "<img", "src=", "url(http"):
+            self.assertNotIn(needle, text)
+        with open(summary, encoding="utf-8") as f:
+            data = json.load(f)
+        self.assertEqual(data["players"], 2)
+        self.assertEqual(data["full-screen ads per session"]["interstitial"], 0.5)
+        self.assertEqual(data["cash earned by source"], {"Shop": 200})
+        self.assertEqual(data["skins unlocked"], {"watch_video": 1})
+
+
 class RemoteConfig(Folder):
     def test_values_the_game_would_not_take_are_named(self):
         good = {"time_interval_inter": 30, "time_interval_video_inter": 10,
