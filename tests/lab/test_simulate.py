@@ -64,26 +64,31 @@ class Simulate(unittest.TestCase):
                                     start_new_session=True)
         return subprocess.run(args, capture_output=True, text=True, timeout=300)
 
-    def test_a_killed_simulation_goes_on_where_it_stopped_and_gives_the_same_players(self):
+    def test_a_stopped_simulation_goes_on_where_it_stopped_and_gives_the_same_players(self):
         whole = os.path.join(self.dir, "whole")
         self.assertEqual(self.lab(whole).returncode, 0)
+        cases = [  # how the simulation is stopped while the second player's session runs
+            ("SIGKILL: the games under way are left to finish", signal.SIGKILL),
+            ("SIGTERM: the lab stops its games", signal.SIGTERM),
+        ]
+        for what, how in cases:
+            with self.subTest(what):
+                cut = os.path.join(self.dir, "cut-%d" % how)
+                run = self.lab(cut, wait=False)
+                journal = os.path.join(cut, "players", "p00001", "lab-journal.jsonl")
+                deadline = time.monotonic() + 120
+                while time.monotonic() < deadline and '"started"' not in read(journal):
+                    time.sleep(0.01)
+                time.sleep(0.25)
+                os.kill(run.pid, how)
+                run.wait()
+                self.assertFalse(os.path.exists(os.path.join(cut, "players", "p00002", "lab-done")))
 
-        cut = os.path.join(self.dir, "cut")
-        run = self.lab(cut, wait=False)
-        journal = os.path.join(cut, "players", "p00001", "lab-journal.jsonl")
-        deadline = time.monotonic() + 120
-        # Killed, game and all, while the second player's first session is under way.
-        while time.monotonic() < deadline and '"started"' not in read(journal):
-            time.sleep(0.01)
-        time.sleep(0.25)
-        os.killpg(run.pid, signal.SIGKILL)
-        run.wait()
-        self.assertFalse(os.path.exists(os.path.join(cut, "players", "p00002", "lab-done")))
-
-        again = self.lab(cut)
-        self.assertEqual(again.returncode, 0, again.stderr)
-        self.assertIn("going on with the rest", again.stderr)
-        self.assertEqual(events(os.path.join(cut, "players")), events(os.path.join(whole, "players")))
+                again = self.lab(cut)
+                self.assertEqual(again.returncode, 0, again.stderr)
+                self.assertIn("going on with the rest", again.stderr)
+                self.assertEqual(events(os.path.join(cut, "players")),
+                                 events(os.path.join(whole, "players")))
 
     def test_a_run_over_its_time_is_killed_with_a_line_and_the_rest_goes_on(self):
         with open(self.model) as f:

@@ -1,7 +1,9 @@
 """Simulated players: each a data folder of its own, its sessions headless runs of the game."""
+import fcntl
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -28,6 +30,8 @@ class Simulation:
         self.seed, self.jobs, self.log = seed, jobs, log
         self.cache = os.path.join(out, "cache")
         self._lock = threading.Lock()
+        self._running = set()  # the games under way
+        self._stopping = False
         self.sessions_run = 0
         self.killed = 0
 
@@ -46,13 +50,29 @@ class Simulation:
             self.log("%d of %d players are done already; going on with the rest" %
                      (self.players - len(todo), self.players))
         bar = progress.Bar(len(todo), "players", self._extra)
-        with ThreadPoolExecutor(max_workers=self.jobs) as pool:
+        pool = ThreadPoolExecutor(max_workers=self.jobs)
+        previous = signal.signal(signal.SIGTERM, _interrupt)
+        try:
             for _ in pool.map(self._play, todo):
                 bar.step()
-        bar.close()
+        except KeyboardInterrupt:
+            self._stop(pool)
+            raise
+        finally:
+            signal.signal(signal.SIGTERM, previous)
+            pool.shutdown(wait=True, cancel_futures=True)
+            bar.close()
         self.log("%d players, %d sessions run, %d killed at the time limit" %
                  (self.players, self.sessions_run, self.killed))
         return 0
+
+    def _stop(self, pool):
+        """Asks the games under way to quit; their sessions count as not played."""
+        with self._lock:
+            self._stopping = True
+            for process in self._running:
+                process.terminate()
+        pool.shutdown(wait=True, cancel_futures=True)
 
     def _extra(self):
         return "%d sessions, %d killed" % (self.sessions_run, self.killed)
@@ -99,6 +119,7 @@ class Simulation:
         os.makedirs(folder, exist_ok=True)
         self._link_cache(folder)
         person = model.Player(self.model, model.player_seed(self.seed, index))
+        _wait_for_folder(folder)
         done, started = _read_journal(os.path.join(folder, JOURNAL))
         saved = os.path.join(folder, SAVED)
         if started is not None and started not in done and os.path.isdir(saved):
@@ -106,9 +127,13 @@ class Simulation:
         for number, (clock, game_seed, matches) in enumerate(person.sessions(self.days)):
             if number in done:
                 continue
+            if self._stopping:
+                return
             _save(folder, saved)
             _journal(folder, {"session": number, "state": "started"})
             result = self._session(folder, clock, game_seed, matches, person)
+            if result is None:
+                return  # stopped: played again from its start on the next simulate
             if result["killed"]:
                 self.log("%s session %d (%s): killed after %g s of real time" %
                          (player_name(index), number, clock, result["seconds"]))
@@ -129,7 +154,12 @@ class Simulation:
                 "--ads", "%s,paid=%d" % (ads["service"], person.paid_micros),
                 "--remote-config", self.config_path]
         began = time.monotonic()
-        process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with self._lock:
+            if self._stopping:
+                return None
+            process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                       start_new_session=True)
+            self._running.add(process)
         killed = False
         try:
             code = process.wait(timeout=run["wall_seconds_limit"])
@@ -137,8 +167,27 @@ class Simulation:
             killed = True
             process.kill()
             code = process.wait()
+        finally:
+            with self._lock:
+                self._running.discard(process)
+        if self._stopping:
+            return None
         return {"clock": clock, "exit": code, "killed": killed,
                 "seconds": round(time.monotonic() - began, 2)}
+
+
+def _wait_for_folder(folder):
+    """Waits while a game still holds the folder (one left by a simulation killed outright)."""
+    fd = os.open(folder, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        fcntl.flock(fd, fcntl.LOCK_EX)
+        fcntl.flock(fd, fcntl.LOCK_UN)
+    finally:
+        os.close(fd)
+
+
+def _interrupt(signum, frame):
+    raise KeyboardInterrupt
 
 
 def _read_journal(path):
