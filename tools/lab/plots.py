@@ -28,11 +28,11 @@ def _run(script, data_rows):
             for row in data_rows:
                 f.write("\t".join(row) + "\n")
         head = [
-            "set terminal svg size %d,%d dynamic font 'sans,11' background '#ffffff'" % (WIDTH, HEIGHT),
+            "set terminal svg size %d,%d dynamic noenhanced font 'sans,11' background '#ffffff'" % (WIDTH, HEIGHT),
             "set datafile separator '\\t'",
             "set datafile missing 'NaN'",
             "set border 3", "set xtics nomirror", "set ytics nomirror",
-            "set grid ytics lc rgb '#dddddd'", "set key top right",
+            "set grid ytics lc rgb '#dddddd'", "set key below",
         ]
         for i, colour in enumerate(COLOURS, 1):
             head.append("set linetype %d lc rgb '%s' lw 2 pt 7 ps 0.6" % (i, colour))
