@@ -342,11 +342,20 @@ class Comparison(unittest.TestCase):
 class GameStore(Folder):
     def test_a_store_the_game_wrote_is_read_whole(self):
         folder = os.path.join(self.dir, "player")
+        remote = os.path.join(self.dir, "remote.json")
+        with open(remote, "w") as f:  # one value the game refuses, and says so in its log
+            json.dump({"time_interval_inter": 2.5, "time_interval_video_inter": 10,
+                       "level_start_show_inter": 2, "level_start_show_rate": 3,
+                       "level_interval_rate": 10}, f)
         subprocess.run([GAME, "--headless", "--bot", "casual", "--level", "2", "--matches", "1",
                         "--seed", "7", "--seconds", "120", "--ads", "fill=1,paid=1234",
-                        "--data-dir", folder], check=True, capture_output=True, timeout=120)
+                        "--remote-config", remote, "--data-dir", folder],
+                       check=True, capture_output=True, timeout=120)
         s, players = self.summary("player")
         self.assertEqual(s["problems"], [])
+        self.assertEqual([r["line"] for r in s["refused remote values"]],
+                         ['remote config: "time_interval_inter" is 2.5, not a whole number; '
+                          'the stored value stays'])
         self.assertEqual(s["warnings"], [])
         self.assertEqual(s["players"], 1)
         self.assertEqual(s["funnel"][-1]["level"], 2)
