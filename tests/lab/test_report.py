@@ -220,6 +220,16 @@ class BadInput(Folder):
         self.assertEqual(players["open"]["matches"], 2)
         self.assertEqual(s["problems"], [])
 
+    def test_a_store_made_but_never_written_is_a_player_without_events(self):
+        self.good()
+        os.makedirs(os.path.join(self.dir, "new"))
+        with open(os.path.join(self.dir, "new", "analytics.db"), "wb"):
+            pass  # a game killed as it opened the file leaves it empty
+        s, players = self.summary()
+        self.assertEqual(s["problems"], [])
+        self.assertEqual(sorted(players), ["good", "new"])
+        self.assertEqual(players["new"]["sessions"], 0)
+
     def test_unknown_events_and_parameters_are_named_and_the_rest_counted(self):
         start, end = match(1, 0, 1, True)
         start[3]["mood"] = "happy"

@@ -135,7 +135,8 @@ def build(folders, note=lambda line: None):
     report = Report()
     stores, empty = store.find_stores(folders)
     for folder in empty:
-        line = "%s: no %s in it" % (folder, store.STORE_NAME)
+        line = ("%s: no %s in it" % (folder, store.STORE_NAME) if os.path.exists(folder)
+                else "%s: no such folder" % folder)
         report.problems.append(line)
         note(line)
     names = Counter()

@@ -49,13 +49,18 @@ def _open(path):
 
 
 def _check(db):
+    """False for a store made but never written (a game stopped as it opened it)."""
     (app_id,) = db.execute("PRAGMA application_id").fetchone()
+    (tables,) = db.execute("SELECT count(*) FROM sqlite_master").fetchone()
+    if app_id == 0 and tables == 0:
+        return False
     if app_id != EVENT_LOG_FILE_ID:
         raise StoreProblem("not the game's event log (application id %d)" % app_id)
     columns = tuple(row[1] for row in db.execute("PRAGMA table_info(events)"))
     if columns != COLUMNS:
         raise StoreProblem("its events table has columns %s, not %s" %
                            (", ".join(columns) or "none", ", ".join(COLUMNS)))
+    return True
 
 
 def _describe(error):
@@ -74,7 +79,8 @@ def read_events(path):
     db = _open(path)
     try:
         try:
-            _check(db)
+            if not _check(db):
+                return
             cursor = db.execute("SELECT session, wall, name, params FROM events ORDER BY id")
             for row in cursor:
                 yield row
