@@ -224,11 +224,16 @@ class BadInput(Folder):
         self.good()
         os.makedirs(os.path.join(self.dir, "new"))
         with open(os.path.join(self.dir, "new", "analytics.db"), "wb"):
-            pass  # a game killed as it opened the file leaves it empty
+            pass  # a game killed as it opened the file leaves it empty...
+        marked = os.path.join(self.dir, "marked")
+        os.makedirs(marked)
+        db = sqlite3.connect(os.path.join(marked, "analytics.db"))
+        db.execute("PRAGMA application_id=%d" % 0x54465645)  # ... or marked as its own only
+        db.close()
         s, players = self.summary()
         self.assertEqual(s["problems"], [])
-        self.assertEqual(sorted(players), ["good", "new"])
-        self.assertEqual(players["new"]["sessions"], 0)
+        self.assertEqual(sorted(players), ["good", "marked", "new"])
+        self.assertEqual((players["new"]["sessions"], players["marked"]["sessions"]), (0, 0))
 
     def test_unknown_events_and_parameters_are_named_and_the_rest_counted(self):
         start, end = match(1, 0, 1, True)

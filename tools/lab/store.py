@@ -52,7 +52,7 @@ def _check(db):
     """False for a store made but never written (a game stopped as it opened it)."""
     (app_id,) = db.execute("PRAGMA application_id").fetchone()
     (tables,) = db.execute("SELECT count(*) FROM sqlite_master").fetchone()
-    if app_id == 0 and tables == 0:
+    if app_id in (0, EVENT_LOG_FILE_ID) and tables == 0:
         return False
     if app_id != EVENT_LOG_FILE_ID:
         raise StoreProblem("not the game's event log (application id %d)" % app_id)
