@@ -46,7 +46,9 @@ class Simulation:
         self._warm_cache()
         todo = [i for i in range(self.players)
                 if not os.path.exists(os.path.join(self._folder(i), DONE))]
-        if len(todo) < self.players:
+        if not todo:
+            self.log("all %d players are done already" % self.players)
+        elif len(todo) < self.players:
             self.log("%d of %d players are done already; going on with the rest" %
                      (self.players - len(todo), self.players))
         bar = progress.Bar(len(todo), "players", self._extra)
