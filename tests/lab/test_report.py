@@ -1,5 +1,4 @@
 import hashlib
-import io
 import json
 import math
 import os
@@ -9,13 +8,12 @@ import subprocess
 import sys
 import tempfile
 import unittest
-from contextlib import redirect_stderr
 from fractions import Fraction
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from lab import compare, config, figures, report  # noqa: E402
+from lab import compare, config, report  # noqa: E402
 from stores import GAME, make_store, match, paid  # noqa: E402
 
 

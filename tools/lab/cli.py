@@ -1,7 +1,6 @@
 """tilefall-lab simulate | report | compare."""
 import argparse
 import os
-import sys
 
 from . import compare, html, model, report, simulate
 

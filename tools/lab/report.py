@@ -10,11 +10,6 @@ LOG_NAME = "tilefall.log"
 REFUSED_MARKS = ("the stored value stays", "not a usable level list", "is not usable")
 
 
-def _mean(values):
-    values = [v for v in values if v is not None]
-    return sum(values) / len(values) if values else None
-
-
 def describe(values):
     values = sorted(v for v in values if v is not None)
     if not values:
