@@ -1,11 +1,11 @@
-# What `cmake --install` puts where (GNUInstallDirs), and the Debian package cpack builds
-# from it. Every name comes from the version and the app identifier set at the top.
+# What `cmake --install` puts where (GNUInstallDirs); scripts/package builds the Debian
+# package from it. Every name comes from the version and the app identifier set at the top.
 set(TILEFALL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
 set(TILEFALL_GENERATED_DIR ${PROJECT_BINARY_DIR}/packaging)
 set(TILEFALL_ICON_SIZES 16 24 32 48 64 128 256 512)
 
 install(TARGETS tilefall RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tilefall/assets)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${TILEFALL_INSTALL_DATADIR}/assets)
 
 configure_file(${TILEFALL_PACKAGING_DIR}/tilefall.desktop.in
   ${TILEFALL_GENERATED_DIR}/${TILEFALL_APP_ID}.desktop @ONLY)
@@ -14,20 +14,30 @@ install(FILES ${TILEFALL_GENERATED_DIR}/${TILEFALL_APP_ID}.desktop
 
 # The day the version above was released; moves with it.
 set(TILEFALL_RELEASE_DATE 2026-12-25)
-set(TILEFALL_HOMEPAGE "https://tilefall.org")
-set(TILEFALL_SCREENSHOT_URL "${TILEFALL_HOMEPAGE}/docs/screenshots/knock_over.png")
 configure_file(${TILEFALL_PACKAGING_DIR}/tilefall.metainfo.xml.in
   ${TILEFALL_GENERATED_DIR}/${TILEFALL_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${TILEFALL_GENERATED_DIR}/${TILEFALL_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Man pages go compressed, as Debian has them.
+# The man page and the release notes go compressed, as Debian has them (no name or time
+# in the gzip header: the same bytes on every build).
+function(tilefall_gzip target source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND gzip -9 -n -c ${source} > ${output}
+    DEPENDS ${source})
+  add_custom_target(${target} ALL DEPENDS ${output})
+endfunction()
 configure_file(${TILEFALL_PACKAGING_DIR}/tilefall.6.in ${TILEFALL_GENERATED_DIR}/tilefall.6 @ONLY)
-add_custom_command(OUTPUT ${TILEFALL_GENERATED_DIR}/tilefall.6.gz
-  COMMAND gzip -9 -n -f -k ${TILEFALL_GENERATED_DIR}/tilefall.6
-  DEPENDS ${TILEFALL_GENERATED_DIR}/tilefall.6)
-add_custom_target(tilefall_man_page ALL DEPENDS ${TILEFALL_GENERATED_DIR}/tilefall.6.gz)
+tilefall_gzip(tilefall_man_page ${TILEFALL_GENERATED_DIR}/tilefall.6
+  ${TILEFALL_GENERATED_DIR}/tilefall.6.gz)
 install(FILES ${TILEFALL_GENERATED_DIR}/tilefall.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The licenses and the release notes, in Debian's forms (packaging/copyright,
+# packaging/changelog); the metainfo's releases list the same versions.
+tilefall_gzip(tilefall_changelog ${TILEFALL_PACKAGING_DIR}/changelog
+  ${TILEFALL_GENERATED_DIR}/changelog.gz)
+install(FILES ${TILEFALL_PACKAGING_DIR}/copyright ${TILEFALL_GENERATED_DIR}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The icon, painted by tools/tilefall-icon at build time in every hicolor size.
 set(icon_files)
@@ -42,25 +52,3 @@ add_custom_command(OUTPUT ${icon_files}
   DEPENDS tilefall-icon
   COMMENT "Painting the application icon")
 add_custom_target(tilefall_icons ALL DEPENDS ${icon_files})
-
-set(CPACK_PACKAGE_NAME tilefall)
-set(CPACK_PACKAGE_VENDOR "tilefall")
-set(CPACK_PACKAGE_CONTACT "tilefall maintainers <maintainers@tilefall.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D last-one-standing party game")
-set(CPACK_PACKAGE_DESCRIPTION "Each turn a billboard shows a picture: the floor tiles that \
-show it stay and every other tile falls away, taking whoever stands on it. Steer with the \
-mouse, the keyboard or a gamepad, knock the computer opponents over and be the last one \
-standing.")
-set(CPACK_PACKAGE_HOMEPAGE_URL ${TILEFALL_HOMEPAGE})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Added to what dpkg-shlibdeps finds: the font the game draws text with, and GL, which
-# libepoxy and SDL load at run time.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
-set(CPACK_GENERATOR DEB)
-include(CPack)

@@ -257,16 +257,22 @@ std::string HelpFooter() {
          "  drag (mouse or touch)     steer with the on-screen joystick\n"
          "  arrow keys / WASD         steer\n"
          "  gamepad left stick        steer\n"
-         "  Esc                       pause\n"
-         "  F1                        show the controls\n"
+         "  Space / Enter             press the screen's main button (tap to play, resume,\n"
+         "                            try again)\n"
+         "  Esc                       pause, and close the pause panel\n"
+         "  F1                        pause and show the controls\n"
          "  F2                        tester's panel (with --dev or --test-tool)\n"
          "  F3                        developer overlay (with --dev)\n"
+         "  F11                       full screen and back\n"
          "\n"
          "Saved settings and records: " +
          folders.data.string() +
          "\n"
          "Log: " +
          folders.logFile().string() +
+         "\n"
+         "Cache (the generated art, safe to delete): " +
+         folders.cache.string() +
          "\n"
          "--data-dir DIR keeps all of them in DIR instead.\n";
 }

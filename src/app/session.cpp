@@ -138,7 +138,10 @@ void Session::OpenFolders(const engine::GameFolders& folders, bool ownFolders) {
                 "; settings and records are kept in memory for this run and nothing is saved",
                 oneFolder ? ", the log goes to stderr only" : "");
   } else if (ownFolders) {
-    engine::MoveDoubledFolder(folders.data);
+    engine::MoveDoubledFolder(folders.data, folders.state);
+  }
+  if (std::optional<std::string> cacheProblem = engine::PrepareFolder(folders.cache, "cache")) {
+    engine::Log(*cacheProblem, "; the art is generated at every start");
   }
 }
 

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "app/runners.hpp"
+#include "app/screen_saver.hpp"
 #include "app/session.hpp"
 #include "app/stop_signals.hpp"
 #include "art/app_icon.hpp"
@@ -36,6 +37,7 @@ void Run(Session& session, engine::Window& window) {
     double gap = pacer.NextGap();
     e.RunFrame(capture ? kCaptureFrame : gap);
     session.AfterFrame();
+    FollowMatchWithScreenSaver(window, e);
     if (renderer) renderer->Present();
     // At game time, which stands still under a pause; before the overlay: never in a picture.
     shots.TakeDue(e.time().time, renderer);

@@ -136,12 +136,8 @@ void LocalRemoteConfig::Finish(const SourceAnswer& answer, const Continuation<No
   std::optional<Values> values;
   if (answer.ok) values = ParseValues<Values>(answer.body, error);
   if (!values) {
-    // With no source set this is every start's normal case: the log file keeps it.
-    if (settings_.source.empty()) {
-      engine::LogDebug("remote config: the fetch failed: ", error);
-    } else {
-      engine::Log("remote config: the fetch failed: ", error);
-    }
+    // With no source set this is every start's normal case, which the caller tells.
+    if (!settings_.source.empty()) engine::Log("remote config: the fetch failed: ", error);
     info_.lastFetchStatus = LastFetchStatus::Failure;
     info_.lastFetchFailureReason = FetchFailureReason::Error;
     TraceFetch(info_);

@@ -45,6 +45,7 @@ class LocalRemoteConfig : public RemoteConfig {
   ConfigInfo Info() const override { return info_; }
   void ActivateAsync(Continuation<bool> then) override;
   ConfigValue GetValue(std::string_view key) const override;
+  bool HasSource() const override { return !settings_.source.empty(); }
 
  private:
   using Values = std::map<std::string, std::string, std::less<>>;

@@ -72,6 +72,9 @@ class RemoteConfig {
   // Puts the last fetched values in use; the result says whether anything changed.
   virtual void ActivateAsync(Continuation<bool> then) = 0;
   virtual ConfigValue GetValue(std::string_view key) const = 0;
+  // Whether a source to fetch from is set; without one every fetch fails, as a normal
+  // start without remote configuration does.
+  virtual bool HasSource() const { return true; }
 };
 
 class ServicePlatform {

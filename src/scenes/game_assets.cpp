@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "art/cache_leftovers.hpp"
 #include "art/worker_pool.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/core/engine.hpp"
@@ -66,6 +67,8 @@ GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cach
   GameAssets& assets = holder.AddComponent<GameAssets>();
   assets.SetInstance(&assets);
   assets.cacheFile_ = std::move(cacheFile);
+  // Before this run's workers start, one of which may write the cache afresh.
+  if (!assets.cacheFile_.empty()) art::RemoveCacheLeftovers(assets.cacheFile_);
   assets.pending_ = std::async(std::launch::async, [file = assets.cacheFile_, &assets] {
     // Read or generated, and the upload's meshes, on the art's workers.
     art::WorkerPool pool(art::WorkerPool::DefaultThreads());

@@ -2,11 +2,15 @@
 // an earlier version left one level deeper.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
 #include <string>
 
 #include "app/game_run.hpp"
 #include "engine/core/app_identity.hpp"
 #include "engine/prefs/player_prefs.hpp"
+#include "support/dead_process.hpp"
 
 namespace {
 
@@ -56,6 +60,27 @@ TEST_F(FoldersRun, SettingsGoToTheDataFolderAndTheLogToTheStateFolderAfterTheOld
     EXPECT_EQ(Count(text, " starts: "), static_cast<size_t>(start));
     EXPECT_EQ(Count(text, " files up from "), 1u) << text;
   }
+}
+
+// An art cache write cut short by a killed run is gone after the next start, and the
+// folders the game makes for the player are the player's alone.
+TEST_F(FoldersRun, TheNextStartRemovesAnInterruptedCacheWriteAndMakesPrivateFolders) {
+  const mode_t before = umask(022);  // a folder made with the default mode is 0755
+  const fs::path cache = dir / "cache" / "tilefall";
+  const fs::path leftover = cache / ("art-library.bin.tmp-" + std::to_string(DeadProcessId()));
+  fs::create_directories(cache);
+  std::ofstream(leftover) << "half an art library";
+  GameRun run = Run();
+  umask(before);
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_TRUE(fs::exists(cache / "art-library.bin"));
+  for (const fs::path& made :
+       {dir / "share", dir / "share" / "tilefall", dir / "state", dir / "state" / "tilefall"}) {
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::mask, fs::perms::owner_all) << made;
+  }
+  EXPECT_EQ(fs::status(cache).permissions() & fs::perms::others_read, fs::perms::others_read)
+      << "a folder that was there keeps its mode";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/options.hpp"
@@ -111,12 +112,16 @@ TEST(OptionMessages, ValuesAtTheEdgesOfTheirRangesAreTaken) {
   EXPECT_EQ(parsed.options.quitAfterLoss, 1.0);
 }
 
-// --version and --help stop at once with what a player asks for: the version, and the
-// controls and the folder the game saves in (here one set through XDG_DATA_HOME).
+// --version and --help stop at once with what a player asks for: the version, and every
+// key and the folders the game saves and caches in (here set through XDG_DATA_HOME and
+// XDG_CACHE_HOME).
 TEST(OptionMessages, VersionAndHelpTellWhatAPlayerNeeds) {
   const char* home = std::getenv("XDG_DATA_HOME");
   const std::string old = home ? home : "";
+  const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+  const std::string oldCache = cacheHome ? cacheHome : "";
   setenv("XDG_DATA_HOME", "/elsewhere/data", 1);
+  setenv("XDG_CACHE_HOME", "/elsewhere/cache", 1);
   struct Case {
     const char* option;
     std::vector<std::string> shows;
@@ -124,8 +129,9 @@ TEST(OptionMessages, VersionAndHelpTellWhatAPlayerNeeds) {
   const Case cases[] = {
       {"--version", {"tilefall " + std::string(engine::kAppVersion) + "\n"}},
       {"--help",
-       {"arrow keys / WASD", "gamepad", "drag", "Esc", "pause", "F1", "F3", "--dev",
-        "/elsewhere/data/tilefall", "--data-dir", "--version"}},
+       {"arrow keys / WASD", "gamepad", "drag", "Space / Enter", "Esc", "pause", "F1", "F2", "F3",
+        "F11", "--dev", "/elsewhere/data/tilefall", "/elsewhere/cache/tilefall", "--data-dir",
+        "--version"}},
   };
   for (const Case& c : cases) {
     Parsed parsed = Parse({c.option});
@@ -136,10 +142,13 @@ TEST(OptionMessages, VersionAndHelpTellWhatAPlayerNeeds) {
     }
   }
   EXPECT_EQ(Parse({"--version"}).output, "tilefall " + std::string(engine::kAppVersion) + "\n");
-  if (home) {
-    setenv("XDG_DATA_HOME", old.c_str(), 1);
-  } else {
-    unsetenv("XDG_DATA_HOME");
+  for (const auto& [name, value, was] : {std::tuple{"XDG_DATA_HOME", home, old},
+                                         std::tuple{"XDG_CACHE_HOME", cacheHome, oldCache}}) {
+    if (value) {
+      setenv(name, was.c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
   }
 }
 

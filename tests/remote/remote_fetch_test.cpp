@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(ServerDelayMs, RemoteFetchMoment, ::testing::Values(0, 
 struct FailedFetch {
   const char* name;
   Reply reply;
-  const char* source;  // "server", "none", "missing file", "pipe", "folder", "device"
+  const char* source;  // "server", "missing file", "pipe", "folder", "device"
   const char* reason;  // the provider's log line names it
 };
 
@@ -99,7 +99,6 @@ TEST_P(RemoteFetchFailure, LogsTheErrorAndChangesNoStoredValueNorTheLevelList) {
   platform::LocalServiceSettings settings = Settings();
   settings.limits.timeout = std::chrono::milliseconds(300);
   settings.limits.maxBodyBytes = 4096;
-  if (std::string(c.source) == "none") settings.source.clear();
   const std::string source = c.source;
   if (source == "missing file") settings.source = "/nonexistent/config.json";
   if (source == "folder") settings.source = cacheDir.path().string();
@@ -139,12 +138,29 @@ INSTANTIATE_TEST_SUITE_P(
                     {200, R"({"level_data": ")" + std::string(5000, 'x') + R"("})", {}, true},
                     "server",
                     "larger than 4096 bytes"},
-        FailedFetch{"NoSourceSet", {}, "none", "no source is set"},
         FailedFetch{"MissingFile", {}, "missing file", "cannot read"},
         FailedFetch{"PipeNobodyWritesTo", {}, "pipe", "is not a regular file"},
         FailedFetch{"Folder", {}, "folder", "is not a regular file"},
         FailedFetch{"Device", {}, "device", "is not a regular file"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// No source set is how most runs start: one line says so, and nothing reads as a failure.
+TEST_F(RemoteFetch, WithNoSourceSetOneLineSaysSoAndNoneReportsAFailure) {
+  platform::LocalServiceSettings settings = Settings();
+  settings.source.clear();
+  ManagerData::timeIntervalInter(20);
+  RunWithFetch(settings);
+  std::vector<std::string> fetchLines;
+  for (const std::string& line : logLines) {
+    if (line.find("etch") != std::string::npos || line.find("remote config") != std::string::npos)
+      fetchLines.push_back(line);
+  }
+  EXPECT_EQ(fetchLines, std::vector<std::string>{"remote config: no source is set; the stored "
+                                                 "values and the built-in level list stay"});
+  EXPECT_TRUE(RemoteWrites().empty());
+  EXPECT_EQ(ManagerData::timeIntervalInter(), 20);
+  EXPECT_EQ(ListText(levels->LevelData), ListText(BuiltInLevels()));
+}
 
 // One served key at a time; every stored value starts at a known number.
 struct ServedValue {

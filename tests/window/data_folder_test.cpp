@@ -1,6 +1,7 @@
 // The game's folders: the XDG data and state folders, the older doubled data folder
 // moved up once, and folders that cannot be used.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -131,16 +132,15 @@ TEST_F(FolderTest, TheDoubledFolderIsMovedUpOnceWithNothingLost) {
       {"prefs.db-wal", "settings not yet checkpointed"},
       {"prefs.db-shm", "index"},
       {"analytics.db", "events"},
-      {"tilefall.log", "older log lines\n"},
       {"prefs.db.corrupt-1", "a damaged file kept aside"},
   };
   for (const auto& [name, text] : files)
     Write(data / "tilefall" / name, text);
-  EXPECT_EQ(engine::MoveDoubledFolder(data), static_cast<int>(files.size()));
+  EXPECT_EQ(engine::MoveDoubledFolder(data, root / "state"), static_cast<int>(files.size()));
   EXPECT_EQ(Contents(data), files);
   EXPECT_FALSE(fs::exists(data / "tilefall"));
   EXPECT_FALSE(fs::exists(data / "tilefall.previous"));
-  EXPECT_EQ(engine::MoveDoubledFolder(data), 0);
+  EXPECT_EQ(engine::MoveDoubledFolder(data, root / "state"), 0);
   EXPECT_EQ(Contents(data), files);
 }
 
@@ -154,7 +154,7 @@ TEST_F(FolderTest, ADatabaseAlreadyThereKeepsTheOlderCopyAsideWithItsCompanions)
   Write(data / "tilefall" / "analytics.db", "events");
   Write(data / "tilefall.previous" / "x", "from an earlier move");
   LogCapture log;
-  EXPECT_EQ(engine::MoveDoubledFolder(data), 1);
+  EXPECT_EQ(engine::MoveDoubledFolder(data, root / "state"), 1);
   EXPECT_EQ(Contents(data), (std::map<std::string, std::string>{
                                 {"prefs.db", "newer settings"},
                                 {"analytics.db", "events"},
@@ -163,7 +163,44 @@ TEST_F(FolderTest, ADatabaseAlreadyThereKeepsTheOlderCopyAsideWithItsCompanions)
                                 {"tilefall.previous-2/prefs.db-wal", "older unsaved pages"},
                             }));
   EXPECT_EQ(Logged(log, "tilefall.previous-2"), 1);
-  EXPECT_EQ(engine::MoveDoubledFolder(data), 0);
+  EXPECT_EQ(engine::MoveDoubledFolder(data, root / "state"), 0);
+}
+
+// The older log goes where the log lives now, never into the data folder: its rotated
+// copy moves to the state folder, and the one whose name this run's log has is dropped.
+TEST_F(FolderTest, TheOlderLogGoesToTheStateFolderOrIsDropped) {
+  const fs::path data = root / "share" / "tilefall";
+  const fs::path state = root / "state" / "tilefall";
+  Write(state / "tilefall.log", "this run\n");
+  Write(data / "tilefall" / "tilefall.log", "older log lines\n");
+  Write(data / "tilefall" / "tilefall.1.log", "oldest log lines\n");
+  Write(data / "tilefall" / "prefs.db", "settings");
+  LogCapture log;
+  EXPECT_EQ(engine::MoveDoubledFolder(data, state), 2);
+  EXPECT_EQ(Contents(data), (std::map<std::string, std::string>{{"prefs.db", "settings"}}));
+  EXPECT_EQ(Contents(state), (std::map<std::string, std::string>{
+                                 {"tilefall.log", "this run\n"},
+                                 {"tilefall.1.log", "oldest log lines\n"},
+                             }));
+  EXPECT_EQ(Logged(log, "dropped the older tilefall.log"), 1);
+}
+
+// What the game makes for the player only the player may look into, whatever the umask
+// lets through; a folder that was there keeps its mode.
+TEST_F(FolderTest, TheFoldersItMakesAreThePlayersOnly) {
+  const mode_t before = umask(022);
+  fs::create_directories(root / "there");
+  EXPECT_FALSE(engine::PrepareFolder(root / "home" / ".local" / "share" / "tilefall", "data"));
+  EXPECT_FALSE(engine::PrepareFolder(root / "there", "data"));
+  umask(before);
+  for (const fs::path& made :
+       {root / "home", root / "home" / ".local", root / "home" / ".local" / "share",
+        root / "home" / ".local" / "share" / "tilefall"}) {
+    EXPECT_EQ(fs::status(made).permissions() & fs::perms::mask, fs::perms::owner_all) << made;
+  }
+  EXPECT_EQ(fs::status(root / "there").permissions() & fs::perms::mask,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                fs::perms::others_read | fs::perms::others_exec);
 }
 
 TEST_F(FolderTest, AFolderThatCannotBeUsedIsNamedWithTheReason) {

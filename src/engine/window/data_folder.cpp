@@ -1,6 +1,7 @@
 #include "engine/window/data_folder.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +35,21 @@ std::optional<fs::path> BaseFolder(const char* variable, const char* underHome) 
   const char* home = std::getenv("HOME");
   if (!home || !*home || !fs::path(home).is_absolute()) return std::nullopt;
   return fs::path(home) / underHome;
+}
+
+// Makes `folder` and every missing folder above it, each 0700: what the game keeps is
+// the player's alone. Folders already there keep their modes.
+void MakePrivateFolders(const fs::path& folder, std::error_code& ec) {
+  if (fs::is_directory(folder, ec)) return;
+  ec.clear();
+  const fs::path parent = folder.parent_path();
+  if (!parent.empty() && parent != folder) {
+    MakePrivateFolders(parent, ec);
+    if (ec) return;
+  }
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    ec = std::error_code(errno, std::generic_category());
+  }
 }
 
 // A database's companions move with it: "prefs.db-wal" belongs to "prefs.db".
@@ -78,6 +94,30 @@ int MoveGroup(const std::vector<fs::path>& entries, const fs::path& data) {
   return moved;
 }
 
+// The older folder's log and its rotated copy belong with the log, in the state folder;
+// one whose name is taken there (the log this run writes) is dropped.
+bool IsLog(const fs::path& entry, const fs::path& state) {
+  const fs::path log = GameFolders{{}, state, {}}.logFile();
+  const fs::path name = entry.filename();
+  return name == log.filename() || name == log::RotatedCopy(log).filename();
+}
+
+int MoveLog(const fs::path& entry, const fs::path& state) {
+  std::error_code ec;
+  const fs::path target = state / entry.filename();
+  if (!fs::exists(target, ec) && !fs::is_symlink(target, ec)) {
+    fs::rename(entry, target, ec);
+    if (!ec) {
+      Log("data folder: moved the older ", entry.filename().string(), " to ", state.string());
+      return 1;
+    }
+  }
+  fs::remove(entry, ec);
+  Log("data folder: dropped the older ", entry.filename().string(), "; the log is in ",
+      state.string());
+  return 0;
+}
+
 }  // namespace
 
 GameFolders DefaultFolders() {
@@ -91,7 +131,7 @@ GameFolders DefaultFolders() {
 
 std::optional<std::string> PrepareFolder(const fs::path& folder, const char* what) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  MakePrivateFolders(folder, ec);
   if (!ec && !fs::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
   if (ec) {
     return std::string("cannot create the ") + what + " folder " + folder.string() + ": " +
@@ -105,19 +145,26 @@ std::optional<std::string> PrepareFolder(const fs::path& folder, const char* wha
   return std::nullopt;
 }
 
-int MoveDoubledFolder(const fs::path& data) {
+int MoveDoubledFolder(const fs::path& data, const fs::path& state) {
   const fs::path old = data / kFolderName;
   std::error_code ec;
   if (!fs::is_directory(old, ec) || fs::is_symlink(old, ec)) return 0;
   std::map<std::string, std::vector<fs::path>> groups;
+  std::vector<fs::path> logs;
   for (const fs::directory_entry& entry : fs::directory_iterator(old, ec)) {
-    groups[GroupOf(entry.path().filename().string())].push_back(entry.path());
+    if (IsLog(entry.path(), state)) {
+      logs.push_back(entry.path());
+    } else {
+      groups[GroupOf(entry.path().filename().string())].push_back(entry.path());
+    }
   }
   if (ec) {
     Log("data folder: cannot read the older folder ", old.string(), ": ", ec.message());
     return 0;
   }
   int moved = 0;
+  for (const fs::path& log : logs)
+    moved += MoveLog(log, state);
   for (const auto& [group, entries] : groups)
     moved += MoveGroup(entries, data);
   if (moved > 0) Log("data folder: moved ", moved, " files up from ", old.string());

@@ -26,7 +26,8 @@ inline GameFolders FoldersIn(const std::filesystem::path& dir) {
   return {dir, dir, dir / "cache"};
 }
 
-// Makes the folder if missing and checks that files can be made in it. Nothing when it
+// Makes the folder if missing, and any missing folder above it, each 0700 (only the
+// player may look in), and checks that files can be made in it. Nothing when it
 // is ready; otherwise what is wrong, e.g. "cannot create the data folder X: Not a
 // directory". `what` names the folder in the message.
 std::optional<std::string> PrepareFolder(const std::filesystem::path& folder, const char* what);
@@ -35,7 +36,9 @@ std::optional<std::string> PrepareFolder(const std::filesystem::path& folder, co
 // there up into `data`, once, with a log line per move. A database is moved with its
 // -wal and -shm files; one whose name is already taken in `data` stays in the old folder,
 // which is then renamed to <data>/tilefall.previous (or .previous-2, ...) so nothing is
-// lost and nothing is moved twice. Returns the number of entries moved.
-int MoveDoubledFolder(const std::filesystem::path& data);
+// lost and nothing is moved twice. The older log and its rotated copy go to the `state`
+// folder instead, or are dropped where that name is taken (by the log of this run).
+// Returns the number of entries moved.
+int MoveDoubledFolder(const std::filesystem::path& data, const std::filesystem::path& state);
 
 }  // namespace engine

@@ -100,6 +100,8 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(parts->window.get(), parts->context.get());
+  // SDL holds the screensaver off from its start; the game holds it only while asked to.
+  SDL_EnableScreenSaver();
   return std::unique_ptr<Window>(new Window(std::move(parts)));
 }
 
@@ -110,6 +112,18 @@ Window::~Window() = default;
 void Window::ToggleFullscreen() {
   fullscreen_ = !fullscreen_;
   SDL_SetWindowFullscreen(parts_->window.get(), fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::HoldScreenSaver(bool held) {
+  if (held) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
+  }
+}
+
+bool Window::screenSaverHeld() const {
+  return SDL_IsScreenSaverEnabled() == SDL_FALSE;
 }
 
 void Window::SetIcon(const Image& icon) {

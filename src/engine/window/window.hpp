@@ -35,6 +35,10 @@ class Window {
   // Between the desktop's full screen and the window.
   void ToggleFullscreen();
   bool fullscreen() const { return fullscreen_; }
+  // Keeps the desktop's screensaver and screen blanking off while held (a match being
+  // played), and lets them run again when released. Released when the window opens.
+  void HoldScreenSaver(bool held);
+  bool screenSaverHeld() const;
   // Shows the finished frame.
   void Swap();
   // The picture the desktop shows for the window (X11's taskbar and switcher; Wayland

@@ -80,14 +80,20 @@ void RemoteConfigController::FetchDataAsync() {
 }
 
 void RemoteConfigController::FetchComplete(const platform::Task<platform::NoResult>& fetchTask) {
+  auto* services = platform::Services::platform();
+  // No source set is a normal start, not a failure: one line says so.
+  const bool noSource = services && !services->remoteConfig().HasSource();
   if (fetchTask.IsCanceled()) {
     engine::Log("Fetch canceled.");
+  } else if (fetchTask.IsFaulted() && noSource) {
+    engine::Log(
+        "remote config: no source is set; the stored values and the built-in level"
+        " list stay");
   } else if (fetchTask.IsFaulted()) {
-    engine::LogDebug("Fetch encountered an error.");
+    engine::Log("Fetch encountered an error.");
   } else if (fetchTask.IsCompleted()) {
     engine::Log("Fetch completed successfully!");
   }
-  auto* services = platform::Services::platform();
   if (!services) return;
   platform::RemoteConfig& config = services->remoteConfig();
   platform::ConfigInfo info = config.Info();
@@ -102,8 +108,8 @@ void RemoteConfigController::FetchComplete(const platform::Task<platform::NoResu
     case LastFetchStatus::Failure:
       if (info.lastFetchFailureReason == FetchFailureReason::Throttled) {
         engine::Log("Fetch throttled until ", engine::Clock::FormatUtc(info.throttledEndTime));
-      } else if (info.lastFetchFailureReason == FetchFailureReason::Error) {
-        engine::LogDebug("Fetch failed for unknown reason");
+      } else if (info.lastFetchFailureReason == FetchFailureReason::Error && !noSource) {
+        engine::Log("Fetch failed for unknown reason");
       }
       break;
     case LastFetchStatus::Pending:

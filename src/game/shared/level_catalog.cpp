@@ -111,7 +111,9 @@ std::filesystem::path LevelCatalog::AssetDir() {
   std::filesystem::path installed =
       (program.parent_path() / TILEFALL_INSTALLED_ASSET_DIR).lexically_normal();
   if (!ec && std::filesystem::is_directory(installed, ec)) return installed;
+#ifdef TILEFALL_ASSET_DIR
   if (std::filesystem::is_directory(TILEFALL_ASSET_DIR, ec)) return TILEFALL_ASSET_DIR;
+#endif
   return installed;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_saver.hpp"
 #include "app/session.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/json/value.hpp"
@@ -99,6 +100,13 @@ class DesktopWindow : public ::testing::Test {
     options.ads = ads;
     Start(options);
   }
+  void StartAtTheMenuWithoutAds(int level) {
+    app::RunOptions options;
+    options.level = level;
+    options.adsOff = true;
+    Start(options);
+    RunUntil(AtTheMenu, "the menu");
+  }
   void Note(const engine::json::Value& line) {
     std::string ev = line.Find("ev")->AsString();
     bool adUp = scenes::AdScreen::instance && scenes::AdScreen::instance->visibleCard();
@@ -127,6 +135,7 @@ class DesktopWindow : public ::testing::Test {
       events->Poll();
       session->engine().RunFrame(kFrame);
       session->AfterFrame();
+      app::FollowMatchWithScreenSaver(*sharedWindow, session->engine());
       renderer->Present();
       sharedWindow->Swap();
     }
@@ -252,11 +261,7 @@ TEST_F(DesktopWindow, SpaceUnderAnInterstitialPressesNothingAndStartsTheMatchOnc
 // A click on the dim around the pause panel reaches nothing under it; Space then presses
 // the panel's own button, not tap to play.
 TEST_F(DesktopWindow, ClicksUnderThePausePanelPressNothing) {
-  app::RunOptions options;
-  options.level = 2;
-  options.adsOff = true;
-  Start(options);
-  RunUntil(AtTheMenu, "the menu");
+  StartAtTheMenuWithoutAds(2);
   engine::GameObject* holder = session->engine().Find("SettingsMenu");
   ASSERT_TRUE(holder);
   auto* settings = holder->GetComponent<game::SettingsMenu>();
@@ -283,6 +288,36 @@ TEST_F(DesktopWindow, ClicksUnderThePausePanelPressNothing) {
   EXPECT_FALSE(game::PauseMenu::instance->isOpen());
   Run(0.3);
   EXPECT_FALSE(Started()) << "the Space that resumed went to the panel alone";
+}
+
+// The desktop's screensaver waits while the match is played, and only then: the menu,
+// the pause panel, a window out of focus and the end of the match all let it run.
+TEST_F(DesktopWindow, TheScreenSaverWaitsOnlyWhileTheMatchIsPlayed) {
+  StartAtTheMenuWithoutAds(2);
+  const auto saverRuns = [] { return SDL_IsScreenSaverEnabled() == SDL_TRUE; };
+  EXPECT_TRUE(saverRuns()) << "in the menu";
+  Key(SDL_SCANCODE_SPACE);
+  ASSERT_TRUE(Started());
+  Run(0.2);
+  EXPECT_FALSE(saverRuns()) << "in the match";
+  Key(SDL_SCANCODE_ESCAPE);
+  ASSERT_TRUE(game::PauseMenu::instance->isOpen());
+  EXPECT_TRUE(saverRuns()) << "under the pause panel";
+  Key(SDL_SCANCODE_ESCAPE);
+  ASSERT_FALSE(game::PauseMenu::instance->isOpen());
+  Run(0.2);
+  EXPECT_FALSE(saverRuns()) << "back in the match";
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  Run(0.2);
+  EXPECT_TRUE(saverRuns()) << "out of focus";
+  WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  Run(0.2);
+  EXPECT_FALSE(saverRuns()) << "in focus again";
+  auto* match = game::GamePlayController::instance;
+  match->AmountEnemy = 1;
+  match->CheckWin();  // the last opponent falls
+  Run(0.2);
+  EXPECT_TRUE(saverRuns()) << "the match is won";
 }
 
 struct AwayCase {

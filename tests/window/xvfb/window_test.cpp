@@ -83,6 +83,19 @@ TEST_F(RealWindow, PortraitResizableHighDpiWithACurrentGl33CoreContext) {
   EXPECT_EQ(samples, 4) << "the X server's GL offers 4x multisampling";
 }
 
+// SDL holds the screensaver off from its start; the window lets it run until the game
+// holds it, and again once released.
+TEST_F(RealWindow, TheScreenSaverRunsUnlessHeld) {
+  EXPECT_FALSE(window->screenSaverHeld());
+  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+  window->HoldScreenSaver(true);
+  EXPECT_TRUE(window->screenSaverHeld());
+  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_FALSE);
+  window->HoldScreenSaver(false);
+  EXPECT_FALSE(window->screenSaverHeld());
+  EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
+}
+
 TEST_F(RealWindow, FullscreenTogglesToTheDesktopAndBack) {
   for (bool expected : {true, false}) {
     window->ToggleFullscreen();
