@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "art/parallel.hpp"
@@ -198,14 +200,25 @@ std::vector<Note> Arpeggio(const std::vector<std::vector<float>>& chords, float 
 // are added in the parts' order, so the mix is the same on every run.
 using LoopPart = std::function<void(synth::Buffer&)>;
 engine::SoundSamples Mix(const Timing& timing, const std::vector<LoopPart>& parts) {
-  std::vector<synth::Buffer> rendered = EachInParallel(parts.size(), [&](size_t i) {
-    synth::Buffer part(timing.Frames(), 2, true);
-    parts[i](part);
-    return part;
-  });
-  for (size_t i = 1; i < rendered.size(); ++i)
-    rendered[0].Add(rendered[i]);
-  return rendered[0].ToSound(0.8f, true);
+  // Each part takes a whole loop of float samples: a few at a time keep the memory small.
+  constexpr size_t kPartsAtOnce = 2;
+  std::optional<synth::Buffer> mix;
+  for (size_t first = 0; first < parts.size(); first += kPartsAtOnce) {
+    const size_t count = std::min(kPartsAtOnce, parts.size() - first);
+    std::vector<synth::Buffer> rendered = EachInParallel(count, [&](size_t i) {
+      synth::Buffer part(timing.Frames(), 2, true);
+      parts[first + i](part);
+      return part;
+    });
+    for (synth::Buffer& part : rendered) {
+      if (mix) {
+        mix->Add(part);
+      } else {
+        mix.emplace(std::move(part));
+      }
+    }
+  }
+  return mix ? mix->ToSound(0.8f, true) : engine::SoundSamples{};
 }
 
 engine::SoundSamples MenuLoop() {
@@ -312,7 +325,14 @@ engine::SoundSamples GamePlayLoop() {
 std::vector<engine::NamedSound> GenerateMusic() {
   std::vector<engine::SoundSamples> loops =
       EachInParallel(2, [](size_t i) { return i == 0 ? MenuLoop() : GamePlayLoop(); });
-  return {{"BGMenu", std::move(loops[0])}, {"BGGamePlay", std::move(loops[1])}};
+  std::vector<engine::NamedSound> music = MusicSlots();
+  for (size_t i = 0; i < music.size(); ++i)
+    music[i].sound = std::move(loops[i]);
+  return music;
+}
+
+std::vector<engine::NamedSound> MusicSlots() {
+  return {{"BGMenu", {}}, {"BGGamePlay", {}}};
 }
 
 }  // namespace art

@@ -65,11 +65,14 @@ Canvas Portrait(const Skin& skin) {
 
 std::vector<Skin> GenerateSkins() {
   std::vector<Skin> skins = SkinTable();
-  std::vector<engine::Image> icons =
-      EachInParallel(skins.size(), [&skins](size_t i) { return Portrait(skins[i]).ToImage(); });
+  std::vector<engine::Image> icons = PaintSkinIcons(skins);
   for (size_t i = 0; i < skins.size(); ++i)
     skins[i].icon = std::move(icons[i]);
   return skins;
+}
+
+std::vector<engine::Image> PaintSkinIcons(const std::vector<Skin>& skins) {
+  return EachInParallel(skins.size(), [&skins](size_t i) { return Portrait(skins[i]).ToImage(); });
 }
 
 }  // namespace art

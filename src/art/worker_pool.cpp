@@ -1,5 +1,6 @@
 #include "art/worker_pool.hpp"
 
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -21,7 +22,13 @@ WorkerPool::WorkerPool(int threads) {
 }
 
 int WorkerPool::DefaultThreads() {
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, kMostWorkers);
+  int count = static_cast<int>(std::thread::hardware_concurrency());
+#ifdef __linux__
+  // The cores this process may run on, which a pinned run has fewer of than the machine.
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) count = CPU_COUNT(&cores);
+#endif
+  return std::clamp(count - 1, 1, kMostWorkers);
 }
 
 WorkerPool::~WorkerPool() {

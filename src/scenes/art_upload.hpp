@@ -103,6 +103,9 @@ class ArtUploader {
 
 // Everything at once.
 UploadedArt UploadArt(engine::Renderer& renderer, const art::Library& library);
+// The late parts (praise words, skin portraits) over the placeholders an upload of the
+// menu's parts left under their names, keeping the handles.
+void UploadLateArt(engine::Renderer& renderer, const art::Library& library);
 // The panel picture under the name UploadArt gives it, uploaded before the library is.
 engine::Sprite UploadPanel(engine::Renderer& renderer, const engine::Image& panel);
 // Sky, fog and light of a scenery set.

@@ -35,9 +35,21 @@ void LoadRewards(GameAssets& assets, const std::filesystem::path& file) {
 }  // namespace
 
 GameAssets::~GameAssets() {
-  // A run stopped during loading: the workers finish before what they fill goes away.
-  if (pending_.valid()) pending_.wait();
+  // A run stopped early: the workers finish before what they fill goes away, and a
+  // generated library still reaches the cache.
   if (cacheWrite_.valid()) cacheWrite_.wait();
+  if (!late_.valid()) return;
+  try {
+    art::LateParts late = late_.get();
+    if (lateReady_ || cacheFile_.empty()) return;
+    if (!uploader_ && !complete_) TakeLibrary();
+    if (cached_) return;
+    art::AddLateParts(library, std::move(late));
+    art::CacheNotes notes;  // no log to write to any more
+    art::WriteLibraryCache(library, cacheFile_);
+  } catch (const std::exception&) {
+    // Generation failed; the next run generates again.
+  }
 }
 
 void GameAssets::Update() {
@@ -45,6 +57,10 @@ void GameAssets::Update() {
   if (!complete_ && !uploader_ && pending_.valid() &&
       pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     TakeLibrary();
+  }
+  if (complete_ && !lateReady_ && late_.valid() &&
+      late_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    AddLateParts();
   }
   if (!complete_ && uploader_) {
     if (engine::Renderer* renderer = engine::Renderer::Of(e))
@@ -66,16 +82,29 @@ GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cach
   GameAssets& assets = holder.AddComponent<GameAssets>();
   assets.SetInstance(&assets);
   assets.cacheFile_ = std::move(cacheFile);
-  assets.pending_ = std::async(std::launch::async, [file = assets.cacheFile_, &assets] {
-    // Read or generated, and the upload's meshes, on the art's workers.
-    art::WorkerPool pool(art::WorkerPool::DefaultThreads());
-    Prepared prepared;
-    pool.RunAll({[&] {
-      prepared.loaded = art::CachedOrGenerated(file, &assets.partsDone_);
-      prepared.meshes = BuildArtMeshes(prepared.loaded.library);
-    }});
-    return prepared;
-  });
+  std::promise<Prepared> menu;
+  assets.pending_ = menu.get_future();
+  assets.late_ = std::async(
+      std::launch::async, [file = assets.cacheFile_, &assets, menu = std::move(menu)]() mutable {
+        // Read or generated, and the upload's meshes, on the art's workers; then the late
+        // parts of a generated library.
+        art::WorkerPool pool(art::WorkerPool::DefaultThreads());
+        Prepared prepared;
+        try {
+          pool.RunAll({[&] {
+            prepared.loaded = art::CachedOrGenerated(file, &assets.partsDone_);
+            prepared.meshes = BuildArtMeshes(prepared.loaded.library);
+          }});
+        } catch (...) {
+          menu.set_exception(std::current_exception());
+          return art::LateParts{};
+        }
+        const bool cached = prepared.loaded.cached;
+        menu.set_value(std::move(prepared));
+        art::LateParts late;
+        if (!cached) pool.RunAll({[&] { late = art::GenerateLateParts(); }});
+        return late;
+      });
   return assets;
 }
 
@@ -97,7 +126,7 @@ GameAssets& GameAssets::Get(engine::Engine& engine) {
 
 float GameAssets::LoadProgress() const {
   if (complete_) return 1;
-  float made = static_cast<float>(partsDone_.load()) / art::kLibraryParts;
+  float made = static_cast<float>(partsDone_.load()) / art::kMenuParts;
   float uploaded = uploader_ && uploader_->total() > 0
                        ? static_cast<float>(uploader_->uploaded()) / uploader_->total()
                        : 0;
@@ -111,14 +140,39 @@ void GameAssets::TakeLibrary() {
   library = std::move(prepared.loaded.library);
   meshes_ = std::move(prepared.meshes);
   uploader_ = std::make_unique<ArtUploader>(library, meshes_);
-  if (!prepared.loaded.cached && !cacheFile_.empty()) {
-    // The library stays as it is for the rest of the run; the write only reads it.
-    cacheWrite_ = std::async(std::launch::async, [this] {
-      art::CacheNotes notes;
-      art::WriteLibraryCache(library, cacheFile_);
-      return std::move(notes.lines);
-    });
+  cached_ = prepared.loaded.cached;
+}
+
+void GameAssets::WaitForLateArt() {
+  if (!complete_) Complete(engine());
+  if (!lateReady_ && late_.valid()) AddLateParts();
+}
+
+void GameAssets::AddLateParts() {
+  art::LateParts late = late_.get();
+  lateReady_ = true;
+  if (cached_) return;  // nothing was late
+  std::vector<engine::NamedSound> music = std::move(late.music);
+  art::AddLateParts(library, std::move(late));
+  engine::Engine& e = engine();
+  if (engine::Renderer* renderer = engine::Renderer::Of(e)) UploadLateArt(*renderer, library);
+  if (engine::Audio* audio = engine::Audio::Of(e)) {
+    for (const engine::NamedSound& track : music) {
+      if (const engine::SoundSamples* sound = library.FindSound(track.name))
+        audio->AddClip(track.name, *sound);
+    }
   }
+  StartCacheWrite();
+}
+
+void GameAssets::StartCacheWrite() {
+  if (cacheFile_.empty()) return;
+  // The library stays as it is for the rest of the run; the write only reads it.
+  cacheWrite_ = std::async(std::launch::async, [this] {
+    art::CacheNotes notes;
+    art::WriteLibraryCache(library, cacheFile_);
+    return std::move(notes.lines);
+  });
 }
 
 void GameAssets::Complete(engine::Engine& engine) {
@@ -131,7 +185,15 @@ void GameAssets::Complete(engine::Engine& engine) {
     uploader_->Upload(*renderer, SIZE_MAX);
     art = std::move(uploader_->art());
   }
-  if (engine::Audio* audio = engine::Audio::Of(engine)) audio->AddClips(library.sounds);
+  if (engine::Audio* audio = engine::Audio::Of(engine)) {
+    for (const engine::NamedSound& s : library.sounds) {
+      if (art::Pending(s.sound)) {
+        audio->ReserveClip(s.name);
+      } else {
+        audio->AddClip(s.name, s.sound);
+      }
+    }
+  }
   auto dir = game::LevelCatalog::AssetDir();
   levels.LevelData = game::LevelCatalog::LoadLevels(dir / "levels.json");
   // The stored copy of the level list starts as the built-in one, now that it is known.
