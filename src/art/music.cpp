@@ -323,11 +323,10 @@ engine::SoundSamples GamePlayLoop() {
 }  // namespace
 
 std::vector<engine::NamedSound> GenerateMusic() {
-  std::vector<engine::SoundSamples> loops =
-      EachInParallel(2, [](size_t i) { return i == 0 ? MenuLoop() : GamePlayLoop(); });
+  // One loop after the other, each mixing its parts a few at a time.
   std::vector<engine::NamedSound> music = MusicSlots();
-  for (size_t i = 0; i < music.size(); ++i)
-    music[i].sound = std::move(loops[i]);
+  music[0].sound = MenuLoop();
+  music[1].sound = GamePlayLoop();
   return music;
 }
 

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "art/paint.hpp"
-#include "art/parallel.hpp"
 
 namespace art {
 namespace {
@@ -125,10 +124,10 @@ struct Praise {
   uint32_t colour;
 };
 constexpr Praise kWords[] = {{"Perfect", "PERFECT", 0xFF3DA5},
-                           {"Great", "GREAT", 0x2FB8FF},
-                           {"Excellent", "EXCELLENT", 0xA64DFF},
-                           {"Cool", "COOL", 0x2FD66B},
-                           {"Good", "GOOD", 0xFFB415}};
+                             {"Great", "GREAT", 0x2FB8FF},
+                             {"Excellent", "EXCELLENT", 0xA64DFF},
+                             {"Cool", "COOL", 0x2FD66B},
+                             {"Good", "GOOD", 0xFFB415}};
 
 }  // namespace
 
@@ -148,8 +147,11 @@ std::vector<NamedImage> PraiseWordSlots() {
 }
 
 std::vector<engine::Image> PaintPraiseWords() {
-  return EachInParallel(std::size(kWords),
-                        [](size_t i) { return Paint(kWords[i].text, kWords[i].colour); });
+  // One word at a time: each paints on a wide canvas of its own.
+  std::vector<engine::Image> pictures;
+  for (const Praise& w : kWords)
+    pictures.push_back(Paint(w.text, w.colour));
+  return pictures;
 }
 
 }  // namespace art

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "art/paint.hpp"
-#include "art/parallel.hpp"
 #include "art/skins.hpp"
 
 namespace art {
@@ -72,7 +71,12 @@ std::vector<Skin> GenerateSkins() {
 }
 
 std::vector<engine::Image> PaintSkinIcons(const std::vector<Skin>& skins) {
-  return EachInParallel(skins.size(), [&skins](size_t i) { return Portrait(skins[i]).ToImage(); });
+  // One at a time: each renders on a supersampled canvas of its own, and they come after
+  // the menu is up, beside the music and the praise words.
+  std::vector<engine::Image> icons;
+  for (const Skin& skin : skins)
+    icons.push_back(Portrait(skin).ToImage());
+  return icons;
 }
 
 }  // namespace art

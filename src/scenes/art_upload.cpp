@@ -231,6 +231,21 @@ bool ArtUploader::Upload(Renderer& r, size_t budget) {
   return next_ == steps_.size();
 }
 
+void ReleaseUploadedPictures(art::Library& lib) {
+  for (art::Picture& p : lib.pictures)
+    p.billboard = {}, p.floor = {};
+  for (engine::Image& i : lib.countdown)
+    i = {};
+  for (art::PlatformMaterial& p : lib.platforms)
+    p.texture = {};
+  for (art::Scenery& s : lib.sceneries)
+    s.groundTexture = {};
+  for (art::Skin& s : lib.skins)
+    s.icon = {};
+  for (art::NamedImage& p : lib.praise)
+    p.image = {};
+}
+
 void UploadLateArt(Renderer& r, const art::Library& lib) {
   for (const art::NamedImage& word : lib.praise)
     Replace(r, PraiseName(word), word.image);

@@ -67,12 +67,21 @@ void GameAssets::Update() {
       uploader_->Upload(*renderer, kUploadPerFrame);
   }
   // What the cache write had to say, once it is done.
-  if (!cacheWrite_.valid() ||
-      cacheWrite_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-    return;
+  if (cacheWrite_.valid() &&
+      cacheWrite_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    for (const std::string& line : cacheWrite_.get())
+      engine::Log(line);
   }
-  for (const std::string& line : cacheWrite_.get())
-    engine::Log(line);
+  if (complete_ && lateReady_ && !cacheWrite_.valid()) Release();
+}
+
+void GameAssets::Release() {
+  if (released_) return;
+  released_ = true;
+  if (engine::Renderer::Of(engine())) ReleaseUploadedPictures(library);
+  if (!engine::Audio::Of(engine())) return;
+  for (engine::NamedSound& s : library.sounds)
+    s.sound.samples = {};
 }
 
 GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cacheFile) {
@@ -181,11 +190,16 @@ void GameAssets::Complete(engine::Engine& engine) {
   for (const std::string& line : notes_)
     engine::Log(line);
   notes_.clear();
-  if (engine::Renderer* renderer = engine::Renderer::Of(engine)) {
+  engine::Renderer* renderer = engine::Renderer::Of(engine);
+  if (renderer) {
     uploader_->Upload(*renderer, SIZE_MAX);
     art = std::move(uploader_->art());
   }
-  if (engine::Audio* audio = engine::Audio::Of(engine)) {
+  // The meshes are on the renderer now, or of no use without one.
+  uploader_.reset();
+  meshes_ = {};
+  engine::Audio* audio = engine::Audio::Of(engine);
+  if (audio) {
     for (const engine::NamedSound& s : library.sounds) {
       if (art::Pending(s.sound)) {
         audio->ReserveClip(s.name);
@@ -194,6 +208,8 @@ void GameAssets::Complete(engine::Engine& engine) {
       }
     }
   }
+  // A cached library is all there and in the cache already: what went up can go.
+  if (cached_) Release();
   auto dir = game::LevelCatalog::AssetDir();
   levels.LevelData = game::LevelCatalog::LoadLevels(dir / "levels.json");
   // The stored copy of the level list starts as the built-in one, now that it is known.

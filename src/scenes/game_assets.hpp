@@ -81,11 +81,15 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   // The late parts into the library, the renderer and the audio; then the cache write.
   void AddLateParts();
   void StartCacheWrite();
+  // Once the renderer, the audio and the cache hold the art: its pictures' pixels and
+  // the sounds' samples go.
+  void Release();
 
   std::future<Prepared> pending_;
   std::future<art::LateParts> late_;  // on its way once the menu's parts are made
   bool cached_ = false;
   bool lateReady_ = false;
+  bool released_ = false;
   std::atomic<int> partsDone_ = 0;  // written by the workers
   std::vector<std::string> notes_;  // the workers' log lines, logged at Complete
   ArtMeshes meshes_;
