@@ -245,7 +245,8 @@ void VisitSound(S& s, N& named) {
   s.Text(named.name);
   s.Pod(named.sound.sampleRate), s.Pod(named.sound.channels), s.Pod(named.sound.loops);
   s.PodList(named.sound.samples);
-  s.Require(named.sound.channels == 1 || named.sound.channels == 2);
+  s.Require((named.sound.channels == 1 || named.sound.channels == 2) &&
+            !named.sound.samples.empty());
 }
 
 template <class S, class N>

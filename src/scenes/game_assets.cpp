@@ -161,14 +161,15 @@ void GameAssets::AddLateParts() {
   art::LateParts late = late_.get();
   lateReady_ = true;
   if (cached_) return;  // nothing was late
-  std::vector<engine::NamedSound> music = std::move(late.music);
+  std::vector<std::string> music;
+  for (const engine::NamedSound& track : late.music)
+    music.push_back(track.name);
   art::AddLateParts(library, std::move(late));
   engine::Engine& e = engine();
   if (engine::Renderer* renderer = engine::Renderer::Of(e)) UploadLateArt(*renderer, library);
   if (engine::Audio* audio = engine::Audio::Of(e)) {
-    for (const engine::NamedSound& track : music) {
-      if (const engine::SoundSamples* sound = library.FindSound(track.name))
-        audio->AddClip(track.name, *sound);
+    for (const std::string& name : music) {
+      if (const engine::SoundSamples* sound = library.FindSound(name)) audio->AddClip(name, *sound);
     }
   }
   StartCacheWrite();
