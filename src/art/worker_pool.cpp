@@ -1,10 +1,11 @@
 #include "art/worker_pool.hpp"
 
-#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+
+#include "engine/core/machine.hpp"
 
 namespace art {
 namespace {
@@ -22,13 +23,7 @@ WorkerPool::WorkerPool(int threads) {
 }
 
 int WorkerPool::DefaultThreads() {
-  int count = static_cast<int>(std::thread::hardware_concurrency());
-#ifdef __linux__
-  // The cores this process may run on, which a pinned run has fewer of than the machine.
-  cpu_set_t cores;
-  if (sched_getaffinity(0, sizeof cores, &cores) == 0) count = CPU_COUNT(&cores);
-#endif
-  return std::clamp(count - 1, 1, kMostWorkers);
+  return std::clamp(engine::UsableCores() - 1, 1, kMostWorkers);
 }
 
 WorkerPool::~WorkerPool() {

@@ -1,0 +1,15 @@
+#pragma once
+// What the process may use of the machine, and how it hands memory back.
+
+namespace engine {
+
+// The cores this process may run on: fewer than the machine has when it is pinned to
+// some of them (taskset, a container's CPU set). At least 1.
+int UsableCores();
+
+// From now on, blocks of the heap above a quarter of a megabyte go back to the system
+// when freed, instead of the allocator keeping them for later: a burst of large buffers
+// (the generated art's canvases and sample buffers) leaves no lasting footprint.
+void ReturnLargeBlocksWhenFreed();
+
+}  // namespace engine
