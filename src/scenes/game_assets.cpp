@@ -38,6 +38,7 @@ GameAssets::~GameAssets() {
   // A run stopped early: the workers finish before what they fill goes away, and a
   // generated library still reaches the cache.
   if (cacheWrite_.valid()) cacheWrite_.wait();
+  LetLatePartsStart();
   if (!late_.valid()) return;
   try {
     art::LateParts late = late_.get();
@@ -58,6 +59,8 @@ void GameAssets::Update() {
       pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     TakeLibrary();
   }
+  // The late parts start in the menu's first frame, once the scene is built.
+  if (complete_) LetLatePartsStart();
   if (complete_ && !lateReady_ && late_.valid() &&
       late_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     AddLateParts();
@@ -93,28 +96,33 @@ GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cach
   assets.cacheFile_ = std::move(cacheFile);
   std::promise<Prepared> menu;
   assets.pending_ = menu.get_future();
-  assets.late_ = std::async(
-      std::launch::async, [file = assets.cacheFile_, &assets, menu = std::move(menu)]() mutable {
-        // Read or generated, and the upload's meshes, on the art's workers; then the late
-        // parts of a generated library.
-        art::WorkerPool pool(art::WorkerPool::DefaultThreads());
-        Prepared prepared;
-        try {
-          pool.RunAll({[&] {
-            prepared.loaded = art::CachedOrGenerated(file, &assets.partsDone_);
-            prepared.meshes = BuildArtMeshes(prepared.loaded.library);
-          }});
-        } catch (...) {
-          menu.set_exception(std::current_exception());
-          return art::LateParts{};
-        }
-        const bool cached = prepared.loaded.cached;
-        menu.set_value(std::move(prepared));
-        art::LateParts late;
-        if (!cached) pool.RunAll({[&] { late = art::GenerateLateParts(); }});
-        return late;
-      });
+  assets.late_ = std::async(std::launch::async, &GameAssets::Make, assets.cacheFile_,
+                            &assets.partsDone_, std::move(menu), assets.menuUp_.get_future());
   return assets;
+}
+
+art::LateParts GameAssets::Make(std::filesystem::path file, std::atomic<int>* partsDone,
+                                std::promise<Prepared> menu, std::future<void> menuUp) {
+  // Read or generated, and the upload's meshes, on the art's workers; then, once the menu
+  // is up, the late parts of a generated library.
+  art::WorkerPool pool(art::WorkerPool::DefaultThreads());
+  Prepared prepared;
+  try {
+    pool.RunAll({[&] {
+      prepared.loaded = art::CachedOrGenerated(file, partsDone);
+      prepared.meshes = BuildArtMeshes(prepared.loaded.library);
+    }});
+  } catch (...) {
+    menu.set_exception(std::current_exception());
+    return {};
+  }
+  const bool cached = prepared.loaded.cached;
+  menu.set_value(std::move(prepared));
+  art::LateParts late;
+  if (cached) return late;
+  menuUp.wait();  // the menu's own work goes first
+  pool.RunAll({[&] { late = art::GenerateLateParts(); }});
+  return late;
 }
 
 GameAssets& GameAssets::ForLoading(engine::Engine& engine) {
@@ -152,8 +160,15 @@ void GameAssets::TakeLibrary() {
   cached_ = prepared.loaded.cached;
 }
 
+void GameAssets::LetLatePartsStart() {
+  if (menuUpSent_) return;
+  menuUpSent_ = true;
+  menuUp_.set_value();
+}
+
 void GameAssets::WaitForLateArt() {
   if (!complete_) Complete(engine());
+  LetLatePartsStart();
   if (!lateReady_ && late_.valid()) AddLateParts();
 }
 

@@ -76,6 +76,9 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
     art::LoadedLibrary loaded;
     ArtMeshes meshes;
   };
+  // The art thread: hands the menu's parts over, then makes the late ones once told.
+  static art::LateParts Make(std::filesystem::path file, std::atomic<int>* partsDone,
+                             std::promise<Prepared> menu, std::future<void> menuUp);
   void TakeLibrary();
   void Complete(engine::Engine& engine);
   // The late parts into the library, the renderer and the audio; then the cache write.
@@ -86,7 +89,10 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   void Release();
 
   std::future<Prepared> pending_;
-  std::future<art::LateParts> late_;  // on its way once the menu's parts are made
+  std::future<art::LateParts> late_;  // on its way once the menu is up
+  std::promise<void> menuUp_;         // lets the late parts start
+  bool menuUpSent_ = false;
+  void LetLatePartsStart();
   bool cached_ = false;
   bool lateReady_ = false;
   bool released_ = false;

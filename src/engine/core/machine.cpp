@@ -21,7 +21,7 @@ int UsableCores() {
 void ReturnLargeBlocksWhenFreed() {
 #ifdef __GLIBC__
   // A fixed threshold also stops glibc from raising it to the size of each block freed.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_MMAP_THRESHOLD, 2 * 1024 * 1024);
 #endif
 }
 

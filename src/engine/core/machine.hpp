@@ -7,9 +7,10 @@ namespace engine {
 // some of them (taskset, a container's CPU set). At least 1.
 int UsableCores();
 
-// From now on, blocks of the heap above a quarter of a megabyte go back to the system
-// when freed, instead of the allocator keeping them for later: a burst of large buffers
-// (the generated art's canvases and sample buffers) leaves no lasting footprint.
+// From now on, blocks above two megabytes go back to the system when freed, instead of
+// the allocator keeping them for later: a burst of large buffers (the generated art's
+// wide canvases and sample buffers) leaves no lasting footprint, while the many smaller
+// canvases reuse the heap.
 void ReturnLargeBlocksWhenFreed();
 
 }  // namespace engine
