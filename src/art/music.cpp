@@ -224,8 +224,9 @@ std::vector<Note> Arpeggio(const std::vector<std::vector<float>>& chords, float 
 // are added in the parts' order, so the mix is the same on every run.
 using LoopPart = std::function<void(synth::Buffer&)>;
 engine::SoundSamples Mix(const Timing& timing, const std::vector<LoopPart>& parts) {
-  // Each part takes a whole loop of float samples: a few at a time keep the memory small.
-  constexpr size_t kPartsAtOnce = 2;
+  // Each part takes a whole loop of float samples: one at a time keeps the memory small,
+  // and the loops are made while the menu runs, beside the other late parts.
+  constexpr size_t kPartsAtOnce = 1;
   std::optional<synth::Buffer> mix;
   for (size_t first = 0; first < parts.size(); first += kPartsAtOnce) {
     const size_t count = std::min(kPartsAtOnce, parts.size() - first);
