@@ -1,72 +1,109 @@
-// Start-up cost of the generated art: the whole library, and each part on its own.
+// Start-up cost of the generated art: the whole library, and each part on its own. Every
+// benchmark runs twice: on a pool of the default workers, and pinned to one core with a
+// single worker (one_core:1), which is what a one-core machine pays. Counters:
+//   cpu_ms       the process's CPU time per run, every thread's
+//   cpu_each_ms  cpu_ms shared out over the part's items (pictures, skins, sounds, ...)
 #include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
 
 #include "art/library.hpp"
+#include "art/worker_pool.hpp"
 
 namespace {
 
-void BM_GenerateLibrary(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(art::GenerateLibrary());
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
-BENCHMARK(BM_GenerateLibrary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Pictures(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(art::GeneratePictures());
-}
-BENCHMARK(BM_Pictures)->Unit(benchmark::kMillisecond);
-
-void BM_Countdown(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(art::GenerateCountdown());
-}
-BENCHMARK(BM_Countdown)->Unit(benchmark::kMillisecond);
-
-void BM_PlatformMaterials(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(art::GeneratePlatformMaterials());
-}
-BENCHMARK(BM_PlatformMaterials)->Unit(benchmark::kMillisecond);
-
-void BM_Sceneries(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(art::GenerateSceneries());
-}
-BENCHMARK(BM_Sceneries)->Unit(benchmark::kMillisecond);
-
-void BM_SkinsWithIcons(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(art::GenerateSkins());
-}
-BENCHMARK(BM_SkinsWithIcons)->Unit(benchmark::kMillisecond);
-
-void BM_CharacterMeshes(benchmark::State& state) {
-  std::vector<art::Skin> skins = art::SkinTable();
-  for (auto _ : state) {
-    for (const art::Skin& s : skins)
-      benchmark::DoNotOptimize(art::CharacterMeshes(s));
+// While alive, this thread (and the threads it starts) runs on the one core it is on.
+class OneCore {
+ public:
+  explicit OneCore(bool pin) {
+    if (!pin || sched_getaffinity(0, sizeof(saved_), &saved_) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::max(sched_getcpu(), 0), &one);
+    pinned_ = sched_setaffinity(0, sizeof(one), &one) == 0;
   }
-}
-BENCHMARK(BM_CharacterMeshes)->Unit(benchmark::kMillisecond);
+  ~OneCore() {
+    if (pinned_) sched_setaffinity(0, sizeof(saved_), &saved_);
+  }
+  OneCore(const OneCore&) = delete;
+  OneCore& operator=(const OneCore&) = delete;
 
-void BM_UiSprites(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(art::GenerateUiSprites());
-}
-BENCHMARK(BM_UiSprites)->Unit(benchmark::kMillisecond);
+ private:
+  cpu_set_t saved_{};
+  bool pinned_ = false;
+};
 
-void BM_Effects(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(art::GenerateEffects());
+// Runs make (which returns how many items it made) on a worker pool, as the game does.
+void Measure(benchmark::State& state, const std::function<size_t()>& make) {
+  const bool oneCore = state.range(0) != 0;
+  OneCore core(oneCore);
+  art::WorkerPool pool(oneCore ? 1 : art::WorkerPool::DefaultThreads());
+  double cpu = 0;
+  size_t items = 1;
+  for (auto _ : state) {
+    double start = CpuMs();
+    pool.RunAll({[&] { items = std::max<size_t>(make(), 1); }});
+    cpu += CpuMs() - start;
+  }
+  const double runs =
+      static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["cpu_ms"] = cpu / runs;
+  state.counters["cpu_each_ms"] = cpu / runs / static_cast<double>(items);
 }
-BENCHMARK(BM_Effects)->Unit(benchmark::kMillisecond);
 
-void BM_Music(benchmark::State& state) {
-  for (auto _ : state)
-    benchmark::DoNotOptimize(art::GenerateMusic());
+template <class Make>
+std::function<size_t()> Counted(Make make) {
+  return [make] {
+    auto made = make();
+    benchmark::DoNotOptimize(made);
+    return made.size();
+  };
 }
-BENCHMARK(BM_Music)->Unit(benchmark::kMillisecond);
+
+#define ART_BENCHMARK(name, make)           \
+  void BM_##name(benchmark::State& state) { \
+    Measure(state, make);                   \
+  }                                         \
+  BENCHMARK(BM_##name)                      \
+      ->ArgName("one_core")                 \
+      ->Arg(0)                              \
+      ->Arg(1)                              \
+      ->UseRealTime()                       \
+      ->Unit(benchmark::kMillisecond)
+
+ART_BENCHMARK(GenerateLibrary, [] {
+  art::Library lib = art::GenerateLibrary();
+  benchmark::DoNotOptimize(lib);
+  return size_t{1};
+});
+ART_BENCHMARK(Pictures, Counted(art::GeneratePictures));
+ART_BENCHMARK(Countdown, Counted(art::GenerateCountdown));
+ART_BENCHMARK(PlatformMaterials, Counted(art::GeneratePlatformMaterials));
+ART_BENCHMARK(Sceneries, Counted(art::GenerateSceneries));
+ART_BENCHMARK(SkinsWithIcons, Counted(art::GenerateSkins));
+ART_BENCHMARK(CharacterMeshes, [] {
+  std::vector<art::Skin> skins = art::SkinTable();
+  for (const art::Skin& s : skins)
+    benchmark::DoNotOptimize(art::CharacterMesh(s));
+  return skins.size();
+});
+ART_BENCHMARK(UiSprites, [] {
+  art::UiSprites ui = art::GenerateUiSprites();
+  benchmark::DoNotOptimize(ui);
+  return ui.emoji.size() + ui.icons.size() + 8;
+});
+ART_BENCHMARK(PraiseWords, Counted(art::GeneratePraiseWords));
+ART_BENCHMARK(Effects, Counted(art::GenerateEffects));
+ART_BENCHMARK(Music, Counted(art::GenerateMusic));
 
 }  // namespace
 

@@ -11,7 +11,8 @@
 //   p50_us, p99_us, max_us  percentiles of the single frames' wall time, over every
 //                 frame of every match
 //   physics_p50_us, physics_p99_us  the same for the physics part of a frame
-// Start-up (the generated art, the loading scene) is not timed. Each match has its own
+// Start-up (the generated art, the loading scene, the art made once the menu is up) is
+// not timed. Each match has its own
 // seed (1, 2, ...); MATCHES=N plays N of them instead of 5, which evens out how much
 // tumbling the seeds happen to bring when two builds are compared.
 #include <benchmark/benchmark.h>
@@ -37,6 +38,7 @@
 #include "game/flow/tap_buttons.hpp"
 #include "game/match/game_play_controller.hpp"
 #include "game/state/manager_data.hpp"
+#include "scenes/game_assets.hpp"
 #include "scenes/scenes.hpp"
 
 namespace {
@@ -132,6 +134,8 @@ void BM_LargestMatchWithTheHunter(benchmark::State& state) {
                game::ButtonTapToPlay::instance->gameObject().activeInHierarchy()) &&
              e.time().time < kGiveUp)
         e.RunFrame(kFrame);
+      // The art the menu made room for (music, portraits, praise words) is start-up too.
+      scenes::GameAssets::Get(e).WaitForLateArt();
       if (auto* button = game::ButtonTapToPlay::instance->GetComponent<engine::ui::Button>())
         button->Press();
       b = {};

@@ -9,32 +9,73 @@
 
 namespace art {
 
-Library GenerateLibrary(std::atomic<int>* partsDone) {
+namespace {
+
+// The caller's pool when it is a worker, else `own` made for the call.
+WorkerPool& PoolFor(std::optional<WorkerPool>& own) {
+  WorkerPool* pool = WorkerPool::Current();
+  return pool ? *pool : own.emplace(WorkerPool::DefaultThreads());
+}
+
+}  // namespace
+
+Library GenerateMenuParts(std::atomic<int>* partsDone) {
   // Each part is a task that fills only its own member, so the result does not depend on
   // timing. The longest parts come first, so workers start on them first.
   Library lib;
-  std::vector<engine::NamedSound> effects, music;
   auto part = [partsDone](std::function<void()> fill) -> std::function<void()> {
     return [fill = std::move(fill), partsDone] {
       fill();
       if (partsDone) partsDone->fetch_add(1);
     };
   };
-  // The caller's pool when it is a worker, else a pool of its own for this library.
   std::optional<WorkerPool> own;
-  WorkerPool* pool = WorkerPool::Current();
-  if (!pool) pool = &own.emplace(WorkerPool::DefaultThreads());
-  pool->RunAll(
-      {part([&] { music = GenerateMusic(); }), part([&] { lib.praise = GeneratePraiseWords(); }),
-       part([&] { lib.skins = GenerateSkins(); }), part([&] { lib.pictures = GeneratePictures(); }),
-       part([&] { effects = GenerateEffects(); }), part([&] { lib.ui = GenerateUiSprites(); }),
-       part([&] { lib.countdown = GenerateCountdown(); }),
-       part([&] { lib.sceneries = GenerateSceneries(); }),
-       part([&] { lib.platforms = GeneratePlatformMaterials(); })});
-  lib.sounds = std::move(effects);
-  for (engine::NamedSound& track : music)
+  PoolFor(own).RunAll({part([&] { lib.pictures = GeneratePictures(); }),
+                       part([&] { lib.sounds = GenerateEffects(); }),
+                       part([&] { lib.ui = GenerateUiSprites(); }),
+                       part([&] { lib.countdown = GenerateCountdown(); }),
+                       part([&] { lib.sceneries = GenerateSceneries(); }),
+                       part([&] { lib.platforms = GeneratePlatformMaterials(); }),
+                       part([&] { lib.skins = SkinTable(); })});
+  lib.praise = PraiseWordSlots();
+  for (engine::NamedSound& track : MusicSlots())
     lib.sounds.push_back(std::move(track));
   return lib;
+}
+
+LateParts GenerateLateParts() {
+  LateParts late;
+  std::optional<WorkerPool> own;
+  PoolFor(own).RunAll({[&] { late.music = GenerateMusic(); },
+                       [&] { late.praise = PaintPraiseWords(); },
+                       [&] { late.icons = PaintSkinIcons(SkinTable()); }});
+  return late;
+}
+
+void AddLateParts(Library& lib, LateParts parts) {
+  for (size_t i = 0; i < lib.praise.size() && i < parts.praise.size(); ++i)
+    lib.praise[i].image = std::move(parts.praise[i]);
+  for (size_t i = 0; i < lib.skins.size() && i < parts.icons.size(); ++i)
+    lib.skins[i].icon = std::move(parts.icons[i]);
+  for (engine::NamedSound& track : parts.music) {
+    for (engine::NamedSound& slot : lib.sounds) {
+      if (slot.name == track.name) slot.sound = std::move(track.sound);
+    }
+  }
+}
+
+Library GenerateLibrary() {
+  Library lib = GenerateMenuParts();
+  AddLateParts(lib, GenerateLateParts());
+  return lib;
+}
+
+bool Pending(const engine::Image& image) {
+  return image.width == 0;
+}
+
+bool Pending(const engine::SoundSamples& sound) {
+  return sound.samples.empty();
 }
 
 const engine::SoundSamples* Library::FindSound(std::string_view name) const {

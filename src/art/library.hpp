@@ -33,14 +33,33 @@ struct Library {
   const engine::Image* FindIcon(std::string_view name) const;
 };
 
-// The parts GenerateLibrary counts as it goes: pictures, countdown, platforms, sceneries,
-// UI sprites, praise words, skins, effects and music.
-inline constexpr int kLibraryParts = 9;
+// What the menu can do without at first: the praise words' pictures, the skins' portraits
+// and the music, made after the rest.
+struct LateParts {
+  std::vector<engine::Image> praise;      // by Library::praise
+  std::vector<engine::Image> icons;       // by Library::skins
+  std::vector<engine::NamedSound> music;  // "BGMenu", "BGGamePlay"
+};
 
-// Builds the whole library on a pool of worker threads, its parts split into pieces that
-// run at once. partsDone, when given, counts the parts finished (to kLibraryParts) and
-// may be read from any thread meanwhile.
-Library GenerateLibrary(std::atomic<int>* partsDone = nullptr);
+// The parts GenerateMenuParts counts as it goes: pictures, countdown, platforms,
+// sceneries, UI sprites, skins and effects.
+inline constexpr int kMenuParts = 7;
+
+// Builds the library but for its late parts on a pool of worker threads, its parts split
+// into pieces that run at once: the praise words are there with empty pictures, the skins
+// with empty icons and the music as sounds without samples, each under its own name.
+// partsDone, when given, counts the parts finished (to kMenuParts) and may be read from
+// any thread meanwhile.
+Library GenerateMenuParts(std::atomic<int>* partsDone = nullptr);
+// The late parts, on the caller's pool when it is a worker.
+LateParts GenerateLateParts();
+// Fills a library from GenerateMenuParts with its late parts.
+void AddLateParts(Library& library, LateParts parts);
+// The whole library: menu parts, then late parts.
+Library GenerateLibrary();
+// True when an image or sound of the library is still waiting for its late part.
+bool Pending(const engine::Image& image);
+bool Pending(const engine::SoundSamples& sound);
 
 // "Common" -> Rarity::Common; false (and a log line) for an unknown name.
 bool ParseRarity(std::string_view name, Rarity& rarity);

@@ -76,39 +76,63 @@ Header ThisBuildsHeader() {
   return h;
 }
 
-uint64_t Checksum(const char* data, size_t size) {
-  // FNV-1a over 8-byte words, then the tail byte by byte.
-  uint64_t h = 14695981039346656037ull;
-  constexpr uint64_t kPrime = 1099511628211ull;
-  size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, data + i, 8);
-    h = (h ^ word) * kPrime;
+// FNV-1a over 8-byte words, then the tail byte by byte, taken in pieces of any size.
+class Checksum {
+ public:
+  void Add(const char* data, size_t size) {
+    if (carried_ > 0) {
+      const size_t take = std::min(size, sizeof carry_ - carried_);
+      std::memcpy(carry_ + carried_, data, take);
+      carried_ += take, data += take, size -= take;
+      if (carried_ < sizeof carry_) return;
+      Word(carry_);
+      carried_ = 0;
+    }
+    for (; size >= 8; data += 8, size -= 8)
+      Word(data);
+    std::memcpy(carry_, data, size);
+    carried_ = size;
   }
-  for (; i < size; ++i)
-    h = (h ^ static_cast<uint8_t>(data[i])) * kPrime;
-  return h;
-}
+  uint64_t Value() const {
+    uint64_t h = h_;
+    for (size_t i = 0; i < carried_; ++i)
+      h = (h ^ static_cast<uint8_t>(carry_[i])) * kPrime;
+    return h;
+  }
 
+ private:
+  static constexpr uint64_t kPrime = 1099511628211ull;
+  void Word(const char* data) {
+    uint64_t word;
+    std::memcpy(&word, data, 8);
+    h_ = (h_ ^ word) * kPrime;
+  }
+  uint64_t h_ = 14695981039346656037ull;
+  char carry_[8] = {};
+  size_t carried_ = 0;
+};
+
+// Streams the payload out as it walks the library, counting and summing it.
 class Writer {
  public:
-  std::string bytes;
+  explicit Writer(std::ostream& out) : out_(out) {}
+  uint64_t size() const { return size_; }
+  uint64_t checksum() const { return sum_.Value(); }
 
   template <class T>
   void Pod(const T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
-    bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+    Put(reinterpret_cast<const char*>(&v), sizeof v);
   }
   template <class T>
   void PodList(const std::vector<T>& v) {
     static_assert(std::is_trivially_copyable_v<T>);
     Pod(static_cast<uint64_t>(v.size()));
-    bytes.append(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
+    Put(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
   }
   void Text(const std::string& s) {
     Pod(static_cast<uint64_t>(s.size()));
-    bytes.append(s);
+    Put(s.data(), s.size());
   }
   template <class T, class F>
   void List(const std::vector<T>& v, F each) {
@@ -117,34 +141,56 @@ class Writer {
       each(*this, item);
   }
   void Require(bool) {}
+
+ private:
+  void Put(const char* data, size_t n) {
+    if (n == 0) return;
+    out_.write(data, static_cast<std::streamsize>(n));
+    sum_.Add(data, n);
+    size_ += n;
+  }
+  std::ostream& out_;
+  Checksum sum_;
+  uint64_t size_ = 0;
 };
 
+// Reads the payload straight into the library as it walks it, summing what it reads.
 // Every read checks what is left first, so damaged bytes end in failed(), never past
 // the end.
 class Reader {
  public:
-  Reader(const char* data, size_t size) : data_(data), left_(size) {}
+  Reader(std::istream& in, uint64_t size) : in_(in), left_(size) {}
   bool failed() const { return failed_; }
   bool atEnd() const { return left_ == 0; }
   void Require(bool holds) { failed_ = failed_ || !holds; }
+  // Sums whatever is left unread, so the checksum covers the whole payload.
+  uint64_t Finish() {
+    char buffer[1 << 16];
+    while (left_ > 0 && in_) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(left_, sizeof buffer));
+      if (!Get(buffer, n)) break;
+    }
+    return sum_.Value();
+  }
 
   template <class T>
   void Pod(T& v) {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (!Take(sizeof v)) return;
-    std::memcpy(&v, data_ - sizeof v, sizeof v);
+    if (!Fits(sizeof v)) return;
+    Get(reinterpret_cast<char*>(&v), sizeof v);
   }
   template <class T>
   void PodList(std::vector<T>& v) {
     uint64_t n = Count(sizeof(T));
-    if (!Take(n * sizeof(T))) return;
+    if (!Fits(n * sizeof(T))) return;
     v.resize(n);
-    if (n > 0) std::memcpy(v.data(), data_ - n * sizeof(T), n * sizeof(T));  // no data() when empty
+    Get(reinterpret_cast<char*>(v.data()), n * sizeof(T));
   }
   void Text(std::string& s) {
     uint64_t n = Count(1);
-    if (!Take(n)) return;
-    s.assign(data_ - n, n);
+    if (!Fits(n)) return;
+    s.resize(n);
+    Get(s.data(), n);
   }
   template <class T, class F>
   void List(std::vector<T>& v, F each) {
@@ -161,18 +207,26 @@ class Reader {
     if (itemSize > 0 && n > left_ / itemSize) failed_ = true;
     return failed_ ? 0 : n;
   }
-  bool Take(size_t n) {
-    if (failed_ || n > left_) {
+  bool Fits(uint64_t n) {
+    if (failed_ || n > left_) failed_ = true;
+    return !failed_;
+  }
+  bool Get(char* data, size_t n) {
+    if (n == 0) return true;
+    in_.read(data, static_cast<std::streamsize>(n));
+    if (static_cast<size_t>(in_.gcount()) != n) {
       failed_ = true;
+      left_ = 0;
       return false;
     }
-    data_ += n;
+    sum_.Add(data, n);
     left_ -= n;
     return true;
   }
 
-  const char* data_;
-  size_t left_;
+  std::istream& in_;
+  uint64_t left_;
+  Checksum sum_;
   bool failed_ = false;
 };
 
@@ -191,7 +245,8 @@ void VisitSound(S& s, N& named) {
   s.Text(named.name);
   s.Pod(named.sound.sampleRate), s.Pod(named.sound.channels), s.Pod(named.sound.loops);
   s.PodList(named.sound.samples);
-  s.Require(named.sound.channels == 1 || named.sound.channels == 2);
+  s.Require((named.sound.channels == 1 || named.sound.channels == 2) &&
+            !named.sound.samples.empty());
 }
 
 template <class S, class N>
@@ -252,10 +307,48 @@ bool HeaderFits(const Header& got, uint64_t payloadSize) {
   return true;
 }
 
-// The file's bytes when it is a regular file of a sane size whose header announces
-// this build's library of its size; nothing, with a log line, otherwise. Only then is
-// the payload read.
-std::optional<std::string> ReadFile(const fs::path& file) {
+// The library a stream of `size` bytes holds, read piece by piece into its place; nothing
+// (and a log line saying why) when the bytes are not this build's library.
+std::optional<Library> Decode(std::istream& in, uint64_t size) {
+  Header got{};
+  if (size < sizeof got) {
+    Note("art cache: ", size, " bytes are too few for a header");
+    return std::nullopt;
+  }
+  if (!in.read(reinterpret_cast<char*>(&got), sizeof got)) return std::nullopt;
+  if (!HeaderFits(got, size - sizeof got)) return std::nullopt;
+  Library library;
+  Reader r(in, size - sizeof got);
+  VisitLibrary(r, library);
+  const bool parsed = !r.failed() && r.atEnd();
+  if (got.checksum != r.Finish()) {
+    Note("art cache: checksum does not match");
+    return std::nullopt;
+  }
+  if (!parsed) {
+    Note("art cache: the payload does not parse as a library");
+    return std::nullopt;
+  }
+  return library;
+}
+
+// Writes the header, then streams the payload and puts its size and checksum in the
+// header; false when the stream failed.
+bool Encode(const Library& library, std::ostream& out) {
+  Header h = ThisBuildsHeader();
+  out.write(reinterpret_cast<const char*>(&h), sizeof h);
+  Writer w(out);
+  VisitLibrary(w, library);
+  h.size = w.size();
+  h.checksum = w.checksum();
+  out.seekp(0);
+  out.write(reinterpret_cast<const char*>(&h), sizeof h);
+  return static_cast<bool>(out);
+}
+
+// The library in a regular file of a sane size whose header announces this build's
+// library of its size, read through a stream; nothing, with a log line, otherwise.
+std::optional<Library> ReadFile(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
     Note("art cache: ", file.string(), " is not a regular file");
@@ -272,54 +365,21 @@ std::optional<std::string> ReadFile(const fs::path& file) {
     return std::nullopt;
   }
   std::ifstream in(file, std::ios::binary);
-  std::string bytes(static_cast<size_t>(size), '\0');
-  const size_t head = std::min(bytes.size(), sizeof(Header));
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(head))) return std::nullopt;
-  if (head == sizeof(Header)) {
-    Header got{};
-    std::memcpy(&got, bytes.data(), sizeof got);
-    if (!HeaderFits(got, size - sizeof got)) return std::nullopt;
-  }
-  in.read(bytes.data() + head, static_cast<std::streamsize>(bytes.size() - head));
   if (!in) return std::nullopt;
-  return bytes;
+  return Decode(in, size);
 }
 
 }  // namespace
 
 std::string EncodeLibrary(const Library& library) {
-  Writer w;
-  w.bytes.resize(sizeof(Header));
-  VisitLibrary(w, library);
-  Header h = ThisBuildsHeader();
-  h.size = w.bytes.size() - sizeof(Header);
-  h.checksum = Checksum(w.bytes.data() + sizeof(Header), h.size);
-  std::memcpy(w.bytes.data(), &h, sizeof h);
-  return std::move(w.bytes);
+  std::stringstream out(std::ios::in | std::ios::out | std::ios::binary);
+  Encode(library, out);
+  return std::move(out).str();
 }
 
 std::optional<Library> DecodeLibrary(const std::string& bytes) {
-  Header got{};
-  if (bytes.size() < sizeof got) {
-    Note("art cache: ", bytes.size(), " bytes are too few for a header");
-    return std::nullopt;
-  }
-  std::memcpy(&got, bytes.data(), sizeof got);
-  const char* payload = bytes.data() + sizeof got;
-  const size_t size = bytes.size() - sizeof got;
-  if (!HeaderFits(got, size)) return std::nullopt;
-  if (got.checksum != Checksum(payload, size)) {
-    Note("art cache: checksum does not match");
-    return std::nullopt;
-  }
-  Library library;
-  Reader r(payload, size);
-  VisitLibrary(r, library);
-  if (r.failed() || !r.atEnd()) {
-    Note("art cache: the payload does not parse as a library");
-    return std::nullopt;
-  }
-  return library;
+  std::istringstream in(bytes, std::ios::binary);
+  return Decode(in, bytes.size());
 }
 
 bool WriteLibraryCache(const Library& library, const fs::path& file) {
@@ -328,12 +388,11 @@ bool WriteLibraryCache(const Library& library, const fs::path& file) {
   // A name of this process's own, so two runs writing at once never mix their bytes.
   fs::path temp = file;
   temp += ".tmp-" + std::to_string(getpid());
-  const std::string bytes = EncodeLibrary(library);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const bool written = Encode(library, out);
     out.close();
-    if (!out) {
+    if (!written || !out) {
       Note("art cache: cannot write ", temp.string());
       fs::remove(temp, ec);
       return false;
@@ -351,8 +410,7 @@ bool WriteLibraryCache(const Library& library, const fs::path& file) {
 std::optional<Library> ReadLibraryCache(const fs::path& file) {
   std::error_code ec;
   if (!fs::exists(fs::symlink_status(file, ec))) return std::nullopt;
-  std::optional<std::string> bytes = ReadFile(file);
-  std::optional<Library> library = bytes ? DecodeLibrary(*bytes) : std::nullopt;
+  std::optional<Library> library = ReadFile(file);
   if (!library) Note("art cache: ", file.string(), " refused; the art is generated again");
   return library;
 }
@@ -363,8 +421,8 @@ LoadedLibrary CachedOrGenerated(const fs::path& file, std::atomic<int>* partsDon
   std::optional<Library> cached;
   if (!file.empty()) cached = ReadLibraryCache(file);
   loaded.cached = cached.has_value();
-  loaded.library = cached ? std::move(*cached) : GenerateLibrary(partsDone);
-  if (cached && partsDone) partsDone->store(kLibraryParts);
+  loaded.library = cached ? std::move(*cached) : GenerateMenuParts(partsDone);
+  if (cached && partsDone) partsDone->store(kMenuParts);
   loaded.notes = std::move(notes.lines);
   return loaded;
 }

@@ -43,12 +43,15 @@ class CacheNotes {
 
 struct LoadedLibrary {
   Library library;
-  bool cached = false;  // read from the file; otherwise generated, for the caller to write
+  // Read from the file, whole; otherwise the menu parts were generated, for the caller to
+  // add the late parts to and then write.
+  bool cached = false;
   std::vector<std::string> notes;  // what a worker would have logged
 };
-// The cached library when `file` holds this build's, otherwise a generated one. An empty
-// path only generates. Meant for a worker thread: its log lines come back in `notes`.
-// partsDone, when given, counts the library's parts ready (to kLibraryParts).
+// The cached library when `file` holds this build's, otherwise the generated menu parts
+// (GenerateMenuParts). An empty path only generates. Meant for a worker thread: its log
+// lines come back in `notes`. partsDone, when given, counts the parts ready (to
+// kMenuParts).
 LoadedLibrary CachedOrGenerated(const std::filesystem::path& file,
                                 std::atomic<int>* partsDone = nullptr);
 

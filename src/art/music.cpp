@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "art/parallel.hpp"
@@ -71,42 +73,66 @@ synth::Envelope EnvelopeOf(Tone tone) {
   return {};
 }
 
-// Renders notes into the wrapping mix; notes that ring past the end continue at the start.
+// One note's samples before its level and pan.
+std::vector<float> VoiceNote(const Timing& timing, const Note& n, Tone tone, float vibrato) {
+  synth::Envelope env = EnvelopeOf(tone);
+  float hz = synth::MidiToHz(n.midi);
+  float held = n.length * timing.BeatSeconds() * 0.92f;
+  std::vector<float> samples(static_cast<size_t>(env.Length(held) * kSampleRate));
+  float phase = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    float t = static_cast<float>(i) / kSampleRate;
+    float wobble = vibrato > 0 && t > 0.18f ? 1 + vibrato * synth::Sin(t * kTwoPi * 5.5f) : 1;
+    samples[i] = Wave(tone, phase, t) * env.At(t, held);
+    phase += kTwoPi * hz * wobble / kSampleRate;
+    if (phase > kTwoPi * 64) phase -= kTwoPi * 64;
+  }
+  return samples;
+}
+
+// Adds a voiced note at a beat to the wrapping mix; what rings past the end continues at
+// the start.
+void Place(synth::Buffer& mix, const Timing& timing, float beat, const std::vector<float>& samples,
+           float level, synth::Pan gains) {
+  size_t first = timing.At(beat);
+  for (size_t i = 0; i < samples.size(); ++i)
+    mix.Add(first + i, samples[i] * level, gains);
+}
+
 void Play(synth::Buffer& mix, const Timing& timing, const std::vector<Note>& notes, Tone tone,
           float level, float pan, float vibrato = 0) {
-  synth::Envelope env = EnvelopeOf(tone);
   synth::Pan gains = synth::Pan::At(pan);
-  for (const Note& n : notes) {
-    float hz = synth::MidiToHz(n.midi);
-    float held = n.length * timing.BeatSeconds() * 0.92f;
-    size_t first = timing.At(n.beat);
-    size_t count = static_cast<size_t>(env.Length(held) * kSampleRate);
-    float phase = 0;
-    for (size_t i = 0; i < count; ++i) {
-      float t = static_cast<float>(i) / kSampleRate;
-      float wobble = vibrato > 0 && t > 0.18f ? 1 + vibrato * synth::Sin(t * kTwoPi * 5.5f) : 1;
-      mix.Add(first + i, Wave(tone, phase, t) * env.At(t, held) * level, gains);
-      phase += kTwoPi * hz * wobble / kSampleRate;
-      if (phase > kTwoPi * 64) phase -= kTwoPi * 64;
-    }
-  }
+  for (const Note& n : notes)
+    Place(mix, timing, n.beat, VoiceNote(timing, n, tone, vibrato), level, gains);
 }
+
+// A part whose notes are voiced once for the echo taps that repeat it.
+struct Echoed {
+  std::vector<Note> notes;
+  std::vector<std::vector<float>> voiced;  // by note
+
+  Echoed(const Timing& timing, std::vector<Note> part, Tone tone, float vibrato)
+      : notes(std::move(part)) {
+    for (const Note& n : notes)
+      voiced.push_back(VoiceNote(timing, n, tone, vibrato));
+  }
+};
 
 // A one-beat-behind echo of a part, kept inside the loop: tap 0 is the part itself, taps
 // 1 and 2 follow delayBeats apart, each quieter by feedback and panned across.
-void PlayEchoTap(synth::Buffer& mix, const Timing& timing, std::vector<Note> notes, Tone tone,
-                 float level, float pan, float vibrato, float delayBeats, float feedback, int tap) {
-  if (tap == 0) {
-    Play(mix, timing, notes, tone, level, pan, vibrato);
-    return;
-  }
+void PlayEchoTap(synth::Buffer& mix, const Timing& timing, const Echoed& part, float level,
+                 float pan, float delayBeats, float feedback, int tap) {
   float gain = 1;
-  for (int t = 1; t <= tap; ++t) {
-    for (Note& n : notes)
-      n.beat += delayBeats;
+  for (int t = 1; t <= tap; ++t)
     gain *= feedback;
+  if (tap > 0) level *= gain, pan = -pan * 0.8f + (tap == 1 ? 0.4f : -0.4f);
+  synth::Pan gains = synth::Pan::At(pan);
+  for (size_t k = 0; k < part.notes.size(); ++k) {
+    float beat = part.notes[k].beat;
+    for (int t = 1; t <= tap; ++t)
+      beat += delayBeats;
+    Place(mix, timing, beat, part.voiced[k], level, gains);
   }
-  Play(mix, timing, notes, tone, level * gain, -pan * 0.8f + (tap == 1 ? 0.4f : -0.4f), vibrato);
 }
 
 enum class Drum { Kick, Snare, Hat, OpenHat, Shaker, Clap };
@@ -198,14 +224,26 @@ std::vector<Note> Arpeggio(const std::vector<std::vector<float>>& chords, float 
 // are added in the parts' order, so the mix is the same on every run.
 using LoopPart = std::function<void(synth::Buffer&)>;
 engine::SoundSamples Mix(const Timing& timing, const std::vector<LoopPart>& parts) {
-  std::vector<synth::Buffer> rendered = EachInParallel(parts.size(), [&](size_t i) {
-    synth::Buffer part(timing.Frames(), 2, true);
-    parts[i](part);
-    return part;
-  });
-  for (size_t i = 1; i < rendered.size(); ++i)
-    rendered[0].Add(rendered[i]);
-  return rendered[0].ToSound(0.8f, true);
+  // Each part takes a whole loop of float samples: one at a time keeps the memory small,
+  // and the loops are made while the menu runs, beside the other late parts.
+  constexpr size_t kPartsAtOnce = 1;
+  std::optional<synth::Buffer> mix;
+  for (size_t first = 0; first < parts.size(); first += kPartsAtOnce) {
+    const size_t count = std::min(kPartsAtOnce, parts.size() - first);
+    std::vector<synth::Buffer> rendered = EachInParallel(count, [&](size_t i) {
+      synth::Buffer part(timing.Frames(), 2, true);
+      parts[first + i](part);
+      return part;
+    });
+    for (synth::Buffer& part : rendered) {
+      if (mix) {
+        mix->Add(part);
+      } else {
+        mix.emplace(std::move(part));
+      }
+    }
+  }
+  return mix ? mix->ToSound(0.8f, true) : engine::SoundSamples{};
 }
 
 engine::SoundSamples MenuLoop() {
@@ -232,8 +270,9 @@ engine::SoundSamples MenuLoop() {
     for (float n : chords[static_cast<size_t>(bar % 4)])
       pad.push_back({b, 3.8f, n});
   }
+  const Echoed lead(timing, melody, Tone::Flute, 0.006f);
   auto melodyTap = [&](synth::Buffer& mix, int tap) {
-    PlayEchoTap(mix, timing, melody, Tone::Flute, 0.4f, 0.1f, 0.006f, 0.75f, 0.3f, tap);
+    PlayEchoTap(mix, timing, lead, 0.4f, 0.1f, 0.75f, 0.3f, tap);
   };
   return Mix(timing, {[&](synth::Buffer& mix) { melodyTap(mix, 0); },
                       [&](synth::Buffer& mix) { melodyTap(mix, 1); },
@@ -282,8 +321,9 @@ engine::SoundSamples GamePlayLoop() {
           {static_cast<float>(bar * 4) + 0.5f * e, 0.45f, root + (e % 4 == 2 ? 12.0f : 0.0f)});
     }
   }
+  const Echoed lead(timing, melody, Tone::Lead, 0.004f);
   auto melodyTap = [&](synth::Buffer& mix, int tap) {
-    PlayEchoTap(mix, timing, melody, Tone::Lead, 0.36f, 0.15f, 0.004f, 0.75f, 0.28f, tap);
+    PlayEchoTap(mix, timing, lead, 0.36f, 0.15f, 0.75f, 0.28f, tap);
   };
   return Mix(timing, {[&](synth::Buffer& mix) { melodyTap(mix, 0); },
                       [&](synth::Buffer& mix) { melodyTap(mix, 1); },
@@ -310,9 +350,15 @@ engine::SoundSamples GamePlayLoop() {
 }  // namespace
 
 std::vector<engine::NamedSound> GenerateMusic() {
-  std::vector<engine::SoundSamples> loops =
-      EachInParallel(2, [](size_t i) { return i == 0 ? MenuLoop() : GamePlayLoop(); });
-  return {{"BGMenu", std::move(loops[0])}, {"BGGamePlay", std::move(loops[1])}};
+  // One loop after the other, each mixing its parts a few at a time.
+  std::vector<engine::NamedSound> music = MusicSlots();
+  music[0].sound = MenuLoop();
+  music[1].sound = GamePlayLoop();
+  return music;
+}
+
+std::vector<engine::NamedSound> MusicSlots() {
+  return {{"BGMenu", {}}, {"BGGamePlay", {}}};
 }
 
 }  // namespace art

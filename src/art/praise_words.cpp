@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "art/paint.hpp"
-#include "art/parallel.hpp"
 
 namespace art {
 namespace {
@@ -117,20 +116,42 @@ engine::Image Paint(std::string_view text, uint32_t colour) {
 
 }  // namespace
 
+namespace {
+
+struct Praise {
+  const char* name;
+  const char* text;
+  uint32_t colour;
+};
+constexpr Praise kWords[] = {{"Perfect", "PERFECT", 0xFF3DA5},
+                             {"Great", "GREAT", 0x2FB8FF},
+                             {"Excellent", "EXCELLENT", 0xA64DFF},
+                             {"Cool", "COOL", 0x2FD66B},
+                             {"Good", "GOOD", 0xFFB415}};
+
+}  // namespace
+
 std::vector<NamedImage> GeneratePraiseWords() {
-  struct Word {
-    const char* name;
-    const char* text;
-    uint32_t colour;
-  };
-  const Word words[] = {{"Perfect", "PERFECT", 0xFF3DA5},
-                        {"Great", "GREAT", 0x2FB8FF},
-                        {"Excellent", "EXCELLENT", 0xA64DFF},
-                        {"Cool", "COOL", 0x2FD66B},
-                        {"Good", "GOOD", 0xFFB415}};
-  return EachInParallel(std::size(words), [&words](size_t i) {
-    return NamedImage{words[i].name, Paint(words[i].text, words[i].colour)};
-  });
+  std::vector<engine::Image> pictures = PaintPraiseWords();
+  std::vector<NamedImage> words = PraiseWordSlots();
+  for (size_t i = 0; i < words.size(); ++i)
+    words[i].image = std::move(pictures[i]);
+  return words;
+}
+
+std::vector<NamedImage> PraiseWordSlots() {
+  std::vector<NamedImage> slots;
+  for (const Praise& w : kWords)
+    slots.push_back({w.name, {}});
+  return slots;
+}
+
+std::vector<engine::Image> PaintPraiseWords() {
+  // One word at a time: each paints on a wide canvas of its own.
+  std::vector<engine::Image> pictures;
+  for (const Praise& w : kWords)
+    pictures.push_back(Paint(w.text, w.colour));
+  return pictures;
 }
 
 }  // namespace art

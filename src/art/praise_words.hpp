@@ -12,5 +12,9 @@ inline constexpr int kPraiseHeight = 230;
 
 // Named "Perfect", "Great", "Excellent", "Cool", "Good", in that order.
 std::vector<NamedImage> GeneratePraiseWords();
+// The same names in the same order, with no pictures yet.
+std::vector<NamedImage> PraiseWordSlots();
+// Their pictures alone, in that order.
+std::vector<engine::Image> PaintPraiseWords();
 
 }  // namespace art

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "art/paint.hpp"
-#include "art/parallel.hpp"
 #include "art/skins.hpp"
 
 namespace art {
@@ -65,11 +64,19 @@ Canvas Portrait(const Skin& skin) {
 
 std::vector<Skin> GenerateSkins() {
   std::vector<Skin> skins = SkinTable();
-  std::vector<engine::Image> icons =
-      EachInParallel(skins.size(), [&skins](size_t i) { return Portrait(skins[i]).ToImage(); });
+  std::vector<engine::Image> icons = PaintSkinIcons(skins);
   for (size_t i = 0; i < skins.size(); ++i)
     skins[i].icon = std::move(icons[i]);
   return skins;
+}
+
+std::vector<engine::Image> PaintSkinIcons(const std::vector<Skin>& skins) {
+  // One at a time: each renders on a supersampled canvas of its own, and they come after
+  // the menu is up, beside the music and the praise words.
+  std::vector<engine::Image> icons;
+  for (const Skin& skin : skins)
+    icons.push_back(Portrait(skin).ToImage());
+  return icons;
 }
 
 }  // namespace art

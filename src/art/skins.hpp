@@ -46,6 +46,8 @@ inline constexpr int kSkinIconSize = 128;
 std::vector<Skin> GenerateSkins();
 // The same list without icons (cheap; for tools and tests of the data).
 std::vector<Skin> SkinTable();
+// The portraits GenerateSkins paints, in the order of `skins`.
+std::vector<engine::Image> PaintSkinIcons(const std::vector<Skin>& skins);
 
 // Body parts for the palette plus the skin's accessories.
 std::vector<BonePart> CharacterParts(const Skin& skin);

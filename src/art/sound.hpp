@@ -12,5 +12,7 @@ namespace art {
 std::vector<engine::NamedSound> GenerateEffects();
 // Music loops: "BGMenu" and "BGGamePlay", stereo, a whole number of bars each.
 std::vector<engine::NamedSound> GenerateMusic();
+// The same names in the same order, with no samples yet.
+std::vector<engine::NamedSound> MusicSlots();
 
 }  // namespace art

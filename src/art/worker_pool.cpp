@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/core/machine.hpp"
+
 namespace art {
 namespace {
 thread_local WorkerPool* tPool = nullptr;
@@ -21,7 +23,7 @@ WorkerPool::WorkerPool(int threads) {
 }
 
 int WorkerPool::DefaultThreads() {
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 1, kMostWorkers);
+  return std::clamp(engine::UsableCores() - 1, 1, kMostWorkers);
 }
 
 WorkerPool::~WorkerPool() {

@@ -18,7 +18,8 @@ class WorkerPool {
  public:
   // threads worker threads (at least one).
   explicit WorkerPool(int threads);
-  // One worker per core, less one for the main thread, and at most eight.
+  // One worker per core the process may run on, less one for the main thread, and at
+  // most eight.
   static int DefaultThreads();
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;

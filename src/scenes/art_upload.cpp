@@ -17,10 +17,28 @@ using engine::RenderSettings;
 using engine::Texture;
 using engine::TextureOptions;
 
+// A picture still to come shows a clear pixel under its name until UploadLateArt.
+const engine::Image& Placeholder() {
+  static const engine::Image clear{1, 1, std::vector<uint8_t>(4, 0)};
+  return clear;
+}
+
 Texture Picture(Renderer& r, const std::string& name, const engine::Image& image,
                 TextureOptions options = {}) {
   if (Texture t = r.FindTexture(name)) return t;
-  return r.AddTexture(image, options, name);
+  return r.AddTexture(art::Pending(image) ? Placeholder() : image, options, name);
+}
+
+std::string SkinIconName(const art::Skin& skin) {
+  return "Skins/" + std::string(art::RarityName(skin.rarity)) + std::to_string(skin.id) + "/Icon";
+}
+
+std::string PraiseName(const art::NamedImage& word) {
+  return "Praise/" + word.name;
+}
+
+void Replace(Renderer& r, const std::string& name, const engine::Image& image) {
+  if (Texture t = r.FindTexture(name); t && !art::Pending(image)) r.UpdateTexture(t, image);
 }
 
 Mesh Shape(Renderer& r, const std::string& name, const engine::MeshData& mesh) {
@@ -76,9 +94,8 @@ SceneryArt UploadScenery(Renderer& r, const art::Scenery& s, const ArtMeshes::Sc
 SkinArt UploadSkin(Renderer& r, const art::Skin& skin, const engine::MeshData& body) {
   std::string prefix =
       "Skins/" + std::string(art::RarityName(skin.rarity)) + std::to_string(skin.id) + "/";
-  SkinArt out{skin.rarity, skin.id, Shape(r, prefix + "Body", body), {}};
-  if (skin.icon.width > 0) out.icon = Picture(r, prefix + "Icon", skin.icon);
-  return out;
+  return {skin.rarity, skin.id, Shape(r, prefix + "Body", body),
+          Picture(r, SkinIconName(skin), skin.icon)};
 }
 
 }  // namespace
@@ -193,7 +210,7 @@ ArtUploader::ArtUploader(const art::Library& lib, const ArtMeshes& meshes) {
   }
   for (const art::NamedImage& p : lib.praise) {
     add(Weight(p.image), [&p](Renderer& r, UploadedArt& out) {
-      out.praise.push_back(Picture(r, "Praise/" + p.name, p.image));
+      out.praise.push_back(Picture(r, PraiseName(p), p.image));
     });
   }
   for (const art::NamedImage& i : ui.icons) {
@@ -212,6 +229,28 @@ bool ArtUploader::Upload(Renderer& r, size_t budget) {
     steps_[next_].run(r, art_);
   }
   return next_ == steps_.size();
+}
+
+void ReleaseUploadedPictures(art::Library& lib) {
+  for (art::Picture& p : lib.pictures)
+    p.billboard = {}, p.floor = {};
+  for (engine::Image& i : lib.countdown)
+    i = {};
+  for (art::PlatformMaterial& p : lib.platforms)
+    p.texture = {};
+  for (art::Scenery& s : lib.sceneries)
+    s.groundTexture = {};
+  for (art::Skin& s : lib.skins)
+    s.icon = {};
+  for (art::NamedImage& p : lib.praise)
+    p.image = {};
+}
+
+void UploadLateArt(Renderer& r, const art::Library& lib) {
+  for (const art::NamedImage& word : lib.praise)
+    Replace(r, PraiseName(word), word.image);
+  for (const art::Skin& skin : lib.skins)
+    Replace(r, SkinIconName(skin), skin.icon);
 }
 
 UploadedArt UploadArt(Renderer& r, const art::Library& lib) {

@@ -103,6 +103,13 @@ class ArtUploader {
 
 // Everything at once.
 UploadedArt UploadArt(engine::Renderer& renderer, const art::Library& library);
+// Frees the pixels of the pictures an upload puts on the renderer, which keeps its own
+// copy: turn pictures, countdown, platforms, scenery grounds, skin portraits and praise
+// words. The UI sprites stay, for the pictures the scenes make from them.
+void ReleaseUploadedPictures(art::Library& library);
+// The late parts (praise words, skin portraits) over the placeholders an upload of the
+// menu's parts left under their names, keeping the handles.
+void UploadLateArt(engine::Renderer& renderer, const art::Library& library);
 // The panel picture under the name UploadArt gives it, uploaded before the library is.
 engine::Sprite UploadPanel(engine::Renderer& renderer, const engine::Image& panel);
 // Sky, fog and light of a scenery set.

@@ -36,9 +36,22 @@ void LoadRewards(GameAssets& assets, const std::filesystem::path& file) {
 }  // namespace
 
 GameAssets::~GameAssets() {
-  // A run stopped during loading: the workers finish before what they fill goes away.
-  if (pending_.valid()) pending_.wait();
+  // A run stopped early: the workers finish before what they fill goes away, and a
+  // generated library still reaches the cache.
   if (cacheWrite_.valid()) cacheWrite_.wait();
+  LetLatePartsStart();
+  if (!late_.valid()) return;
+  try {
+    art::LateParts late = late_.get();
+    if (lateReady_ || cacheFile_.empty()) return;
+    if (!uploader_ && !complete_) TakeLibrary();
+    if (cached_) return;
+    art::AddLateParts(library, std::move(late));
+    art::CacheNotes notes;  // no log to write to any more
+    art::WriteLibraryCache(library, cacheFile_);
+  } catch (const std::exception&) {
+    // Generation failed; the next run generates again.
+  }
 }
 
 void GameAssets::Update() {
@@ -47,17 +60,32 @@ void GameAssets::Update() {
       pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     TakeLibrary();
   }
+  // The late parts start in the menu's first frame, once the scene is built.
+  if (complete_) LetLatePartsStart();
+  if (complete_ && !lateReady_ && late_.valid() &&
+      late_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    AddLateParts();
+  }
   if (!complete_ && uploader_) {
     if (engine::Renderer* renderer = engine::Renderer::Of(e))
       uploader_->Upload(*renderer, kUploadPerFrame);
   }
   // What the cache write had to say, once it is done.
-  if (!cacheWrite_.valid() ||
-      cacheWrite_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-    return;
+  if (cacheWrite_.valid() &&
+      cacheWrite_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    for (const std::string& line : cacheWrite_.get())
+      engine::Log(line);
   }
-  for (const std::string& line : cacheWrite_.get())
-    engine::Log(line);
+  if (complete_ && lateReady_ && !cacheWrite_.valid()) Release();
+}
+
+void GameAssets::Release() {
+  if (released_) return;
+  released_ = true;
+  if (engine::Renderer::Of(engine())) ReleaseUploadedPictures(library);
+  if (!engine::Audio::Of(engine())) return;
+  for (engine::NamedSound& s : library.sounds)
+    s.sound.samples = {};
 }
 
 GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cacheFile) {
@@ -69,17 +97,35 @@ GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cach
   assets.cacheFile_ = std::move(cacheFile);
   // Before this run's workers start, one of which may write the cache afresh.
   if (!assets.cacheFile_.empty()) art::RemoveCacheLeftovers(assets.cacheFile_);
-  assets.pending_ = std::async(std::launch::async, [file = assets.cacheFile_, &assets] {
-    // Read or generated, and the upload's meshes, on the art's workers.
-    art::WorkerPool pool(art::WorkerPool::DefaultThreads());
-    Prepared prepared;
+  std::promise<Prepared> menu;
+  assets.pending_ = menu.get_future();
+  assets.late_ = std::async(std::launch::async, &GameAssets::Make, assets.cacheFile_,
+                            &assets.partsDone_, std::move(menu), assets.menuUp_.get_future());
+  return assets;
+}
+
+art::LateParts GameAssets::Make(std::filesystem::path file, std::atomic<int>* partsDone,
+                                std::promise<Prepared> menu, std::future<void> menuUp) {
+  // Read or generated, and the upload's meshes, on the art's workers; then, once the menu
+  // is up, the late parts of a generated library.
+  art::WorkerPool pool(art::WorkerPool::DefaultThreads());
+  Prepared prepared;
+  try {
     pool.RunAll({[&] {
-      prepared.loaded = art::CachedOrGenerated(file, &assets.partsDone_);
+      prepared.loaded = art::CachedOrGenerated(file, partsDone);
       prepared.meshes = BuildArtMeshes(prepared.loaded.library);
     }});
-    return prepared;
-  });
-  return assets;
+  } catch (...) {
+    menu.set_exception(std::current_exception());
+    return {};
+  }
+  const bool cached = prepared.loaded.cached;
+  menu.set_value(std::move(prepared));
+  art::LateParts late;
+  if (cached) return late;
+  menuUp.wait();  // the menu's own work goes first
+  pool.RunAll({[&] { late = art::GenerateLateParts(); }});
+  return late;
 }
 
 GameAssets& GameAssets::ForLoading(engine::Engine& engine) {
@@ -100,7 +146,7 @@ GameAssets& GameAssets::Get(engine::Engine& engine) {
 
 float GameAssets::LoadProgress() const {
   if (complete_) return 1;
-  float made = static_cast<float>(partsDone_.load()) / art::kLibraryParts;
+  float made = static_cast<float>(partsDone_.load()) / art::kMenuParts;
   float uploaded = uploader_ && uploader_->total() > 0
                        ? static_cast<float>(uploader_->uploaded()) / uploader_->total()
                        : 0;
@@ -114,14 +160,47 @@ void GameAssets::TakeLibrary() {
   library = std::move(prepared.loaded.library);
   meshes_ = std::move(prepared.meshes);
   uploader_ = std::make_unique<ArtUploader>(library, meshes_);
-  if (!prepared.loaded.cached && !cacheFile_.empty()) {
-    // The library stays as it is for the rest of the run; the write only reads it.
-    cacheWrite_ = std::async(std::launch::async, [this] {
-      art::CacheNotes notes;
-      art::WriteLibraryCache(library, cacheFile_);
-      return std::move(notes.lines);
-    });
+  cached_ = prepared.loaded.cached;
+}
+
+void GameAssets::LetLatePartsStart() {
+  if (menuUpSent_) return;
+  menuUpSent_ = true;
+  menuUp_.set_value();
+}
+
+void GameAssets::WaitForLateArt() {
+  if (!complete_) Complete(engine());
+  LetLatePartsStart();
+  if (!lateReady_ && late_.valid()) AddLateParts();
+}
+
+void GameAssets::AddLateParts() {
+  art::LateParts late = late_.get();
+  lateReady_ = true;
+  if (cached_) return;  // nothing was late
+  std::vector<std::string> music;
+  for (const engine::NamedSound& track : late.music)
+    music.push_back(track.name);
+  art::AddLateParts(library, std::move(late));
+  engine::Engine& e = engine();
+  if (engine::Renderer* renderer = engine::Renderer::Of(e)) UploadLateArt(*renderer, library);
+  if (engine::Audio* audio = engine::Audio::Of(e)) {
+    for (const std::string& name : music) {
+      if (const engine::SoundSamples* sound = library.FindSound(name)) audio->AddClip(name, *sound);
+    }
   }
+  StartCacheWrite();
+}
+
+void GameAssets::StartCacheWrite() {
+  if (cacheFile_.empty()) return;
+  // The library stays as it is for the rest of the run; the write only reads it.
+  cacheWrite_ = std::async(std::launch::async, [this] {
+    art::CacheNotes notes;
+    art::WriteLibraryCache(library, cacheFile_);
+    return std::move(notes.lines);
+  });
 }
 
 void GameAssets::Complete(engine::Engine& engine) {
@@ -130,11 +209,26 @@ void GameAssets::Complete(engine::Engine& engine) {
   for (const std::string& line : notes_)
     engine::Log(line);
   notes_.clear();
-  if (engine::Renderer* renderer = engine::Renderer::Of(engine)) {
+  engine::Renderer* renderer = engine::Renderer::Of(engine);
+  if (renderer) {
     uploader_->Upload(*renderer, SIZE_MAX);
     art = std::move(uploader_->art());
   }
-  if (engine::Audio* audio = engine::Audio::Of(engine)) audio->AddClips(library.sounds);
+  // The meshes are on the renderer now, or of no use without one.
+  uploader_.reset();
+  meshes_ = {};
+  engine::Audio* audio = engine::Audio::Of(engine);
+  if (audio) {
+    for (const engine::NamedSound& s : library.sounds) {
+      if (art::Pending(s.sound)) {
+        audio->ReserveClip(s.name);
+      } else {
+        audio->AddClip(s.name, s.sound);
+      }
+    }
+  }
+  // A cached library is all there and in the cache already: what went up can go.
+  if (cached_) Release();
   auto dir = game::LevelCatalog::AssetDir();
   levels.LevelData = game::LevelCatalog::LoadLevels(dir / "levels.json");
   // The stored copy of the level list starts as the built-in one, now that it is known.

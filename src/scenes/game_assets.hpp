@@ -5,6 +5,9 @@
 // threads while the loading scene shows, or read from the art cache when that holds this
 // build's; only the loading scene's own picture is made before its first frame. Once the
 // library is ready its upload runs a share per frame; Get completes whatever is left.
+// A generated library comes in two steps: the menu's parts first, then (while the menu
+// runs) the praise words, the skins' portraits and the music, which take over the
+// handles of the placeholders the menu started with as they arrive.
 #include <atomic>
 #include <filesystem>
 #include <future>
@@ -56,6 +59,12 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   // (or read), half for its upload steps done; 1 once Get has completed the assets.
   // Shown by the loading bar only: it depends on the workers' timing.
   float LoadProgress() const;
+  // True once the late parts are in the library and on the renderer and audio (at once
+  // for a cached library). Only for what people see and hear: it depends on the workers'
+  // timing.
+  bool lateArtReady() const { return lateReady_; }
+  // Waits for the late parts and puts them in place; for tools and tests.
+  void WaitForLateArt();
 
   // Pixels (and mesh vertices) uploaded per frame once the library is ready, before Get
   // completes the rest: four 256 x 256 pictures.
@@ -67,10 +76,26 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
     art::LoadedLibrary loaded;
     ArtMeshes meshes;
   };
+  // The art thread: hands the menu's parts over, then makes the late ones once told.
+  static art::LateParts Make(std::filesystem::path file, std::atomic<int>* partsDone,
+                             std::promise<Prepared> menu, std::future<void> menuUp);
   void TakeLibrary();
   void Complete(engine::Engine& engine);
+  // The late parts into the library, the renderer and the audio; then the cache write.
+  void AddLateParts();
+  void StartCacheWrite();
+  // Once the renderer, the audio and the cache hold the art: its pictures' pixels and
+  // the sounds' samples go.
+  void Release();
 
   std::future<Prepared> pending_;
+  std::future<art::LateParts> late_;  // on its way once the menu is up
+  std::promise<void> menuUp_;         // lets the late parts start
+  bool menuUpSent_ = false;
+  void LetLatePartsStart();
+  bool cached_ = false;
+  bool lateReady_ = false;
+  bool released_ = false;
   std::atomic<int> partsDone_ = 0;  // written by the workers
   std::vector<std::string> notes_;  // the workers' log lines, logged at Complete
   ArtMeshes meshes_;

@@ -137,7 +137,7 @@ TEST_F(LibraryCacheTest, ADamagedOrForeignFileIsRefusedAndReplaced) {
 }
 
 // A file whose key and checksum hold but whose contents make no sense is refused too.
-TEST(LibraryDecode, PixelsThatDoNotFillTheirPictureOrSoundsOfNoChannelAreRefused) {
+TEST(LibraryDecode, PixelsThatDoNotFillTheirPictureOrSoundsOfNoChannelOrSamplesAreRefused) {
   const std::function<void(Library&)> breaks[] = {
       [](Library& l) {
         l.ui.coin = {64, 64, std::vector<uint8_t>(10)};
@@ -147,6 +147,10 @@ TEST(LibraryDecode, PixelsThatDoNotFillTheirPictureOrSoundsOfNoChannelAreRefused
       },
       [](Library& l) {
         l.sounds.push_back({"hum", {engine::kSampleRate, 0, {1, 2}, false}});
+      },
+      // A sound still waiting for its samples never belongs in the cache.
+      [](Library& l) {
+        l.sounds.push_back({"BGMenu", {engine::kSampleRate, 2, {}, true}});
       },
   };
   for (const auto& wreck : breaks) {

@@ -2,6 +2,7 @@
 // tasks finish even on one worker, results keep their order, and a task's exception
 // reaches the caller.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <stdexcept>
@@ -79,6 +80,29 @@ TEST(WorkerPool, PiecesWithoutAPoolRunOnThreadsOfTheirOwn) {
 }
 
 // SparseUnion skips shapes by their bounds; its values must be the plain union's.
+// Pinned to some cores (taskset, a container's CPU set), a run has that many: on one
+// core the art gets one worker instead of one per core the machine has.
+TEST(WorkerPool, DefaultThreadsFollowTheCoresTheProcessMayUse) {
+  cpu_set_t saved;
+  ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+  struct Case {
+    int cores;
+    int workers;
+  };
+  for (const Case c : {Case{1, 1}, Case{2, 1}, Case{3, 2}}) {
+    cpu_set_t pinned;
+    CPU_ZERO(&pinned);
+    int set = 0;
+    for (int core = 0; core < CPU_SETSIZE && set < c.cores; ++core) {
+      if (CPU_ISSET(core, &saved)) CPU_SET(core, &pinned), ++set;
+    }
+    if (set < c.cores) continue;  // a machine with fewer cores
+    ASSERT_EQ(sched_setaffinity(0, sizeof pinned, &pinned), 0);
+    EXPECT_EQ(WorkerPool::DefaultThreads(), c.workers) << c.cores << " cores";
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
+}
+
 TEST(SparseUnion, SameValuesAsTheUnion) {
   using namespace sdf;
   struct Set {

@@ -125,6 +125,32 @@ TEST_P(AudioTest, ALoopPlaysUntilStopped) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+// A clip reserved before its sound exists: asked for, it writes the trace event at once
+// and plays nothing; once its sound comes under the same name, a loop asked for meanwhile
+// starts on the device without a second event.
+TEST_P(AudioTest, AReservedClipLoopsOnceItsSoundComes) {
+  const AudioClip late = audio->ReserveClip("late");
+  ASSERT_TRUE(late);
+  EXPECT_EQ(audio->FindClip("late"), late);
+  EXPECT_EQ(audio->ReserveClip("late"), late) << "reserved once";
+  EXPECT_FALSE(audio->Audible(late));
+  source->clip = late;
+  source->loop = true;
+  source->Play();
+  EXPECT_EQ(sounds, std::vector<std::string>{"late"});
+  EXPECT_TRUE(logs.empty()) << logs.front();
+  Seconds(0.1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(audio->AddClip("late", Tone(1, 2, 44100)), late) << "the sound takes the handle";
+  EXPECT_NEAR(audio->ClipLength(late), 1, 1e-3);
+  EXPECT_EQ(audio->Audible(late), GetParam());
+  Seconds(0.1);
+  EXPECT_EQ(Mix_Playing(-1), GetParam() ? 1 : 0);
+  EXPECT_EQ(sounds.size(), 1u);
+  EXPECT_TRUE(source->isPlaying());
+  source->Stop();
+}
+
 TEST_P(AudioTest, OneShotsPlayOverTheMainClipAndStopWithIt) {
   source->clip = music;
   source->Play();

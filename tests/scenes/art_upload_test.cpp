@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "engine/audio/audio.hpp"
 #include "engine/render/headless_renderer.hpp"
 #include "scenes/art_upload.hpp"
 #include "scenes/game_assets.hpp"
@@ -145,5 +147,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, AssetsProgress,
                                            ProgressCase{"FirstRun", true, false},
                                            ProgressCase{"CacheRead", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A generated library's late parts come after the menu's: the praise words and skin
+// portraits take over the placeholders' handles at their full size, the music the clips
+// reserved for it, and the cache written afterwards holds all of it.
+TEST(AssetsLateParts, TakeOverTheMenusHandlesAndReachTheCache) {
+  const fs::path dir = fs::temp_directory_path() / "tilefall_assets_late_parts";
+  fs::remove_all(dir);
+  const fs::path cache = dir / "art-library.bin";
+  {
+    test_support::EngineWithSystems engine;
+    scenes::GameAssets& assets = scenes::GameAssets::Start(engine, cache);
+    scenes::GameAssets::Get(engine);
+    auto* renderer = engine::Renderer::Of(engine);
+    auto* audio = engine::Audio::Of(engine);
+    ASSERT_TRUE(renderer && audio);
+    const std::vector<engine::Sprite> praise = assets.art.praise;
+    ASSERT_EQ(praise.size(), 5u);
+    const engine::Sprite portrait = assets.art.skins.at(0).icon;
+    const engine::AudioClip menuMusic = audio->FindClip("BGMenu");
+    ASSERT_TRUE(portrait && menuMusic) << "placeholders at the menu";
+    const int textures = renderer->textureCount();
+
+    assets.WaitForLateArt();
+    EXPECT_TRUE(assets.lateArtReady());
+    EXPECT_EQ(renderer->textureCount(), textures) << "no new textures, the same handles";
+    EXPECT_EQ(assets.art.praise, praise);
+    for (const engine::Sprite& word : praise) {
+      EXPECT_EQ(renderer->TextureSize(word),
+                (engine::Vector2{art::kPraiseWidth, art::kPraiseHeight}));
+    }
+    EXPECT_EQ(renderer->TextureSize(portrait),
+              (engine::Vector2{art::kSkinIconSize, art::kSkinIconSize}));
+    EXPECT_EQ(audio->FindClip("BGMenu"), menuMusic);
+    EXPECT_GT(audio->ClipLength(menuMusic), 1);
+    EXPECT_GT(audio->ClipLength(audio->FindClip("BGGamePlay")), 1);
+  }  // the cache write is done once the assets are gone
+  std::optional<art::Library> cached = art::ReadLibraryCache(cache);
+  ASSERT_TRUE(cached.has_value());
+  for (const char* music : {"BGMenu", "BGGamePlay"}) {
+    const engine::SoundSamples* sound = cached->FindSound(music);
+    ASSERT_TRUE(sound) << music;
+    EXPECT_FALSE(sound->samples.empty()) << music;
+  }
+  EXPECT_EQ(cached->praise.at(0).image.width, art::kPraiseWidth);
+  EXPECT_EQ(cached->skins.at(0).icon.width, art::kSkinIconSize);
+  fs::remove_all(dir);
+}
 
 }  // namespace

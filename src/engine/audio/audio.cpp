@@ -266,6 +266,21 @@ void Audio::AddClips(const std::vector<NamedSound>& sounds) {
     AddClip(s.name, s.sound);
 }
 
+AudioClip Audio::ReserveClip(std::string_view name) {
+  if (AudioClip found = FindClip(name)) return found;
+  Clip clip;
+  clip.name = std::string(name);
+  impl_->clips.push_back(std::move(clip));
+  AudioClip id{static_cast<uint32_t>(impl_->clips.size())};
+  impl_->names.emplace(std::string(name), id);
+  return id;
+}
+
+bool Audio::Audible(AudioClip clip) const {
+  return impl_->device && clip && clip.id <= impl_->clips.size() &&
+         impl_->clips[clip.id - 1].chunk != nullptr;
+}
+
 AudioClip Audio::FindClip(std::string_view name) const {
   auto it = impl_->names.find(name);
   return it == impl_->names.end() ? AudioClip{} : it->second;
@@ -286,8 +301,13 @@ Voice Audio::Play(AudioClip clip, bool loop, float volume, float fadeInSeconds) 
     Log("Play: no clip ", clip.id);
     return {};
   }
+  Trace::Emit("sound", json::Value::Object({{"clip", impl_->clips[clip.id - 1].name}}));
+  return Resume(clip, loop, volume, fadeInSeconds);
+}
+
+Voice Audio::Resume(AudioClip clip, bool loop, float volume, float fadeInSeconds) {
+  if (!clip || clip.id > impl_->clips.size()) return {};
   Clip& c = impl_->clips[clip.id - 1];
-  Trace::Emit("sound", json::Value::Object({{"clip", c.name}}));
   if (!impl_->device || !c.chunk) return {};
   impl_->Settle();
   int channel = Impl::FreeChannel();

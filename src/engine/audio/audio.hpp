@@ -41,6 +41,11 @@ class Audio : public EngineSystem {
   AudioClip AddClip(std::string_view name, const SoundSamples& sound);
   // Every sound of the list under its own name.
   void AddClips(const std::vector<NamedSound>& sounds);
+  // A clip whose sound comes later (AddClip under the same name gives it, keeping the
+  // handle): until then it plays nothing, though Play still writes the trace event.
+  AudioClip ReserveClip(std::string_view name);
+  // True once the clip has a sound the device can play.
+  bool Audible(AudioClip clip) const;
   AudioClip FindClip(std::string_view name) const;
   std::string ClipName(AudioClip clip) const;
   double ClipLength(AudioClip clip) const;  // seconds, 0 for a null clip
@@ -52,6 +57,9 @@ class Audio : public EngineSystem {
   // With `fadeInSeconds` it rises from silence over that time. Writes the trace event.
   // The voice is empty when silent or out of channels.
   Voice Play(AudioClip clip, bool loop, float volume, float fadeInSeconds = 0);
+  // Play without the trace event: a sound asked for earlier (and traced then) whose clip
+  // has only now become audible.
+  Voice Resume(AudioClip clip, bool loop, float volume, float fadeInSeconds = 0);
   // Cuts the voice at once, or fades it out over `fadeOutSeconds` and then frees its
   // channel. Fades run in the mixer's own time and touch nothing in the game.
   void Stop(Voice voice, float fadeOutSeconds = 0);

@@ -57,7 +57,12 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::Update() {
-  if (!audio_ || volume == appliedVolume_) return;
+  if (!audio_) return;
+  // A loop asked for before its clip had a sound starts once it has one.
+  if (main_ && loop && main_->voice.channel < 0 && audio_->Audible(clip)) {
+    main_->voice = audio_->Resume(clip, loop, volume, fadeSeconds);
+  }
+  if (volume == appliedVolume_) return;
   appliedVolume_ = volume;
   if (main_) audio_->SetVolume(main_->voice, volume);
   for (const Playing& p : shots_)

@@ -80,6 +80,11 @@ class Renderer : public EngineSystem {
   Mesh FindMesh(std::string_view name) const;
   const MeshInfo* GetMeshInfo(Mesh mesh) const;
   int textureCount() const { return static_cast<int>(textureSizes_.size()); }
+  // Pixels across and down; zero for a null or unknown texture.
+  Vector2 TextureSize(Texture texture) const {
+    return texture && texture.id <= textureSizes_.size() ? textureSizes_[texture.id - 1]
+                                                         : Vector2{};
+  }
   int meshCount() const { return static_cast<int>(meshInfos_.size()); }
 
   // Fonts by file, loaded once; null (logged) when the file is not a font.

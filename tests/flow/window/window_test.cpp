@@ -47,25 +47,39 @@ TEST_F(FlowWindow, MainMenuWithTheSettingsFannedOut) {
 }
 
 // The art is uploaded over the loading frames and at the menu: each picture once, its
-// mipmaps made once, and nothing made again in later frames.
+// mipmaps made once, and nothing made again in later frames. The late pictures (praise
+// words, skin portraits) hold a placeholder at the menu and are uploaded once more when
+// they arrive.
 TEST_F(FlowWindow, ArtTexturesAreUploadedWithTheirMipmapsOnce) {
   Start(-1);
   Run(1.0);
-  const scenes::UploadedArt& art = scenes::GameAssets::Get(session->engine()).art;
+  scenes::GameAssets& assets = scenes::GameAssets::Get(session->engine());
+  assets.WaitForLateArt();
+  const scenes::UploadedArt& art = assets.art;
   std::vector<engine::Texture> textures = {art.joystickBase, art.particle, art.panel, art.coin};
-  for (const auto* list : {&art.billboardPictures, &art.floorPictures, &art.countdown, &art.praise})
+  for (const auto* list : {&art.billboardPictures, &art.floorPictures, &art.countdown})
     textures.insert(textures.end(), list->begin(), list->end());
   for (const scenes::PlatformArt& p : art.platforms)
     textures.push_back(p.top);
   for (const scenes::SceneryArt& s : art.sceneries)
     textures.push_back(s.ground);
-  for (const scenes::SkinArt& s : art.skins)
-    textures.push_back(s.icon);
   for (const auto& [name, sprite] : art.icons)
     textures.push_back(sprite);
+  std::vector<engine::Texture> late = art.praise;
+  for (const scenes::SkinArt& s : art.skins)
+    late.push_back(s.icon);
+  std::vector<int> lateBuilds;
+  for (const engine::Texture& t : late) {
+    lateBuilds.push_back(renderer->MipmapBuilds(t));
+    EXPECT_GE(lateBuilds.back(), 1) << "texture " << t.id;
+    EXPECT_LE(lateBuilds.back(), 2) << "texture " << t.id;
+  }
   auto expectOnce = [&](const char* when) {
     for (const engine::Texture& t : textures)
       EXPECT_EQ(renderer->MipmapBuilds(t), 1) << "texture " << t.id << " " << when;
+    for (size_t i = 0; i < late.size(); ++i)
+      EXPECT_EQ(renderer->MipmapBuilds(late[i]), lateBuilds[i])
+          << "texture " << late[i].id << " " << when;
   };
   expectOnce("at the menu");
   Run(0.5);
