@@ -1,10 +1,15 @@
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/runners.hpp"
 #include "app/session.hpp"
 #include "app/stop_signals.hpp"
 #include "art/app_icon.hpp"
 #include "engine/core/log.hpp"
+#include "engine/prefs/player_prefs.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/ui/window_ui.hpp"
 #include "engine/window/frame_pacer.hpp"
@@ -17,6 +22,71 @@ namespace {
 
 constexpr double kCaptureFrame = 1.0 / 60.0;
 constexpr int kIconSize = 64;
+// The stored setting that holds a player's render quality when no option names one.
+constexpr std::string_view kRenderQualityKey = "RenderQuality";
+
+using WallClock = std::chrono::steady_clock;
+
+// The option, else the stored setting, else auto; a stored value that is none of the
+// choices is logged and read as auto.
+engine::RenderQuality ChosenRenderQuality(const RunOptions& options) {
+  if (options.renderQuality) return *options.renderQuality;
+  const engine::PlayerPrefs* prefs = engine::PlayerPrefs::instance();
+  std::string stored = prefs ? prefs->GetString(kRenderQualityKey) : std::string();
+  if (stored.empty()) return engine::RenderQuality::kAuto;
+  if (auto quality = engine::ParseRenderQuality(stored)) return *quality;
+  engine::Log("stored setting ", kRenderQualityKey, " = \"", stored,
+              "\" is none of auto, high, medium, low; using auto");
+  return engine::RenderQuality::kAuto;
+}
+
+// Applies the controller's level to the renderer, with one log line.
+void ApplyLevel(const engine::QualityController& quality, engine::GlRenderer& renderer,
+                double budget) {
+  renderer.SetRenderLevel(quality.renderLevel());
+  const std::string name(engine::RenderQualityName(quality.quality()));
+  if (quality.lastMedian() > 0) {
+    engine::Log("render quality ", name, ": ", quality.renderLevel().name, " (frames took ",
+                quality.lastMedian() * 1000, " ms for a budget of ", budget * 1000, " ms)");
+  } else {
+    engine::Log("render quality ", name, ": ", quality.renderLevel().name);
+  }
+}
+
+// The last frames drawn at the level now chosen, for one line at the end of the run.
+class RecentFrames {
+ public:
+  static constexpr size_t kKept = 600;
+  void Clear() { frames_.clear(), next_ = 0; }
+  void Add(double seconds) {
+    if (frames_.size() < kKept) {
+      frames_.push_back(seconds);
+    } else {
+      frames_[next_] = seconds;
+      next_ = (next_ + 1) % kKept;
+    }
+  }
+  void Log(std::string_view level) const {
+    if (frames_.empty()) return;
+    std::vector<double> sorted = frames_;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double share) {
+      return sorted[static_cast<size_t>(share * (sorted.size() - 1))];
+    };
+    engine::Log("the last ", sorted.size(), " frames at ", level, ": median ", at(0.5) * 1000,
+                " ms, p99 ", at(0.99) * 1000, " ms");
+  }
+
+ private:
+  std::vector<double> frames_;
+  size_t next_ = 0;
+};
+
+// The seconds a frame had: one at the pace, or at 60 a second where none is kept.
+double FrameBudget(const engine::FramePacer& pacer) {
+  int fps = pacer.framesPerSecond();
+  return 1.0 / (fps > 0 ? fps : 60);
+}
 
 void Run(Session& session, engine::Window& window) {
   engine::Engine& e = session.engine();
@@ -28,8 +98,13 @@ void Run(Session& session, engine::Window& window) {
   // Screenshots want the same picture on every run: frames then advance by exactly
   // 1/60 s of game time, as fast as the machine draws them.
   const bool capture = !shots.empty();
+  // Wall-clock frame times choose how the window draws; they never reach the game.
+  engine::QualityController quality(ChosenRenderQuality(session.options()));
+  if (renderer) ApplyLevel(quality, *renderer, FrameBudget(pacer));
+  RecentFrames recent;
   while (!session.Finished()) {
     events.WaitWhilePaused();
+    WallClock::time_point frameStart = WallClock::now();
     events.Poll();
     if (e.quitRequested() || StopSignal()) break;  // the window was closed
     if (events.TakeResumed()) pacer.Restart();
@@ -41,9 +116,16 @@ void Run(Session& session, engine::Window& window) {
     shots.TakeDue(e.time().time, renderer);
     events.DrawOverlay();
     window.Swap();
+    double drawn = std::chrono::duration<double>(WallClock::now() - frameStart).count();
+    recent.Add(drawn);
+    if (renderer && quality.AddFrame(drawn, FrameBudget(pacer))) {
+      ApplyLevel(quality, *renderer, FrameBudget(pacer));
+      recent.Clear();
+    }
     pacer.Apply(e.time());
     if (!capture) pacer.Wait();
   }
+  if (renderer) recent.Log(quality.renderLevel().name);
 }
 
 int FallBackToHeadless(const RunOptions& options) {
@@ -56,7 +138,9 @@ int FallBackToHeadless(const RunOptions& options) {
 }  // namespace
 
 int RunWindowed(const RunOptions& options) {
-  std::unique_ptr<engine::Window> window = engine::Window::Open();
+  // Without samples of its own: the renderer keeps its smooth edges offscreen, where the
+  // render level can change them.
+  std::unique_ptr<engine::Window> window = engine::Window::Open({.samples = 0});
   if (!window) return FallBackToHeadless(options);
   window->SetIcon(art::PaintAppIcon(kIconSize));
   CatchStopSignals();  // in place of the handlers SDL has just put in

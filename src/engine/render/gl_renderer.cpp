@@ -10,6 +10,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/gl_objects.hpp"
 #include "engine/render/gl_shaders.hpp"
+#include "engine/render/render_target.hpp"
 
 namespace engine {
 namespace {
@@ -106,6 +107,7 @@ struct GlRenderer::Gpu {
   gl::Buffer instances, spriteInstances, shadowInstances, particleVertices, particleIndices,
       overlayVertices, unitQuad, shadowQuad;
   gl::VertexArray empty, shadowVao, spriteVao, particleVao, overlayVao;
+  gl::RenderTarget target;
   size_t particleQuadCapacity = 0;
   float maxAnisotropy = 0;
   int drawCalls = 0;
@@ -293,9 +295,15 @@ void GlRenderer::ProcessInput() {
   Renderer::ProcessInput();
 }
 
+std::string_view GlRenderer::renderLevelName() const {
+  return level_ ? level_->name : std::string_view{};
+}
+
 void GlRenderer::Render() {
   gpu_->drawCalls = 0;
-  glViewport(0, 0, screenWidth(), screenHeight());
+  gl::RenderTarget::Size size{screenWidth(), screenHeight()};
+  if (level_) size = gpu_->target.Begin(*level_, screenWidth(), screenHeight());
+  glViewport(0, 0, size.width, size.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   Color clear = settings().skyHorizon;
@@ -308,6 +316,7 @@ void GlRenderer::Render() {
   } else {
     drawList_.Clear();
   }
+  if (level_) gpu_->target.Finish(screenWidth(), screenHeight());
   stats_ = drawList_.stats;
   stats_.drawCalls = gpu_->drawCalls;
 }
