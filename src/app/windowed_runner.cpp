@@ -82,6 +82,20 @@ class RecentFrames {
   size_t next_ = 0;
 };
 
+// Levels whose smooth edges the driver gives as many samples as the level above.
+void PassOverEqualLevels(engine::QualityController& quality, engine::GlRenderer& renderer) {
+  for (size_t i = 1; i < engine::kRenderLevels.size(); ++i) {
+    const engine::RenderLevel& above = engine::kRenderLevels[i - 1];
+    const engine::RenderLevel& level = engine::kRenderLevels[i];
+    if (level.scale == above.scale &&
+        renderer.GrantedSamples(level.samples) == renderer.GrantedSamples(above.samples)) {
+      engine::LogDebug("render level \"", level.name, "\" draws as \"", above.name,
+                       "\" here: passed over");
+      quality.PassOver(static_cast<int>(i));
+    }
+  }
+}
+
 // The seconds a frame had: one at the pace, or at 60 a second where none is kept.
 double FrameBudget(const engine::FramePacer& pacer) {
   int fps = pacer.framesPerSecond();
@@ -100,7 +114,10 @@ void Run(Session& session, engine::Window& window) {
   const bool capture = !shots.empty();
   // Wall-clock frame times choose how the window draws; they never reach the game.
   engine::QualityController quality(ChosenRenderQuality(session.options()));
-  if (renderer) ApplyLevel(quality, *renderer, FrameBudget(pacer));
+  if (renderer) {
+    PassOverEqualLevels(quality, *renderer);
+    ApplyLevel(quality, *renderer, FrameBudget(pacer));
+  }
   RecentFrames recent;
   while (!session.Finished()) {
     events.WaitWhilePaused();

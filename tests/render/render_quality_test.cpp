@@ -3,6 +3,7 @@
 // chosen costs there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -62,6 +63,8 @@ struct AutoCase {
   int finalLevel;
   // Changes allowed in the last half of the run: a settled controller makes none.
   int lateChanges;
+  // Levels that draw as the one above them on this machine.
+  std::vector<int> passOver = {};
 };
 
 void PrintTo(const AutoCase& c, std::ostream* os) {
@@ -73,11 +76,26 @@ class AutoLevels : public ::testing::TestWithParam<AutoCase> {};
 TEST_P(AutoLevels, SettleWhereFramesFit) {
   const AutoCase& c = GetParam();
   QualityController controller;
+  std::vector<int> steps;  // the levels it may choose, most costly first
+  for (int level = 0; level <= kLowest; ++level) {
+    if (std::find(c.passOver.begin(), c.passOver.end(), level) == c.passOver.end()) {
+      steps.push_back(level);
+    } else {
+      controller.PassOver(level);
+    }
+  }
+  auto step = [&](int level) {
+    auto at = std::find(steps.begin(), steps.end(), level);
+    EXPECT_NE(at, steps.end()) << "level " << level << " is passed over";
+    return static_cast<int>(at - steps.begin());
+  };
   Played run = Play(controller, c.machine, c.seconds);
   EXPECT_EQ(run.finalLevel, c.finalLevel);
   EXPECT_LE(run.changesAfter(c.seconds / 2), c.lateChanges);
-  for (size_t i = 1; i < run.changes.size(); ++i) {
-    EXPECT_EQ(std::abs(run.changes[i].level - run.changes[i - 1].level), 1) << "one step at a time";
+  for (size_t i = 0; i < run.changes.size(); ++i) {
+    int before = i ? run.changes[i - 1].level : 0;
+    EXPECT_EQ(std::abs(step(run.changes[i].level) - step(before)), 1) << "one step at a time";
+    if (i == 0) continue;
     EXPECT_GE(run.changes[i].t - run.changes[i - 1].t, QualityController::kWindowSeconds * 0.99)
         << "at most one change a second";
   }
@@ -105,7 +123,16 @@ INSTANTIATE_TEST_SUITE_P(
                    double k = t < 10 ? 1.0 : 0.4;
                    return k * std::vector<double>{40, 30, 20, 15, 12}[level];
                  },
-                 40, 1, 0}),
+                 40, 1, 0},
+        // 2x is 4x on this driver: down from 4x straight to none, and back.
+        AutoCase{"SameSamplesPassedOver",
+                 [](int level, double t) {
+                   return t < 5 ? 40.0 - 5 * level : std::vector<double>{10, 10, 6, 5, 5}[level];
+                 },
+                 40,
+                 0,
+                 0,
+                 {1}}),
     [](const auto& info) { return info.param.name; });
 
 // A machine where the step below looks hardly cheaper in its first second (it settles

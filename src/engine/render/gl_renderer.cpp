@@ -299,6 +299,10 @@ std::string_view GlRenderer::renderLevelName() const {
   return level_ ? level_->name : std::string_view{};
 }
 
+int GlRenderer::GrantedSamples(int asked) {
+  return gpu_->target.GrantedSamples(asked);
+}
+
 void GlRenderer::Render() {
   gpu_->drawCalls = 0;
   gl::RenderTarget::Size size{screenWidth(), screenHeight()};

@@ -34,6 +34,8 @@ class GlRenderer : public Renderer {
   void SetRenderLevel(std::optional<RenderLevel> level) { level_ = level; }
   const std::optional<RenderLevel>& renderLevel() const { return level_; }
   std::string_view renderLevelName() const override;
+  // The smooth-edge samples an offscreen picture that asks for `asked` really has.
+  int GrantedSamples(int asked);
 
  protected:
   void UploadTexture(uint32_t id, const Image& image, const TextureOptions& options) override;

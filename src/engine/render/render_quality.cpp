@@ -55,6 +55,11 @@ int QualityController::FixedLevel(RenderQuality quality) {
 QualityController::QualityController(RenderQuality quality)
     : quality_(quality), level_(FixedLevel(quality)) {}
 
+void QualityController::PassOver(int level) {
+  // The top and the bottom stay: there is always somewhere to start and to end.
+  if (level > 0 && level < kLowest) passedOver_[static_cast<size_t>(level)] = true;
+}
+
 bool QualityController::AddFrame(double seconds, double budget) {
   if (quality_ != RenderQuality::kAuto || !(seconds >= 0) || !(budget > 0)) return false;
   frames_[frameCount_++] = seconds;
@@ -98,14 +103,18 @@ void QualityController::Drop(double median) {
   } else {
     raiseWait_ = kFirstRaiseWait;
   }
-  ++level_;
+  do {
+    ++level_;
+  } while (passedOver_[static_cast<size_t>(level_)]);
   droppedFrom_ = median;
   sinceChange_ = 0;
   lastWasRaise_ = false;
 }
 
 void QualityController::Raise() {
-  --level_;
+  do {
+    --level_;
+  } while (passedOver_[static_cast<size_t>(level_)]);
   sinceChange_ = 0;
   lastWasRaise_ = true;
 }

@@ -51,6 +51,10 @@ class QualityController {
   // True when the level changed with it.
   bool AddFrame(double seconds, double budget);
 
+  // A level that draws as the one above it (the driver gives it the same samples) is
+  // passed over on the way down and up.
+  void PassOver(int level);
+
   int level() const { return level_; }
   const RenderLevel& renderLevel() const { return kRenderLevels[level_]; }
   RenderQuality quality() const { return quality_; }
@@ -75,6 +79,7 @@ class QualityController {
   // How much more the step above each level costs: the median before a drop over the
   // one of the first window after it. 0: not measured yet.
   std::array<double, kRenderLevels.size()> stepCost_{};
+  std::array<bool, kRenderLevels.size()> passedOver_{};
   double droppedFrom_ = 0;
   double raiseWait_ = kFirstRaiseWait;
   double sinceChange_ = 0;

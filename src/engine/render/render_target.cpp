@@ -37,9 +37,25 @@ void RenderTarget::Surface::Release() {
   samples = -1;
 }
 
-RenderTarget::Size RenderTarget::Begin(const RenderLevel& level, int width, int height) {
+int RenderTarget::MaxSamples() {
   if (maxSamples_ < 0) glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-  const int samples = std::clamp(level.samples, 0, std::max(0, maxSamples_));
+  return std::max(0, maxSamples_);
+}
+
+int RenderTarget::GrantedSamples(int asked) {
+  asked = std::clamp(asked, 0, MaxSamples());
+  if (asked == 0) return 0;
+  Renderbuffer probe = Renderbuffer::Make();
+  glBindRenderbuffer(GL_RENDERBUFFER, probe.id());
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, asked, GL_RGBA8, 1, 1);
+  GLint granted = 0;
+  glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &granted);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  return granted;
+}
+
+RenderTarget::Size RenderTarget::Begin(const RenderLevel& level, int width, int height) {
+  const int samples = std::clamp(level.samples, 0, MaxSamples());
   const float scale = std::clamp(level.scale, 0.1f, 1.0f);
   Size size{std::max(1, static_cast<int>(std::lround(width * scale))),
             std::max(1, static_cast<int>(std::lround(height * scale)))};

@@ -19,8 +19,9 @@ class RenderTarget {
   Size Begin(const RenderLevel& level, int width, int height);
   // Copies the world onto the window and binds the window's framebuffer again.
   void Finish(int width, int height);
-  // The samples the driver grants at most.
-  int maxSamples() const { return maxSamples_; }
+  // The samples the driver gives a framebuffer that asks for `asked` (a driver may round
+  // up: Mesa's software one has 4 or none).
+  int GrantedSamples(int asked);
 
  private:
   struct Surface {
@@ -37,6 +38,7 @@ class RenderTarget {
   bool offscreen_ = false;
   bool refused_ = false;
   int maxSamples_ = -1;
+  int MaxSamples();
 };
 
 }  // namespace engine::gl
