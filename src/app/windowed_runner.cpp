@@ -53,32 +53,34 @@ void ApplyLevel(const engine::QualityController& quality, engine::GlRenderer& re
   }
 }
 
-// The last frames drawn at the level now chosen, for one line at the end of the run.
+// The last frames at the level now chosen, for one line at the end of the run: the time
+// each took to draw and the time between two frames (what the player sees).
 class RecentFrames {
  public:
   static constexpr size_t kKept = 600;
-  void Clear() { frames_.clear(), next_ = 0; }
-  void Add(double seconds) {
-    if (frames_.size() < kKept) {
-      frames_.push_back(seconds);
+  void Clear() { drawn_.clear(), gaps_.clear(), next_ = 0; }
+  void Add(double drawn, double gap) {
+    if (drawn_.size() < kKept) {
+      drawn_.push_back(drawn), gaps_.push_back(gap);
     } else {
-      frames_[next_] = seconds;
+      drawn_[next_] = drawn, gaps_[next_] = gap;
       next_ = (next_ + 1) % kKept;
     }
   }
   void Log(std::string_view level) const {
-    if (frames_.empty()) return;
-    std::vector<double> sorted = frames_;
-    std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double share) {
-      return sorted[static_cast<size_t>(share * (sorted.size() - 1))];
-    };
-    engine::Log("the last ", sorted.size(), " frames at ", level, ": median ", at(0.5) * 1000,
-                " ms, p99 ", at(0.99) * 1000, " ms");
+    if (drawn_.empty()) return;
+    engine::Log("the last ", drawn_.size(), " frames at ", level, ": drawn in ",
+                Share(drawn_, 0.5) * 1000, " ms (median), ", Share(drawn_, 0.99) * 1000,
+                " ms (p99); one every ", Share(gaps_, 0.5) * 1000, " ms (median, ",
+                1 / Share(gaps_, 0.5), " a second), ", Share(gaps_, 0.99) * 1000, " ms (p99)");
   }
 
  private:
-  std::vector<double> frames_;
+  static double Share(std::vector<double> v, double share) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(share * static_cast<double>(v.size() - 1))];
+  }
+  std::vector<double> drawn_, gaps_;
   size_t next_ = 0;
 };
 
@@ -134,7 +136,7 @@ void Run(Session& session, engine::Window& window) {
     events.DrawOverlay();
     window.Swap();
     double drawn = std::chrono::duration<double>(WallClock::now() - frameStart).count();
-    recent.Add(drawn);
+    recent.Add(drawn, gap);
     if (renderer && quality.AddFrame(drawn, FrameBudget(pacer))) {
       ApplyLevel(quality, *renderer, FrameBudget(pacer));
       recent.Clear();
