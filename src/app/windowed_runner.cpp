@@ -115,7 +115,10 @@ void Run(Session& session, engine::Window& window) {
   // 1/60 s of game time, as fast as the machine draws them.
   const bool capture = !shots.empty();
   // Wall-clock frame times choose how the window draws; they never reach the game.
-  engine::QualityController quality(ChosenRenderQuality(session.options()));
+  engine::RenderQuality chosen = ChosenRenderQuality(session.options());
+  // The same picture on every run: the frame times of this machine choose nothing.
+  if (capture && chosen == engine::RenderQuality::kAuto) chosen = engine::RenderQuality::kHigh;
+  engine::QualityController quality(chosen);
   if (renderer) {
     PassOverEqualLevels(quality, *renderer);
     ApplyLevel(quality, *renderer, FrameBudget(pacer));
