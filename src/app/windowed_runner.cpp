@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/render_quality_choice.hpp"
 #include "app/runners.hpp"
 #include "app/session.hpp"
 #include "app/stop_signals.hpp"
 #include "art/app_icon.hpp"
 #include "engine/core/log.hpp"
-#include "engine/prefs/player_prefs.hpp"
 #include "engine/render/gl_renderer.hpp"
 #include "engine/ui/window_ui.hpp"
 #include "engine/window/frame_pacer.hpp"
@@ -22,23 +22,7 @@ namespace {
 
 constexpr double kCaptureFrame = 1.0 / 60.0;
 constexpr int kIconSize = 64;
-// The stored setting that holds a player's render quality when no option names one.
-constexpr std::string_view kRenderQualityKey = "RenderQuality";
-
 using WallClock = std::chrono::steady_clock;
-
-// The option, else the stored setting, else auto; a stored value that is none of the
-// choices is logged and read as auto.
-engine::RenderQuality ChosenRenderQuality(const RunOptions& options) {
-  if (options.renderQuality) return *options.renderQuality;
-  const engine::PlayerPrefs* prefs = engine::PlayerPrefs::instance();
-  std::string stored = prefs ? prefs->GetString(kRenderQualityKey) : std::string();
-  if (stored.empty()) return engine::RenderQuality::kAuto;
-  if (auto quality = engine::ParseRenderQuality(stored)) return *quality;
-  engine::Log("stored setting ", kRenderQualityKey, " = \"", stored,
-              "\" is none of auto, high, medium, low; using auto");
-  return engine::RenderQuality::kAuto;
-}
 
 // Applies the controller's level to the renderer, with one log line.
 void ApplyLevel(const engine::QualityController& quality, engine::GlRenderer& renderer,
@@ -115,7 +99,7 @@ void Run(Session& session, engine::Window& window) {
   // 1/60 s of game time, as fast as the machine draws them.
   const bool capture = !shots.empty();
   // Wall-clock frame times choose how the window draws; they never reach the game.
-  engine::RenderQuality chosen = ChosenRenderQuality(session.options());
+  engine::RenderQuality chosen = ChosenRenderQuality(session.options().renderQuality);
   // The same picture on every run: the frame times of this machine choose nothing.
   if (capture && chosen == engine::RenderQuality::kAuto) chosen = engine::RenderQuality::kHigh;
   engine::QualityController quality(chosen);
