@@ -88,6 +88,39 @@ double FrameBudget(const engine::FramePacer& pacer) {
   return 1.0 / (fps > 0 ? fps : 60);
 }
 
+// The render level of a windowed run: chosen from the wall-clock frame times (never given
+// to the game), applied to the renderer, with the run's last frames in its last line.
+class RenderLevels {
+ public:
+  RenderLevels(engine::RenderQuality quality, engine::GlRenderer* renderer,
+               const engine::FramePacer& pacer)
+      : quality_(quality), renderer_(renderer), pacer_(pacer) {
+    if (!renderer_) return;
+    PassOverEqualLevels(quality_, *renderer_);
+    ApplyLevel(quality_, *renderer_, FrameBudget(pacer_));
+  }
+  ~RenderLevels() {
+    if (renderer_) recent_.Log(quality_.renderLevel().name);
+  }
+  RenderLevels(const RenderLevels&) = delete;
+  RenderLevels& operator=(const RenderLevels&) = delete;
+  // A frame has been shown: drawn in `drawn` seconds, `gap` after the one before.
+  void FrameShown(double drawn, double gap) {
+    if (!renderer_) return;
+    recent_.Add(drawn, gap);
+    if (quality_.AddFrame(drawn, FrameBudget(pacer_))) {
+      ApplyLevel(quality_, *renderer_, FrameBudget(pacer_));
+      recent_.Clear();
+    }
+  }
+
+ private:
+  engine::QualityController quality_;
+  engine::GlRenderer* renderer_;
+  const engine::FramePacer& pacer_;
+  RecentFrames recent_;
+};
+
 void Run(Session& session, engine::Window& window) {
   engine::Engine& e = session.engine();
   engine::GlRenderer* renderer = e.GetSystem<engine::GlRenderer>();
@@ -102,12 +135,7 @@ void Run(Session& session, engine::Window& window) {
   engine::RenderQuality chosen = ChosenRenderQuality(session.options().renderQuality);
   // The same picture on every run: the frame times of this machine choose nothing.
   if (capture && chosen == engine::RenderQuality::kAuto) chosen = engine::RenderQuality::kHigh;
-  engine::QualityController quality(chosen);
-  if (renderer) {
-    PassOverEqualLevels(quality, *renderer);
-    ApplyLevel(quality, *renderer, FrameBudget(pacer));
-  }
-  RecentFrames recent;
+  RenderLevels levels(chosen, renderer, pacer);
   while (!session.Finished()) {
     events.WaitWhilePaused();
     WallClock::time_point frameStart = WallClock::now();
@@ -123,15 +151,10 @@ void Run(Session& session, engine::Window& window) {
     events.DrawOverlay();
     window.Swap();
     double drawn = std::chrono::duration<double>(WallClock::now() - frameStart).count();
-    recent.Add(drawn, gap);
-    if (renderer && quality.AddFrame(drawn, FrameBudget(pacer))) {
-      ApplyLevel(quality, *renderer, FrameBudget(pacer));
-      recent.Clear();
-    }
+    levels.FrameShown(drawn, gap);
     pacer.Apply(e.time());
     if (!capture) pacer.Wait();
   }
-  if (renderer) recent.Log(quality.renderLevel().name);
 }
 
 int FallBackToHeadless(const RunOptions& options) {
