@@ -5,7 +5,9 @@
 // is wall time per frame; "CPU" is the main thread, where the renderer runs, while
 // llvmpipe rasterises on its own threads. Without a display SDL's offscreen driver
 // (EGL) serves. The frame benchmark also gives the median and 99th percentile of whole
-// frames (engine, draw, swap and finish), and the draw calls and triangles of one frame.
+// frames (engine, draw, swap and finish), and the draw calls and triangles of one frame,
+// at each render level the window can choose (the argument: 0 for 4x MSAA, the most
+// costly, down to the 50% scale).
 // Run it in a window with `xvfb-run -s "-screen 0 540x960x24" bench_render`.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.hpp"
@@ -27,7 +30,8 @@
 
 namespace {
 
-// The game's window (540x960, smooth edges where the driver offers them).
+// The game's window (540x960), without samples of its own as the game opens it: the
+// render level gives the smooth edges.
 std::unique_ptr<engine::Window> window;
 
 // The engine with the scene built and a few frames run, so every glyph, buffer and
@@ -83,6 +87,11 @@ void BM_LargestSceneFrame(benchmark::State& state) {
   if (!window) return state.SkipWithError("no GL context");
   Scene scene(true);
   if (!scene.glRenderer) return state.SkipWithError("no GL renderer");
+  const engine::RenderLevel& level = engine::kRenderLevels[static_cast<size_t>(state.range(0))];
+  scene.glRenderer->SetRenderLevel(level);
+  state.SetLabel(std::string(level.name));
+  for (int i = 0; i < 10; ++i)
+    scene.Frame();
   double submit = 0;
   std::vector<double> frames;
   for (auto _ : state) {
@@ -104,7 +113,11 @@ void BM_LargestSceneFrame(benchmark::State& state) {
   state.counters["particles"] = s.particles;
   state.counters["triangles"] = s.triangles;
 }
-BENCHMARK(BM_LargestSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_LargestSceneFrame)
+    ->DenseRange(0, static_cast<int>(engine::kRenderLevels.size()) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
 
 // The CPU side alone: culling, sorting and batching the scene into a draw list.
 void BM_LargestSceneDrawList(benchmark::State& state) {
@@ -132,7 +145,7 @@ BENCHMARK(BM_LargestSceneHeadlessFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   engine::log::SetStderr(false);
-  window = engine::Window::Open();
+  window = engine::Window::Open({.samples = 0});
   if (window) {
     SDL_GL_SetSwapInterval(0);
   } else {

@@ -229,6 +229,13 @@ std::vector<ValueOption> ValueOptions(RunOptions& o) {
                      "the local clock (default 43200: 12 hours)",
                      kSeconds,
                      [&o](const std::string& t) { return ReadSeconds(t, o.fetchInterval); }});
+  options.push_back({"--render-quality", "LEVEL",
+                     "a window's render cost: auto (default: lower it while frames are late, "
+                     "raise it again when they have room), or high, medium or low held fixed",
+                     "one of auto, high, medium, low", [&o](const std::string& t) {
+                       o.renderQuality = engine::ParseRenderQuality(t);
+                       return o.renderQuality.has_value();
+                     }});
   options.push_back({"--trace", "FILE", "write the trace (JSON Lines)", "a file",
                      [&o](const std::string& t) { return ReadPath(t, o.tracePath); }});
   options.push_back({"--scene", "NAME", "start in this scene instead of the first one",

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/render_quality.hpp"
 #include "engine/window/screenshots.hpp"
 #include "game/ads/admob_controller.hpp"
 #include "platform/local_ads.hpp"
@@ -61,6 +62,9 @@ struct RunOptions {
   // The remote configuration's source: an http(s) address or a file; empty: the stored
   // setting "RemoteConfigSource", else none.
   std::string remoteConfig;
+  // How much a window's frame may cost to draw: auto adapts to the frame times; high,
+  // medium or low hold one level. Nothing: the stored setting "RenderQuality", else auto.
+  std::optional<engine::RenderQuality> renderQuality;
   bool servicesAvailable = true;     // --services unavailable: the dependency check fails
   double fetchInterval = 12 * 3600;  // seconds between two fetches that go out
 };

@@ -1,5 +1,10 @@
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/render_quality_choice.hpp"
 #include "app/runners.hpp"
 #include "app/screen_saver.hpp"
 #include "app/session.hpp"
@@ -18,6 +23,104 @@ namespace {
 
 constexpr double kCaptureFrame = 1.0 / 60.0;
 constexpr int kIconSize = 64;
+using WallClock = std::chrono::steady_clock;
+
+// Applies the controller's level to the renderer, with one log line.
+void ApplyLevel(const engine::QualityController& quality, engine::GlRenderer& renderer,
+                double budget) {
+  renderer.SetRenderLevel(quality.renderLevel());
+  const std::string name(engine::RenderQualityName(quality.quality()));
+  if (quality.lastMedian() > 0) {
+    engine::Log("render quality ", name, ": ", quality.renderLevel().name, " (frames took ",
+                quality.lastMedian() * 1000, " ms for a budget of ", budget * 1000, " ms)");
+  } else {
+    engine::Log("render quality ", name, ": ", quality.renderLevel().name);
+  }
+}
+
+// The last frames at the level now chosen, for one line at the end of the run: the time
+// each took to draw and the time between two frames (what the player sees).
+class RecentFrames {
+ public:
+  static constexpr size_t kKept = 600;
+  void Clear() { drawn_.clear(), gaps_.clear(), next_ = 0; }
+  void Add(double drawn, double gap) {
+    if (drawn_.size() < kKept) {
+      drawn_.push_back(drawn), gaps_.push_back(gap);
+    } else {
+      drawn_[next_] = drawn, gaps_[next_] = gap;
+      next_ = (next_ + 1) % kKept;
+    }
+  }
+  void Log(std::string_view level) const {
+    if (drawn_.empty()) return;
+    engine::Log("the last ", drawn_.size(), " frames at ", level, ": drawn in ",
+                Share(drawn_, 0.5) * 1000, " ms (median), ", Share(drawn_, 0.99) * 1000,
+                " ms (p99); one every ", Share(gaps_, 0.5) * 1000, " ms (median, ",
+                1 / Share(gaps_, 0.5), " a second), ", Share(gaps_, 0.99) * 1000, " ms (p99)");
+  }
+
+ private:
+  static double Share(std::vector<double> v, double share) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(share * static_cast<double>(v.size() - 1))];
+  }
+  std::vector<double> drawn_, gaps_;
+  size_t next_ = 0;
+};
+
+// Levels whose smooth edges the driver gives as many samples as the level above.
+void PassOverEqualLevels(engine::QualityController& quality, engine::GlRenderer& renderer) {
+  for (size_t i = 1; i < engine::kRenderLevels.size(); ++i) {
+    const engine::RenderLevel& above = engine::kRenderLevels[i - 1];
+    const engine::RenderLevel& level = engine::kRenderLevels[i];
+    if (level.scale == above.scale &&
+        renderer.GrantedSamples(level.samples) == renderer.GrantedSamples(above.samples)) {
+      engine::LogDebug("render level \"", level.name, "\" draws as \"", above.name,
+                       "\" here: passed over");
+      quality.PassOver(static_cast<int>(i));
+    }
+  }
+}
+
+// The seconds a frame had: one at the pace, or at 60 a second where none is kept.
+double FrameBudget(const engine::FramePacer& pacer) {
+  int fps = pacer.framesPerSecond();
+  return 1.0 / (fps > 0 ? fps : 60);
+}
+
+// The render level of a windowed run: chosen from the wall-clock frame times (never given
+// to the game), applied to the renderer, with the run's last frames in its last line.
+class RenderLevels {
+ public:
+  RenderLevels(engine::RenderQuality quality, engine::GlRenderer* renderer,
+               const engine::FramePacer& pacer)
+      : quality_(quality), renderer_(renderer), pacer_(pacer) {
+    if (!renderer_) return;
+    PassOverEqualLevels(quality_, *renderer_);
+    ApplyLevel(quality_, *renderer_, FrameBudget(pacer_));
+  }
+  ~RenderLevels() {
+    if (renderer_) recent_.Log(quality_.renderLevel().name);
+  }
+  RenderLevels(const RenderLevels&) = delete;
+  RenderLevels& operator=(const RenderLevels&) = delete;
+  // A frame has been shown: drawn in `drawn` seconds, `gap` after the one before.
+  void FrameShown(double drawn, double gap) {
+    if (!renderer_) return;
+    recent_.Add(drawn, gap);
+    if (quality_.AddFrame(drawn, FrameBudget(pacer_))) {
+      ApplyLevel(quality_, *renderer_, FrameBudget(pacer_));
+      recent_.Clear();
+    }
+  }
+
+ private:
+  engine::QualityController quality_;
+  engine::GlRenderer* renderer_;
+  const engine::FramePacer& pacer_;
+  RecentFrames recent_;
+};
 
 void Run(Session& session, engine::Window& window) {
   engine::Engine& e = session.engine();
@@ -29,8 +132,14 @@ void Run(Session& session, engine::Window& window) {
   // Screenshots want the same picture on every run: frames then advance by exactly
   // 1/60 s of game time, as fast as the machine draws them.
   const bool capture = !shots.empty();
+  // Wall-clock frame times choose how the window draws; they never reach the game.
+  engine::RenderQuality chosen = ChosenRenderQuality(session.options().renderQuality);
+  // The same picture on every run: the frame times of this machine choose nothing.
+  if (capture && chosen == engine::RenderQuality::kAuto) chosen = engine::RenderQuality::kHigh;
+  RenderLevels levels(chosen, renderer, pacer);
   while (!session.Finished()) {
     events.WaitWhilePaused();
+    WallClock::time_point frameStart = WallClock::now();
     events.Poll();
     if (e.quitRequested() || StopSignal()) break;  // the window was closed
     if (events.TakeResumed()) pacer.Restart();
@@ -43,6 +152,8 @@ void Run(Session& session, engine::Window& window) {
     shots.TakeDue(e.time().time, renderer);
     events.DrawOverlay();
     window.Swap();
+    double drawn = std::chrono::duration<double>(WallClock::now() - frameStart).count();
+    levels.FrameShown(drawn, gap);
     pacer.Apply(e.time());
     if (!capture) pacer.Wait();
   }
@@ -58,7 +169,9 @@ int FallBackToHeadless(const RunOptions& options) {
 }  // namespace
 
 int RunWindowed(const RunOptions& options) {
-  std::unique_ptr<engine::Window> window = engine::Window::Open();
+  // Without samples of its own: the renderer keeps its smooth edges offscreen, where the
+  // render level can change them.
+  std::unique_ptr<engine::Window> window = engine::Window::Open({.samples = 0});
   if (!window) return FallBackToHeadless(options);
   window->SetIcon(art::PaintAppIcon(kIconSize));
   CatchStopSignals();  // in place of the handlers SDL has just put in

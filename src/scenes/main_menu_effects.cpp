@@ -44,6 +44,11 @@ constexpr Vector2 kFpsPosition{0, -28};
 constexpr Vector2 kFpsSize{260, 50};
 constexpr float kFpsFontSize = 38;
 constexpr Color kFpsColor = Color::FromBytes(120, 255, 140);
+// Under the counter: the render level the window draws at.
+constexpr Vector2 kRenderLevelAnchor{0.5f, 0};
+constexpr Vector2 kRenderLevelPosition{0, -16};
+constexpr Vector2 kRenderLevelSize{360, 34};
+constexpr float kRenderLevelFontSize = 26;
 constexpr Color kPanelDim = Color::FromBytes(10, 10, 30);
 constexpr float kPanelDimOpacity = 0.55f;  // the dim behind an end panel, faded in
 // Behind the level-failed panel the fall stays in sight: a light dim only.
@@ -108,6 +113,9 @@ void BuildFrameRate(engine::Engine& e, engine::Transform& canvas) {
   RectTransform& rect = UiRect(e, "TestFPS", canvas, kTop, kFpsPosition, kFpsSize);
   auto& fps = rect.gameObject().AddComponent<game::TestFPS>();
   fps.FpsText = &OutlinedText(rect.gameObject(), "", kFpsFontSize, kFpsColor);
+  RectTransform& level = UiRect(e, "RenderLevel", rect.transform(), kRenderLevelAnchor,
+                                kRenderLevelPosition, kRenderLevelSize);
+  fps.LevelText = &OutlinedText(level.gameObject(), "", kRenderLevelFontSize, kFpsColor);
   EffectsOverlay* overlay = EffectsOverlay::instance;
   if (overlay) {
     overlay->Attach(rect.gameObject());

@@ -76,6 +76,8 @@ TEST(OptionMessages, AValueThatDoesNotFitIsNamedWithWhatTheOptionExpects) {
       {{"--focus-loss", "1:2:hide"},
        "--focus-loss expects T:D, seconds with D above 0, got \"1:2:hide\""},
       {{"--services", "maybe"}, "--services expects available or unavailable, got \"maybe\""},
+      {{"--render-quality", "ultra"},
+       "--render-quality expects one of auto, high, medium, low, got \"ultra\""},
       {{"--fetch-interval", "-5"}, "--fetch-interval" + seconds + ", got \"-5\""},
       {{"--fetch-interval", "inf"}, "--fetch-interval" + seconds + ", got \"inf\""},
       {{"--remote-config"}, "--remote-config expects an address or a file, got nothing"},
@@ -177,6 +179,16 @@ TEST(OptionMessages, TheServiceOptionsAreTakenAndDefaultToAvailableWithoutASourc
   EXPECT_FALSE(given.options.servicesAvailable);
   EXPECT_EQ(given.options.remoteConfig, "http://127.0.0.1:8080/c");
   EXPECT_EQ(given.options.fetchInterval, 0);
+}
+
+TEST(OptionMessages, TheRenderQualityIsTakenAndLeftToTheStoredSettingWithoutIt) {
+  EXPECT_FALSE(Parse({}).options.renderQuality.has_value());
+  for (engine::RenderQuality q : {engine::RenderQuality::kAuto, engine::RenderQuality::kHigh,
+                                  engine::RenderQuality::kMedium, engine::RenderQuality::kLow}) {
+    Parsed given = Parse({"--render-quality", std::string(engine::RenderQualityName(q))});
+    ASSERT_FALSE(given.stop) << given.errors;
+    EXPECT_EQ(given.options.renderQuality, q);
+  }
 }
 
 }  // namespace

@@ -220,6 +220,47 @@ TEST_F(GlTest, SpritesBlendByTheirPicturesAlpha) {
   EXPECT_LT(At(kW / 2 - 10, kH / 2).r, 3) << "no picture: nothing drawn";
 }
 
+// White pictures are kept as their alpha alone: they must draw as the full picture does,
+// including when an update turns a white picture coloured or back.
+TEST_F(GlTest, PicturesDrawTheirColourAndAlphaWhateverTheyAreKeptAs) {
+  struct Case {
+    const char* name;
+    uint8_t r, g, b, a;
+  };
+  const Case cases[] = {
+      {"opaque white", 255, 255, 255, 255}, {"half white", 255, 255, 255, 128},
+      {"clear white", 255, 255, 255, 0},    {"half red", 255, 0, 0, 128},
+      {"opaque grey", 128, 128, 128, 255},  {"near white", 255, 254, 255, 255},
+  };
+  engine::TextureOptions sharp;
+  sharp.smooth = false;
+  sharp.mipmaps = false;
+  engine::Texture picture;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Image flat{2, 2, {}};
+    for (int i = 0; i < 4; ++i)
+      flat.rgba.insert(flat.rgba.end(), {c.r, c.g, c.b, c.a});
+    if (!picture) {
+      picture = renderer->AddTexture(flat, sharp);
+    } else {
+      ASSERT_TRUE(renderer->UpdateTexture(picture, flat));
+    }
+    engine.RunFrame(1.0 / 60.0);
+    engine::OverlayRect r;
+    r.pivot = {0, 0};
+    r.size = {20, 20};
+    r.texture = picture;
+    renderer->overlay().DrawRect(r);
+    renderer->Present();
+    image = renderer->ReadPixels();
+    Pixel p = At(10, kH - 10);
+    EXPECT_NEAR(p.r, c.r * c.a / 255, 2);
+    EXPECT_NEAR(p.g, c.g * c.a / 255, 2);
+    EXPECT_NEAR(p.b, c.b * c.a / 255, 2);
+  }
+}
+
 TEST_F(GlTest, TheOverlayDrawsOnTopFromTheBottomLeftCorner) {
   Camera({0, 0, -5}, {0, 0, 0});
   Box({0, 0, 0}, Color(0, 0, 1));

@@ -65,6 +65,22 @@ struct TextureTag {
   }
   static void Delete(GLuint id) { glDeleteTextures(1, &id); }
 };
+struct FramebufferTag {
+  static GLuint Create() {
+    GLuint id = 0;
+    glGenFramebuffers(1, &id);
+    return id;
+  }
+  static void Delete(GLuint id) { glDeleteFramebuffers(1, &id); }
+};
+struct RenderbufferTag {
+  static GLuint Create() {
+    GLuint id = 0;
+    glGenRenderbuffers(1, &id);
+    return id;
+  }
+  static void Delete(GLuint id) { glDeleteRenderbuffers(1, &id); }
+};
 struct ProgramTag {
   static GLuint Create() { return glCreateProgram(); }
   static void Delete(GLuint id) { glDeleteProgram(id); }
@@ -74,6 +90,8 @@ using Buffer = Name<BufferTag>;
 using VertexArray = Name<VertexArrayTag>;
 using TextureName = Name<TextureTag>;
 using ProgramName = Name<ProgramTag>;
+using Framebuffer = Name<FramebufferTag>;
+using Renderbuffer = Name<RenderbufferTag>;
 
 // A vertex and fragment shader linked together. Empty (logged) when either fails.
 class Program {

@@ -10,6 +10,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/gl_objects.hpp"
 #include "engine/render/gl_shaders.hpp"
+#include "engine/render/render_target.hpp"
 
 namespace engine {
 namespace {
@@ -60,6 +61,14 @@ void Stream(GLenum target, const gl::Buffer& buffer, const void* data, size_t by
   if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
+// Every pixel white, whatever its alpha.
+bool IsWhite(const Image& image) {
+  for (size_t i = 0; i < image.rgba.size(); i += 4) {
+    if ((image.rgba[i] & image.rgba[i + 1] & image.rgba[i + 2]) != 255) return false;
+  }
+  return true;
+}
+
 void SetWorldUniforms(const WorldUniforms& u, const DrawList& list) {
   const RenderSettings& s = list.settings;
   glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, list.viewProjection.m);
@@ -106,6 +115,7 @@ struct GlRenderer::Gpu {
   gl::Buffer instances, spriteInstances, shadowInstances, particleVertices, particleIndices,
       overlayVertices, unitQuad, shadowQuad;
   gl::VertexArray empty, shadowVao, spriteVao, particleVao, overlayVao;
+  gl::RenderTarget target;
   size_t particleQuadCapacity = 0;
   float maxAnisotropy = 0;
   int drawCalls = 0;
@@ -210,17 +220,28 @@ void GlRenderer::UploadTexture(uint32_t id, const Image& image, const TextureOpt
   if (g.mipmapBuilds.size() < id) g.mipmapBuilds.resize(id);
   gl::TextureName& t = g.textures[id - 1];
   if (!t) t = gl::TextureName::Make();
-  // Premultiplied, so filtering never bleeds the colour of transparent pixels.
-  std::vector<uint8_t> pixels(image.rgba);
-  for (size_t i = 0; i < pixels.size(); i += 4) {
-    unsigned a = pixels[i + 3];
+  // Premultiplied, so filtering never bleeds the colour of transparent pixels. A white
+  // picture (glyphs, masks) keeps only its alpha: a quarter of the memory, read back as
+  // premultiplied white through the swizzle.
+  const bool white = IsWhite(image);
+  std::vector<uint8_t> pixels(white ? image.rgba.size() / 4 : image.rgba.size());
+  for (size_t i = 0; i < image.rgba.size(); i += 4) {
+    unsigned a = image.rgba[i + 3];
+    if (white) {
+      pixels[i / 4] = static_cast<uint8_t>(a);
+      continue;
+    }
     for (int c = 0; c < 3; ++c)
-      pixels[i + c] = static_cast<uint8_t>((pixels[i + c] * a + 127) / 255);
+      pixels[i + c] = static_cast<uint8_t>((image.rgba[i + c] * a + 127) / 255);
+    pixels[i + 3] = static_cast<uint8_t>(a);
   }
   glBindTexture(GL_TEXTURE_2D, t.id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, white ? GL_R8 : GL_RGBA8, image.width, image.height, 0,
+               white ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  static constexpr GLint kAlphaOnly[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+  static constexpr GLint kColour[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white ? kAlphaOnly : kColour);
   GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -293,21 +314,35 @@ void GlRenderer::ProcessInput() {
   Renderer::ProcessInput();
 }
 
+std::string_view GlRenderer::renderLevelName() const {
+  return level_ ? level_->name : std::string_view{};
+}
+
+int GlRenderer::GrantedSamples(int asked) {
+  return gpu_->target.GrantedSamples(asked);
+}
+
+// A frame without a camera is only the clear colour: it needs no offscreen picture, so a
+// level's buffers are made with the first world to draw (after the loading screen).
 void GlRenderer::Render() {
   gpu_->drawCalls = 0;
-  glViewport(0, 0, screenWidth(), screenHeight());
+  Camera* camera = Camera::Main(engine());
+  const bool leveled = level_ && camera;
+  gl::RenderTarget::Size size{screenWidth(), screenHeight()};
+  if (leveled) size = gpu_->target.Begin(*level_, screenWidth(), screenHeight());
+  glViewport(0, 0, size.width, size.height);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   Color clear = settings().skyHorizon;
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  Camera* camera = Camera::Main(engine());
   if (camera) {
     BuildDrawList(*this, *camera, drawList_);
     DrawScene();
   } else {
     drawList_.Clear();
   }
+  if (leveled) gpu_->target.Finish(screenWidth(), screenHeight());
   stats_ = drawList_.stats;
   stats_.drawCalls = gpu_->drawCalls;
 }

@@ -3,8 +3,10 @@
 // made (the windowed runner's window, or a hidden one in tests and benchmarks), at that
 // window's drawable size.
 #include <memory>
+#include <optional>
 
 #include "engine/media/image.hpp"
+#include "engine/render/render_quality.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace engine {
@@ -26,6 +28,15 @@ class GlRenderer : public Renderer {
   // How many times a texture's mipmaps were made: once per upload of a mipmapped one.
   int MipmapBuilds(Texture texture) const;
 
+  // From the next frame on the world is drawn at this level (offscreen where the level
+  // needs it, stretched over the window); with none, straight into the window's own
+  // framebuffer with whatever samples it has.
+  void SetRenderLevel(std::optional<RenderLevel> level) { level_ = level; }
+  const std::optional<RenderLevel>& renderLevel() const { return level_; }
+  std::string_view renderLevelName() const override;
+  // The smooth-edge samples an offscreen picture that asks for `asked` really has.
+  int GrantedSamples(int asked);
+
  protected:
   void UploadTexture(uint32_t id, const Image& image, const TextureOptions& options) override;
   void UploadMesh(uint32_t id, const MeshData& mesh) override;
@@ -45,6 +56,7 @@ class GlRenderer : public Renderer {
   std::unique_ptr<Gpu> gpu_;
   DrawList drawList_;
   OverlayGeometry overlayGeometry_;
+  std::optional<RenderLevel> level_;
 };
 
 // Writes a picture as PNG; false, with a log line, when the file cannot be written.

@@ -107,6 +107,10 @@ class Renderer : public EngineSystem {
   void SetGroundProbe(GroundProbe probe) { groundProbe_ = std::move(probe); }
   const GroundProbe& groundProbe() const { return groundProbe_; }
 
+  // The render level frames are drawn at, for the frame-rate corner; empty where no
+  // level is chosen (headless, or a window drawn as it is).
+  virtual std::string_view renderLevelName() const { return {}; }
+
   // Opens a web page in the system browser; the headless renderer only logs it.
   virtual void OpenURL(std::string_view url);
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/ui/text.hpp"
 
 namespace game {
@@ -29,6 +30,8 @@ void TestFPS::Update() {
   time_ += time().deltaTime;
   if (time_ < pollingTime) return;
   if (FpsText) FpsText->text = RateText(FrameCount, time_);
+  const engine::Renderer* renderer = engine::Renderer::Of(engine());
+  if (LevelText && renderer) LevelText->text = std::string(renderer->renderLevelName());
   FrameCount = 0;
   time_ -= pollingTime;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Caps the frame rate at 60 (no vertical sync) and shows the rate measured over each
-// polling window as "60 FPS". Display only: nothing of the game reads it.
+// polling window as "60 FPS", with the render level the window draws at beneath it.
+// Display only: nothing of the game reads it.
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,7 @@ class TestFPS : public engine::Component {
   static constexpr int kTargetFrameRate = 60;
 
   engine::ui::Text* FpsText = nullptr;
+  engine::ui::Text* LevelText = nullptr;  // empty where no level is chosen (headless)
   float pollingTime = 1;
   float time_ = 0;
   int32_t FrameCount = 0;
