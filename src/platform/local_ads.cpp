@@ -56,6 +56,22 @@ class LocalAd : public Ad {
   std::shared_ptr<LocalAdService::Core> core_;
 };
 
+#ifdef TILEFALL_NO_THREADS
+
+// Without threads the notifications are made on the main thread, where the frame would
+// wait for the worker to make them.
+LocalAdService::LocalAdService(LocalAdSettings settings)
+    : settings_(std::move(settings)), random_(settings_.seed) {}
+
+LocalAdService::~LocalAdService() = default;
+
+void LocalAdService::Deliver(std::vector<Delivery> batch) {
+  for (Delivery& d : batch)
+    d.fire();
+}
+
+#else
+
 LocalAdService::LocalAdService(LocalAdSettings settings)
     : settings_(std::move(settings)), random_(settings_.seed) {
   worker_ = std::thread([this] { WorkerLoop(); });
@@ -262,6 +278,8 @@ void LocalAdService::WorkerLoop() {
     done_.notify_one();
   }
 }
+
+#endif
 
 namespace {
 
