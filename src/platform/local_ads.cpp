@@ -86,6 +86,8 @@ LocalAdService::~LocalAdService() {
   worker_.join();
 }
 
+#endif
+
 // The service starts at once: its first notification comes with the next frame.
 void LocalAdService::Initialize(std::function<void()> onComplete) {
   Schedule(0, std::move(onComplete));
@@ -255,6 +257,8 @@ void LocalAdService::OnFrame(double now) {
   });
   if (!batch.empty()) Deliver(std::move(batch));
 }
+
+#ifndef TILEFALL_NO_THREADS
 
 void LocalAdService::Deliver(std::vector<Delivery> batch) {
   std::unique_lock lock(mutex_);
