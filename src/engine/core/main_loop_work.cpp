@@ -32,8 +32,15 @@ MainLoopWork::Step MainLoopWork::RunStep(Id id) {
 
 void MainLoopWork::Pump(std::chrono::microseconds budget) {
   if (pumping_ || jobs_.empty()) return;
-  pumping_ = true;
   const auto end = std::chrono::steady_clock::now() + budget;
+  struct Pumping {  // over however the pump ends, a step's exception too
+    MainLoopWork& work;
+    ~Pumping() {
+      work.until_ = std::chrono::steady_clock::time_point::max();
+      work.pumping_ = false;
+    }
+  } pumping{*this};
+  pumping_ = true;
   until_ = end;
   std::vector<Id> round;
   bool more = true;
@@ -46,8 +53,6 @@ void MainLoopWork::Pump(std::chrono::microseconds budget) {
       more = (RunStep(id) == Step::More) || more;
     if (std::chrono::steady_clock::now() >= end) break;
   }
-  until_ = std::chrono::steady_clock::time_point::max();
-  pumping_ = false;
 }
 
 bool MainLoopWork::Finish(Id id) {
