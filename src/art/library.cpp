@@ -43,6 +43,28 @@ Library GenerateMenuParts(std::atomic<int>* partsDone) {
   return lib;
 }
 
+LibraryParts::LibraryParts()
+    : parts_{[this] { late_.music = GenerateMusic(); },
+             [this] { late_.praise = PaintPraiseWords(); },
+             [this] { late_.icons = PaintSkinIcons(SkinTable()); },
+             [this] { library_.pictures = GeneratePictures(); },
+             [this] { library_.sounds = GenerateEffects(); },
+             [this] { library_.ui = GenerateUiSprites(); },
+             [this] { library_.countdown = GenerateCountdown(); },
+             [this] { library_.sceneries = GenerateSceneries(); },
+             [this] { library_.platforms = GeneratePlatformMaterials(); }} {}
+
+Library LibraryParts::Take() {
+  // Laid out as GenerateMenuParts lays it out, then filled as AddLateParts fills it.
+  Library lib = std::move(library_);
+  lib.skins = SkinTable();
+  lib.praise = PraiseWordSlots();
+  for (engine::NamedSound& track : MusicSlots())
+    lib.sounds.push_back(std::move(track));
+  AddLateParts(lib, std::move(late_));
+  return lib;
+}
+
 LateParts GenerateLateParts() {
   LateParts late;
   std::optional<WorkerPool> own;

@@ -2,6 +2,7 @@
 // Everything the game shows and plays, generated at start-up. Generation is
 // deterministic: the same bytes on every run.
 #include <atomic>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -60,6 +61,28 @@ Library GenerateLibrary();
 // True when an image or sound of the library is still waiting for its late part.
 bool Pending(const engine::Image& image);
 bool Pending(const engine::SoundSamples& sound);
+
+// The parts LibraryParts holds: the menu's parts but the skin table, and the late ones.
+inline constexpr int kLibraryParts = 9;
+
+// The whole library's parts for a caller that runs them itself, one after another (a
+// build without threads): each fills only its own member, so they run in any order. The
+// longest come first. Take gives the library GenerateLibrary gives.
+class LibraryParts {
+ public:
+  LibraryParts();
+  LibraryParts(const LibraryParts&) = delete;
+  LibraryParts& operator=(const LibraryParts&) = delete;
+
+  const std::vector<std::function<void()>>& parts() const { return parts_; }
+  // The library, once every part has run.
+  Library Take();
+
+ private:
+  Library library_;
+  LateParts late_;
+  std::vector<std::function<void()>> parts_;
+};
 
 // "Common" -> Rarity::Common; false (and a log line) for an unknown name.
 bool ParseRarity(std::string_view name, Rarity& rarity);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string_view>
 #include <type_traits>
@@ -382,15 +383,18 @@ std::optional<Library> DecodeLibrary(const std::string& bytes) {
   return Decode(in, bytes.size());
 }
 
-bool WriteLibraryCache(const Library& library, const fs::path& file) {
+namespace {
+
+// Written under a name of this process's own, so two runs writing at once never mix their
+// bytes, then moved into place.
+bool WriteInPlace(const fs::path& file, const std::function<bool(std::ostream&)>& write) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  // A name of this process's own, so two runs writing at once never mix their bytes.
   fs::path temp = file;
   temp += ".tmp-" + std::to_string(getpid());
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    const bool written = Encode(library, out);
+    const bool written = write(out);
     out.close();
     if (!written || !out) {
       Note("art cache: cannot write ", temp.string());
@@ -405,6 +409,20 @@ bool WriteLibraryCache(const Library& library, const fs::path& file) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WriteLibraryCache(const Library& library, const fs::path& file) {
+  // Streamed into the file: the library's bytes are never held whole.
+  return WriteInPlace(file, [&library](std::ostream& out) { return Encode(library, out); });
+}
+
+bool WriteEncodedLibrary(const std::string& bytes, const fs::path& file) {
+  return WriteInPlace(file, [&bytes](std::ostream& out) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+  });
 }
 
 std::optional<Library> ReadLibraryCache(const fs::path& file) {

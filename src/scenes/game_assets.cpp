@@ -35,6 +35,72 @@ void LoadRewards(GameAssets& assets, const std::filesystem::path& file) {
 
 }  // namespace
 
+#ifdef TILEFALL_NO_THREADS
+
+// A run stopped during loading drops what is not made; a generated library still reaches
+// the cache.
+GameAssets::~GameAssets() {
+  making_.reset();
+  stopping_ = true;
+  engine::MainLoopWork::Shared().Finish(cacheWrite_);
+}
+
+GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cacheFile) {
+  if (instance) return *instance;
+  GameAssets& assets = Holder(engine, std::move(cacheFile));
+  assets.making_ = std::make_unique<LibraryMaking>(assets.cacheFile_, &assets.partsDone_);
+  return assets;
+}
+
+bool GameAssets::LibraryReady() {
+  return making_ && making_->ready();
+}
+
+GameAssets::Prepared GameAssets::TakePrepared() {
+  Prepared prepared = making_->Take();
+  making_.reset();
+  return prepared;
+}
+
+// Once the upload is done, so no frame takes a share of both; then in two steps, the
+// library's bytes and the file, so no frame takes both either.
+void GameAssets::StartCacheWrite() {
+  cacheWrite_ = engine::MainLoopWork::Shared().Post([this, bytes = std::string()]() mutable {
+    if (!Uploaded() && !stopping_) return engine::MainLoopWork::Step::Wait;
+    if (bytes.empty()) {
+      bytes = art::EncodeLibrary(library);
+      return engine::MainLoopWork::Step::More;
+    }
+    art::CacheNotes notes;
+    art::WriteEncodedLibrary(bytes, cacheFile_);
+    cacheWriteNotes_ = std::move(notes.lines);
+    return engine::MainLoopWork::Step::Done;
+  });
+}
+
+bool GameAssets::CacheWriteDone() const {
+  return !engine::MainLoopWork::Shared().Has(cacheWrite_);
+}
+
+bool GameAssets::CacheWriting() const {
+  return cacheWrite_ != 0;
+}
+
+std::optional<std::vector<std::string>> GameAssets::TakeCacheWriteNotes() {
+  if (!cacheWrite_ || engine::MainLoopWork::Shared().Has(cacheWrite_)) return std::nullopt;
+  cacheWrite_ = 0;
+  return std::move(cacheWriteNotes_);
+}
+
+// Made whole before the menu: nothing comes late.
+void GameAssets::PollLateParts() {}
+
+void GameAssets::WaitForLateArt() {
+  if (!complete_) Complete(engine());
+}
+
+#else
+
 GameAssets::~GameAssets() {
   // A run stopped early: the workers finish before what they fill goes away, and a
   // generated library still reaches the cache.
@@ -54,49 +120,9 @@ GameAssets::~GameAssets() {
   }
 }
 
-void GameAssets::Update() {
-  engine::Engine& e = engine();
-  if (!complete_ && !uploader_ && pending_.valid() &&
-      pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    TakeLibrary();
-  }
-  // The late parts start in the menu's first frame, once the scene is built.
-  if (complete_) LetLatePartsStart();
-  if (complete_ && !lateReady_ && late_.valid() &&
-      late_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    AddLateParts();
-  }
-  if (!complete_ && uploader_) {
-    if (engine::Renderer* renderer = engine::Renderer::Of(e))
-      uploader_->Upload(*renderer, kUploadPerFrame);
-  }
-  // What the cache write had to say, once it is done.
-  if (cacheWrite_.valid() &&
-      cacheWrite_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    for (const std::string& line : cacheWrite_.get())
-      engine::Log(line);
-  }
-  if (complete_ && lateReady_ && !cacheWrite_.valid()) Release();
-}
-
-void GameAssets::Release() {
-  if (released_) return;
-  released_ = true;
-  if (engine::Renderer::Of(engine())) ReleaseUploadedPictures(library);
-  if (!engine::Audio::Of(engine())) return;
-  for (engine::NamedSound& s : library.sounds)
-    s.sound.samples = {};
-}
-
 GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cacheFile) {
   if (instance) return *instance;
-  engine::GameObject& holder = engine.CreateObject("GameAssets");
-  engine.DontDestroyOnLoad(holder);
-  GameAssets& assets = holder.AddComponent<GameAssets>();
-  assets.SetInstance(&assets);
-  assets.cacheFile_ = std::move(cacheFile);
-  // Before this run's workers start, one of which may write the cache afresh.
-  if (!assets.cacheFile_.empty()) art::RemoveCacheLeftovers(assets.cacheFile_);
+  GameAssets& assets = Holder(engine, std::move(cacheFile));
   std::promise<Prepared> menu;
   assets.pending_ = menu.get_future();
   assets.late_ = std::async(std::launch::async, &GameAssets::Make, assets.cacheFile_,
@@ -128,39 +154,50 @@ art::LateParts GameAssets::Make(std::filesystem::path file, std::atomic<int>* pa
   return late;
 }
 
-GameAssets& GameAssets::ForLoading(engine::Engine& engine) {
-  GameAssets& assets = Start(engine, {});
-  if (assets.panelReady_) return assets;
-  if (engine::Renderer* renderer = engine::Renderer::Of(engine)) {
-    assets.art.panel = UploadPanel(*renderer, art::GeneratePanel());
-    assets.panelReady_ = true;
+bool GameAssets::LibraryReady() {
+  return pending_.valid() &&
+         pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+GameAssets::Prepared GameAssets::TakePrepared() {
+  return pending_.get();
+}
+
+void GameAssets::StartCacheWrite() {
+  if (cacheFile_.empty()) return;
+  // The library stays as it is for the rest of the run; the write only reads it.
+  cacheWrite_ = std::async(std::launch::async, [this] {
+    art::CacheNotes notes;
+    art::WriteLibraryCache(library, cacheFile_);
+    return std::move(notes.lines);
+  });
+}
+
+// The write keeps no frame waiting.
+bool GameAssets::CacheWriteDone() const {
+  return true;
+}
+
+bool GameAssets::CacheWriting() const {
+  return cacheWrite_.valid();
+}
+
+std::optional<std::vector<std::string>> GameAssets::TakeCacheWriteNotes() {
+  if (!cacheWrite_.valid() ||
+      cacheWrite_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return std::nullopt;
   }
-  return assets;
+  return cacheWrite_.get();
 }
 
-GameAssets& GameAssets::Get(engine::Engine& engine) {
-  GameAssets& assets = ForLoading(engine);
-  if (!assets.complete_) assets.Complete(engine);
-  return assets;
-}
-
-float GameAssets::LoadProgress() const {
-  if (complete_) return 1;
-  float made = static_cast<float>(partsDone_.load()) / art::kMenuParts;
-  float uploaded = uploader_ && uploader_->total() > 0
-                       ? static_cast<float>(uploader_->uploaded()) / uploader_->total()
-                       : 0;
-  return std::min(0.5f * made + 0.5f * uploaded, 1.0f);
-}
-
-void GameAssets::TakeLibrary() {
-  Prepared prepared = pending_.get();
-  // Logged at Complete, a moment that does not depend on the workers' timing.
-  notes_ = std::move(prepared.loaded.notes);
-  library = std::move(prepared.loaded.library);
-  meshes_ = std::move(prepared.meshes);
-  uploader_ = std::make_unique<ArtUploader>(library, meshes_);
-  cached_ = prepared.loaded.cached;
+// The late parts start in the menu's first frame, once the scene is built.
+void GameAssets::PollLateParts() {
+  if (!complete_) return;
+  LetLatePartsStart();
+  if (!lateReady_ && late_.valid() &&
+      late_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    AddLateParts();
+  }
 }
 
 void GameAssets::LetLatePartsStart() {
@@ -193,14 +230,91 @@ void GameAssets::AddLateParts() {
   StartCacheWrite();
 }
 
-void GameAssets::StartCacheWrite() {
-  if (cacheFile_.empty()) return;
-  // The library stays as it is for the rest of the run; the write only reads it.
-  cacheWrite_ = std::async(std::launch::async, [this] {
-    art::CacheNotes notes;
-    art::WriteLibraryCache(library, cacheFile_);
-    return std::move(notes.lines);
-  });
+#endif
+
+void GameAssets::Update() {
+  engine::Engine& e = engine();
+  if (!complete_ && !uploader_ && LibraryReady()) TakeLibrary();
+  PollLateParts();
+  if (!complete_ && uploader_) {
+    if (engine::Renderer* renderer = engine::Renderer::Of(e))
+      uploader_->Upload(*renderer, kUploadPerFrame);
+  }
+  // What the cache write had to say, once it is done.
+  if (auto lines = TakeCacheWriteNotes()) {
+    for (const std::string& line : *lines)
+      engine::Log(line);
+  }
+  if (complete_ && lateReady_ && !CacheWriting()) Release();
+}
+
+void GameAssets::Release() {
+  if (released_) return;
+  released_ = true;
+  if (engine::Renderer::Of(engine())) ReleaseUploadedPictures(library);
+  if (!engine::Audio::Of(engine())) return;
+  for (engine::NamedSound& s : library.sounds)
+    s.sound.samples = {};
+}
+
+GameAssets& GameAssets::Holder(engine::Engine& engine, std::filesystem::path cacheFile) {
+  engine::GameObject& holder = engine.CreateObject("GameAssets");
+  engine.DontDestroyOnLoad(holder);
+  GameAssets& assets = holder.AddComponent<GameAssets>();
+  assets.SetInstance(&assets);
+  assets.cacheFile_ = std::move(cacheFile);
+  // Before this run's art starts, which may write the cache afresh.
+  if (!assets.cacheFile_.empty()) art::RemoveCacheLeftovers(assets.cacheFile_);
+  return assets;
+}
+
+GameAssets& GameAssets::ForLoading(engine::Engine& engine) {
+  GameAssets& assets = Start(engine, {});
+  if (assets.panelReady_) return assets;
+  if (engine::Renderer* renderer = engine::Renderer::Of(engine)) {
+    assets.art.panel = UploadPanel(*renderer, art::GeneratePanel());
+    assets.panelReady_ = true;
+  }
+  return assets;
+}
+
+GameAssets& GameAssets::Get(engine::Engine& engine) {
+  GameAssets& assets = ForLoading(engine);
+  if (!assets.complete_) assets.Complete(engine);
+  return assets;
+}
+
+float GameAssets::LoadProgress() const {
+  if (complete_) return 1;
+  float made = static_cast<float>(partsDone_.load()) / kPartsToMake;
+  float uploaded = uploader_ && uploader_->total() > 0
+                       ? static_cast<float>(uploader_->uploaded()) / uploader_->total()
+                       : 0;
+  return std::min(0.5f * made + 0.5f * uploaded, 1.0f);
+}
+
+bool GameAssets::Uploaded() const {
+  if (complete_) return true;
+  if (!uploader_) return false;
+  return !engine::Renderer::Of(engine()) || uploader_->uploaded() == uploader_->total();
+}
+
+bool GameAssets::ReadyForMenu() const {
+  return Uploaded() && CacheWriteDone();
+}
+
+void GameAssets::TakeLibrary() {
+  Prepared prepared = TakePrepared();
+  // Logged at Complete, a moment that does not depend on the workers' timing.
+  notes_ = std::move(prepared.loaded.notes);
+  library = std::move(prepared.loaded.library);
+  meshes_ = std::move(prepared.meshes);
+  uploader_ = std::make_unique<ArtUploader>(library, meshes_);
+  cached_ = prepared.loaded.cached;
+#ifdef TILEFALL_NO_THREADS
+  lateReady_ = true;  // made whole
+  if (!cached_ && !cacheFile_.empty()) StartCacheWrite();
+#endif
 }
 
 void GameAssets::Complete(engine::Engine& engine) {

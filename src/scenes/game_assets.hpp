@@ -2,8 +2,9 @@
 // Everything a run builds once and every scene reuses: the generated art (uploaded to
 // the renderer when there is one), the level list, the opponent templates, the reward list
 // and the shop data. Kept across scene loads. The art library is generated on worker
-// threads while the loading scene shows, or read from the art cache when that holds this
-// build's; only the loading scene's own picture is made before its first frame. Once the
+// threads while the loading scene shows (without threads: between its frames, a slice per
+// frame), or read from the art cache when that holds this build's; only the loading
+// scene's own picture is made before its first frame. Once the
 // library is ready its upload runs a share per frame; Get completes whatever is left.
 // A generated library comes in two steps: the menu's parts first, then (while the menu
 // runs) the praise words, the skins' portraits and the music, which take over the
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "game/shared/level_catalog.hpp"
 #include "game/shared/level_data.hpp"
 #include "scenes/art_upload.hpp"
+#include "scenes/library_making.hpp"
 
 namespace scenes {
 
@@ -40,6 +43,10 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   game::LevelRewardData rewards;
   engine::Prefab fireWorkWin;
   engine::Prefab fireWorkBonus;
+
+  // The loading scene waits for ReadyForMenu before the menu, so no frame waits for the
+  // art: for a window whose art is made between frames.
+  bool holdLoading = false;
 
   void Awake() override { SetInstance(this); }
   void Update() override;
@@ -60,39 +67,67 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   // Shown by the loading bar only: it depends on the workers' timing.
   float LoadProgress() const;
   // True once the late parts are in the library and on the renderer and audio (at once
-  // for a cached library). Only for what people see and hear: it depends on the workers'
-  // timing.
+  // for a cached library, and without threads, where the library is made whole). Only for
+  // what people see and hear: it depends on the workers' timing.
   bool lateArtReady() const { return lateReady_; }
   // Waits for the late parts and puts them in place; for tools and tests.
   void WaitForLateArt();
+  // Whether Get has little left to do: the library made and, with a renderer, uploaded
+  // (and, without threads, written to the cache when it was generated).
+  bool ReadyForMenu() const;
 
   // Pixels (and mesh vertices) uploaded per frame once the library is ready, before Get
   // completes the rest: four 256 x 256 pictures.
   static constexpr size_t kUploadPerFrame = 256 * 1024;
 
  private:
-  // The library with the meshes its upload needs, both made on a worker thread.
-  struct Prepared {
-    art::LoadedLibrary loaded;
-    ArtMeshes meshes;
-  };
-  // The art thread: hands the menu's parts over, then makes the late ones once told.
-  static art::LateParts Make(std::filesystem::path file, std::atomic<int>* partsDone,
-                             std::promise<Prepared> menu, std::future<void> menuUp);
+  using Prepared = PreparedArt;
+#ifdef TILEFALL_NO_THREADS
+  static constexpr int kPartsToMake = art::kLibraryParts;
+#else
+  static constexpr int kPartsToMake = art::kMenuParts;
+#endif
+  // The assets' object, kept across loads.
+  static GameAssets& Holder(engine::Engine& engine, std::filesystem::path cacheFile);
+  // Whether the library is made; TakeLibrary then takes it at once.
+  bool LibraryReady();
+  // The library, made: waits for it (or makes the rest here, without threads).
+  Prepared TakePrepared();
   void TakeLibrary();
-  void Complete(engine::Engine& engine);
-  // The late parts into the library, the renderer and the audio; then the cache write.
-  void AddLateParts();
+  // The library made and, with a renderer, uploaded.
+  bool Uploaded() const;
   void StartCacheWrite();
+  bool CacheWriteDone() const;
+  // A cache write started whose notes are not taken yet.
+  bool CacheWriting() const;
+  // The cache write's log lines once it is done, else nothing.
+  std::optional<std::vector<std::string>> TakeCacheWriteNotes();
+  void Complete(engine::Engine& engine);
+  // The late parts, once the menu is up and they are made.
+  void PollLateParts();
   // Once the renderer, the audio and the cache hold the art: its pictures' pixels and
   // the sounds' samples go.
   void Release();
 
+#ifdef TILEFALL_NO_THREADS
+  std::unique_ptr<LibraryMaking> making_;
+  engine::MainLoopWork::Id cacheWrite_ = 0;  // a generated library on its way into the cache
+  std::vector<std::string> cacheWriteNotes_;
+  bool stopping_ = false;  // the cache write waits for the upload no longer
+#else
+  // The art thread: hands the menu's parts over, then makes the late ones once told.
+  static art::LateParts Make(std::filesystem::path file, std::atomic<int>* partsDone,
+                             std::promise<Prepared> menu, std::future<void> menuUp);
+  // The late parts into the library, the renderer and the audio; then the cache write.
+  void AddLateParts();
+  void LetLatePartsStart();
   std::future<Prepared> pending_;
   std::future<art::LateParts> late_;  // on its way once the menu is up
   std::promise<void> menuUp_;         // lets the late parts start
   bool menuUpSent_ = false;
-  void LetLatePartsStart();
+  std::future<std::vector<std::string>>
+      cacheWrite_;  // a generated library on its way into the cache
+#endif
   bool cached_ = false;
   bool lateReady_ = false;
   bool released_ = false;
@@ -100,8 +135,6 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   std::vector<std::string> notes_;  // the workers' log lines, logged at Complete
   ArtMeshes meshes_;
   std::unique_ptr<ArtUploader> uploader_;  // once the library is taken
-  std::future<std::vector<std::string>>
-      cacheWrite_;  // a generated library on its way into the cache
   std::filesystem::path cacheFile_;
   bool panelReady_ = false;
   bool complete_ = false;
