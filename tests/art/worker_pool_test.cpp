@@ -12,6 +12,7 @@
 #include "art/parallel.hpp"
 #include "art/sdf.hpp"
 #include "art/worker_pool.hpp"
+#include "engine/core/main_loop_work.hpp"
 
 namespace art {
 namespace {
@@ -87,6 +88,7 @@ TEST(WorkerPool, PiecesWithoutAPoolRunOnThreadsOfTheirOwn) {
 // Pinned to some cores (taskset, a container's CPU set), a run has that many: on one
 // core the art gets one worker instead of one per core the machine has.
 TEST(WorkerPool, DefaultThreadsFollowTheCoresTheProcessMayUse) {
+  if (engine::kWithoutThreads) GTEST_SKIP() << "without threads the pool runs its tasks inline";
   cpu_set_t saved;
   ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
   struct Case {
