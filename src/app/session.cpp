@@ -75,6 +75,10 @@ bool Session::Open() {
     std::cerr << "cannot write the trace file " << options_.tracePath << "\n";
     return false;
   }
+  if (!options_.frameTimesPath.empty()) {
+    frameTimes_ = FrameTimes::Open(options_.frameTimesPath);
+    if (!frameTimes_) return false;
+  }
   OpenFolders(folders, ownFolders);
   // The art starts first, so it is generated or read while the rest opens.
   scenes::GameAssets::Start(*engine_, folders.cache / "art-library.bin");
@@ -183,6 +187,12 @@ void Session::StartServices() {
                    settings.minimumFetchInterval, " s apart");
   services_ = std::make_unique<platform::LocalServicePlatform>(std::move(settings));
   platform::Services::SetPlatform(services_.get());
+}
+
+void Session::RunFrame(double gap) {
+  if (frameTimes_) frameTimes_->Begin();
+  engine_->RunFrame(gap);
+  if (frameTimes_) frameTimes_->End();
 }
 
 void Session::AfterFrame() {

@@ -3,6 +3,7 @@
 // folder, the log file, the trace, the engine with its systems and scenes.
 #include <memory>
 
+#include "app/frame_times.hpp"
 #include "app/options.hpp"
 #include "app/pointer_taps.hpp"
 #include "bots/reward_panel_choice.hpp"
@@ -28,6 +29,8 @@ class Session {
   const RunOptions& options() const { return options_; }
   // True once the run should stop: the time limit, a quit request or the end condition.
   bool Finished() const;
+  // One engine frame of `gap` seconds, timed when --frame-times asks.
+  void RunFrame(double gap);
   // After each frame: the automatic tap, and the end condition.
   void AfterFrame();
   // App quit: the quit hooks run, then everything closes.
@@ -58,6 +61,7 @@ class Session {
   std::unique_ptr<platform::LocalAdService> ads_;
   std::unique_ptr<platform::LocalServicePlatform> services_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<FrameTimes> frameTimes_;
   bool stopped_ = false;
   bool matchEnded_ = false;
   // Automatic presses: tap to play, and a bot's press on an end panel's button.
