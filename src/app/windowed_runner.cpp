@@ -34,7 +34,7 @@ void Run(Session& session, engine::Window& window) {
     if (e.quitRequested() || StopSignal()) break;  // the window was closed
     if (events.TakeResumed()) pacer.Restart();
     double gap = pacer.NextGap();
-    session.RunFrame(capture ? kCaptureFrame : gap);
+    e.RunFrame(capture ? kCaptureFrame : gap);
     session.AfterFrame();
     if (renderer) renderer->Present();
     // At game time, which stands still under a pause; before the overlay: never in a picture.
