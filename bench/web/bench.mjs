@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { pageDir, repoDir, webDir } from '../../tests/web/lib/env.mjs';
-import { GamePage, kPortrait, launch, sleep } from '../../tests/web/lib/game_page.mjs';
+import { GamePage, kCacheDir, kPortrait, launch, sleep } from '../../tests/web/lib/game_page.mjs';
 import { serve } from '../../tests/web/lib/server.mjs';
 
 const args = process.argv.slice(2);
@@ -76,7 +76,7 @@ async function loadTimes(browser, url) {
     };
     const cold = await once();
     const files = [...new Set(fetched)];
-    await waitFor(page, () => window.tilefall.readFile('cache/art-library.bin') !== null, 30000, 'art cache');
+    await waitFor(page, `window.tilefall.readFile('${kCacheDir}/art-library.bin') !== null`, 30000, 'art cache');
     await sleep(2000);  // past the second a write takes to reach the storage
     const warm = await once();
     return { cold, warm, files };

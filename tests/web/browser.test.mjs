@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { pageDir } from './lib/env.mjs';
-import { GamePage, kLandscape, kPortrait, launch, sleep } from './lib/game_page.mjs';
+import { GamePage, kDataDir, kLandscape, kPortrait, launch, sleep } from './lib/game_page.mjs';
 import { serve } from './lib/server.mjs';
 
 let server;
@@ -103,48 +103,66 @@ describe("a phone's page", () => {
 });
 
 describe('touch', () => {
-  // Holding a finger dragged to one side walks the player off the floor before any tile
-  // falls: only steering can do that. A second finger that comes and goes elsewhere must
-  // neither steer nor break the first.
-  const cases = [
-    { name: 'one finger steers', second: false },
-    { name: 'a second finger neither steers nor stops the first', second: true },
-  ];
-  for (const c of cases) {
-    it(c.name, async () => {
-      await withPage({ seed: '5', level: '2' }, kPortrait, async (game) => {
-        await game.waitForMenu(20000);
-        await game.screenshot('menu');
-        const { width, height } = kPortrait;
-        await game.tap(width / 2, height * 0.6);
-        await game.waitFor('a tap to play', (e) => e.ev === 'tap', 5000);
-        const start = { x: width / 2, y: height * 0.7, id: 1 };
-        const held = { x: width / 2 + 120, y: height * 0.7, id: 1 };
-        await game.touch('touchStart', [start]);
-        await sleep(50);
-        await game.touch('touchMove', [{ ...start, x: start.x + 60 }]);
-        await game.touch('touchMove', [held]);
-        if (c.second) {
-          const other = { x: width * 0.2, y: height * 0.4, id: 2 };
-          await sleep(300);
-          await game.touch('touchStart', [held, other]);
-          for (let i = 1; i <= 5; ++i) {
-            await sleep(60);
-            await game.touch('touchMove', [held, { ...other, y: other.y - 40 * i }]);
-          }
-          await game.touch('touchEnd', [held]);
-        }
-        await game.screenshot(c.second ? 'match-two-fingers' : 'match');
-        await game.waitFor("the player's fall", playerDied, 20000);
-        await game.touch('touchEnd', []);
-        const events = await game.trace();
-        assert.ok(firstIndex(events, playerDied) < firstIndex(events, (e) => e.ev === 'fall'),
-          'the player fell only with the floor');
-        assert.equal(events.filter(isPress('ButtonTapToPlay')).length, 1, 'one tap, one press');
-        assert.equal(events.filter((e) => e.ev === 'tap').length, 1);
-      });
-    });
+  // A finger dragged to one side and held walks the player off the floor before any tile
+  // falls: only steering can do that.
+  const { width, height } = kPortrait;
+  const right = (p, dx) => ({ ...p, x: p.x + dx });
+  async function drag(game, from, others = []) {
+    await game.touch('touchStart', [...others, from]);
+    for (const dx of [40, 80, 120]) {
+      await sleep(40);
+      await game.touch('touchMove', [...others, right(from, dx)]);
+    }
+    return right(from, 120);
   }
+  async function startMatch(game, shot) {
+    await game.waitForMenu(20000);
+    if (shot) await game.screenshot('menu');
+    await game.tap(width / 2, height * 0.6);
+    await game.waitFor('a tap to play', (e) => e.ev === 'tap', 5000);
+  }
+  async function fellBeforeTheFloor(game) {
+    await game.waitFor("the player's fall", playerDied, 20000);
+    const events = await game.trace();
+    assert.ok(firstIndex(events, playerDied) < firstIndex(events, (e) => e.ev === 'fall'),
+      'the player fell only with the floor');
+    assert.equal(events.filter(isPress('ButtonTapToPlay')).length, 1, 'one tap, one press');
+    assert.equal(events.filter((e) => e.ev === 'tap').length, 1);
+    return events;
+  }
+
+  it('one finger steers', async () => {
+    await withPage({ seed: '5', level: '2' }, kPortrait, async (game) => {
+      await startMatch(game, true);
+      await drag(game, { x: width / 2, y: height * 0.7, id: 1 });
+      await sleep(600);
+      await game.screenshot('match');
+      await fellBeforeTheFloor(game);
+      await game.touch('touchEnd', []);
+    });
+  });
+
+  // The first finger rests where it went down; a second one dragged far and held must not
+  // move the player. Once it lifts, the first finger still steers.
+  it('a second finger neither steers nor breaks the first', async () => {
+    await withPage({ seed: '5', level: '2' }, kPortrait, async (game) => {
+      await startMatch(game, false);
+      const first = { x: width / 2, y: height * 0.75, id: 1 };
+      await game.touch('touchStart', [first]);
+      await sleep(100);
+      const held = await drag(game, { x: width * 0.6, y: height * 0.45, id: 2 }, [first]);
+      await sleep(2500);
+      await game.touch('touchMove', [first, { ...held, y: held.y + 10 }]);
+      await game.touch('touchEnd', [first]);
+      const lifted = (await game.trace()).at(-1).t;
+      await game.touch('touchMove', [right(first, 60)]);
+      await game.touch('touchMove', [right(first, 120)]);
+      const events = await fellBeforeTheFloor(game);
+      const death = events.find(playerDied);
+      assert.ok(death.t > lifted, `the second finger steered: the player fell at ${death.t} s, before ${lifted} s`);
+      await game.touch('touchEnd', []);
+    });
+  });
 });
 
 describe('a desktop browser', () => {
@@ -246,7 +264,7 @@ describe("a bot's match", () => {
       await game.waitFor('"Level" stored', (e) => e.ev === 'pref' && e.key === 'Level' && e.value === 3, 20000);
       await game.waitFor('the next menu', (e) => e.ev === 'replay', 20000);
       events = await game.trace();
-      const cash = events.filter((e) => e.ev === 'pref' && e.key === 'Cash').at(-1);
+      const cash = events.filter((e) => e.ev === 'pref' && e.key === 'TotalCash').at(-1);
       assert.ok(cash && cash.value > 0, 'no cash stored');
       await sleep(1500);  // past the second a committed write takes to reach the browser's storage
 
@@ -254,8 +272,8 @@ describe("a bot's match", () => {
       const level = await game.waitFor('the level set up', (e) => e.ev === 'level', 20000);
       assert.equal(level.level, 3);
       const stored = await storedPrefs(game.page);
-      assert.equal(stored.Level, '3');
-      assert.equal(stored.Cash, String(cash.value));
+      assert.equal(Number(stored.Level), 3);
+      assert.equal(Number(stored.TotalCash), cash.value);
       assert.equal(await game.glError(), 0);
       assert.deepEqual(game.errors, []);
     } finally {
@@ -266,7 +284,7 @@ describe("a bot's match", () => {
 
 // "key|value" rows of the stored settings as the page's storage holds them after a load.
 async function storedPrefs(page) {
-  const bytes = await page.evaluate(() => window.tilefall.readFile('prefs.db'));
+  const bytes = await page.evaluate((f) => window.tilefall.readFile(f), `${kDataDir}/prefs.db`);
   assert.ok(bytes, 'no prefs.db in the page storage');
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tilefall-web-'));
   try {

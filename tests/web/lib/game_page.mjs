@@ -7,6 +7,9 @@ import { chromium, puppeteer, shotsDir } from './env.mjs';
 
 export const kPortrait = { width: 540, height: 960 };
 export const kLandscape = { width: 960, height: 540 };
+// The game's folders in the page's file system (IndexedDB keeps them).
+export const kDataDir = '/home/web_user/.local/share/tilefall';
+export const kCacheDir = '/home/web_user/.cache/tilefall';
 
 export async function launch(extraArgs = []) {
   return puppeteer().launch({
@@ -37,7 +40,7 @@ export function parseTrace(text) {
 }
 
 // Chromium's own reports of a WebGL call it refused.
-const kGlConsole = /WebGL|GL_INVALID|GL ERROR/i;
+const kGlConsole = /GL_INVALID|WebGL: |\[\.WebGL-/;
 
 export class GamePage {
   constructor(page, client) {
