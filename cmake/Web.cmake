@@ -52,6 +52,7 @@ add_library(spdlog::spdlog ALIAS tf_web_headers)
 add_library(CLI11::CLI11 ALIAS tf_web_headers)
 # The browser's fetch takes the place of the HTTP client.
 add_library(tf::httplib ALIAS tf_web_headers)
+set(TILEFALL_HTTP_REQUEST browser_request)
 # No threads without cross-origin isolation: the main loop does the workers' jobs.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
@@ -69,6 +70,8 @@ set(TILEFALL_IMGUI_BACKENDS_DIR ${imgui_src}/backends)
 set(TILEFALL_IMGUI_BACKENDS_INCLUDE ${imgui_src}/backends)
 set(TILEFALL_IMGUI_GL_DEFINE IMGUI_IMPL_OPENGL_ES3)
 
+option(TILEFALL_WEB_PROFILING "Keep the function names in the .wasm, for a profiler" OFF)
+
 # tilefall_web_page(<target>): the page and the data beside the target's .js. The data
 # folder's files are preloaded; the link flags go through a response file, since make
 # would turn the $ of the JS helpers' names into $$.
@@ -81,7 +84,10 @@ function(tilefall_web_page target)
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]
     -lidbfs.js
     --preload-file ${font}@${font}
-    --preload-file ${PROJECT_SOURCE_DIR}/assets@${CMAKE_INSTALL_FULL_DATADIR}/tilefall/assets)
+    --preload-file ${PROJECT_SOURCE_DIR}/assets@/share/tilefall/assets)
+  if(TILEFALL_WEB_PROFILING)
+    list(APPEND flags --profiling-funcs)
+  endif()
   list(JOIN flags "\n" text)
   file(GENERATE OUTPUT ${rsp} CONTENT "${text}\n")
   target_link_options(${target} PRIVATE "@${rsp}")

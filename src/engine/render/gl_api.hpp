@@ -3,8 +3,9 @@
 // OpenGL ES 3.0 (WebGL2) in the browser. Shader sources carry no #version line: the
 // header for the context comes first.
 #ifdef __EMSCRIPTEN__
-#include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
+// After gl3.h, whose types it uses.
+#include <GLES2/gl2ext.h>
 #else
 #include <epoxy/gl.h>
 #endif
