@@ -55,6 +55,7 @@ class Session {
   RunOptions options_;
   std::unique_ptr<engine::FolderLock> folderLock_;
   bool sharedFolder_ = false;  // another run holds the data folder
+  bool memoryOnly_ = false;    // nothing is written: a shared folder or no lasting storage
   std::unique_ptr<engine::PlayerPrefs> prefs_;
   std::unique_ptr<platform::LocalAnalytics> analytics_;
   std::unique_ptr<platform::LocalAttribution> attribution_;

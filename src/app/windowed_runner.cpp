@@ -8,6 +8,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/ui/window_ui.hpp"
 #include "engine/window/frame_pacer.hpp"
+#include "engine/window/main_loop.hpp"
 #include "engine/window/screenshots.hpp"
 #include "engine/window/window.hpp"
 #include "engine/window/window_events.hpp"
@@ -18,33 +19,55 @@ namespace {
 constexpr double kCaptureFrame = 1.0 / 60.0;
 constexpr int kIconSize = 64;
 
-void Run(Session& session, engine::Window& window) {
-  engine::Engine& e = session.engine();
-  engine::GlRenderer* renderer = e.GetSystem<engine::GlRenderer>();
-  engine::WindowEvents events(window, e);
-  events.overlay().AllowOverlay(session.options().dev);
-  engine::Screenshots shots(session.options().screenshots);
-  engine::FramePacer pacer;
-  // Screenshots want the same picture on every run: frames then advance by exactly
-  // 1/60 s of game time, as fast as the machine draws them.
-  const bool capture = !shots.empty();
-  while (!session.Finished()) {
-    events.WaitWhilePaused();
-    events.Poll();
-    if (e.quitRequested() || StopSignal()) break;  // the window was closed
-    if (events.TakeResumed()) pacer.Restart();
-    double gap = pacer.NextGap();
-    e.RunFrame(capture ? kCaptureFrame : gap);
-    session.AfterFrame();
+// One windowed run: the window, the session and what drives their frames.
+class WindowedRun {
+ public:
+  WindowedRun(std::unique_ptr<engine::Window> window, std::unique_ptr<Session> session)
+      : window_(std::move(window)),
+        session_(std::move(session)),
+        events_(*window_, session_->engine()),
+        shots_(session_->options().screenshots),
+        // Screenshots want the same picture on every run: frames then advance by exactly
+        // 1/60 s of game time, as fast as the machine draws them.
+        capture_(!shots_.empty()) {
+    events_.overlay().AllowOverlay(session_->options().dev);
+  }
+
+  // One frame; false once the run is over.
+  bool Frame() {
+    engine::Engine& e = session_->engine();
+    if (session_->Finished()) return false;
+    events_.WaitWhilePaused();
+    events_.Poll();
+    if (e.quitRequested() || StopSignal()) return false;  // the window was closed
+    if (events_.TakeResumed()) pacer_.Restart();
+    double gap = pacer_.NextGap();
+    e.RunFrame(capture_ ? kCaptureFrame : gap);
+    session_->AfterFrame();
+    engine::GlRenderer* renderer = e.GetSystem<engine::GlRenderer>();
     if (renderer) renderer->Present();
     // At game time, which stands still under a pause; before the overlay: never in a picture.
-    shots.TakeDue(e.time().time, renderer);
-    events.DrawOverlay();
-    window.Swap();
-    pacer.Apply(e.time());
-    if (!capture) pacer.Wait();
+    shots_.TakeDue(e.time().time, renderer);
+    events_.DrawOverlay();
+    window_->Swap();
+    pacer_.Apply(e.time());
+    if (!capture_) pacer_.Wait();
+    return true;
   }
-}
+
+  void Finish() {
+    LogStopSignal();
+    session_->Stop();
+  }
+
+ private:
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<Session> session_;
+  engine::WindowEvents events_;
+  engine::Screenshots shots_;
+  engine::FramePacer pacer_;
+  const bool capture_;
+};
 
 int FallBackToHeadless(const RunOptions& options) {
   engine::Log("running without a window");
@@ -67,9 +90,8 @@ int RunWindowed(const RunOptions& options) {
     engine::Log("no display: SDL's \"", window->videoDriver(),
                 "\" video driver draws a window nobody sees");
   }
-  Run(*session, *window);
-  LogStopSignal();
-  session->Stop();
+  auto run = std::make_shared<WindowedRun>(std::move(window), std::move(session));
+  engine::RunMainLoop([run] { return run->Frame(); }, [run] { run->Finish(); });
   return 0;
 }
 

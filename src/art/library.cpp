@@ -9,32 +9,42 @@
 
 namespace art {
 
+LibraryParts::LibraryParts()
+    : parts_{[this] { music_ = GenerateMusic(); },
+             [this] { library_.praise = GeneratePraiseWords(); },
+             [this] { library_.skins = GenerateSkins(); },
+             [this] { library_.pictures = GeneratePictures(); },
+             [this] { effects_ = GenerateEffects(); },
+             [this] { library_.ui = GenerateUiSprites(); },
+             [this] { library_.countdown = GenerateCountdown(); },
+             [this] { library_.sceneries = GenerateSceneries(); },
+             [this] { library_.platforms = GeneratePlatformMaterials(); }} {}
+
+Library LibraryParts::Take() {
+  Library lib = std::move(library_);
+  lib.sounds = std::move(effects_);
+  for (engine::NamedSound& track : music_)
+    lib.sounds.push_back(std::move(track));
+  return lib;
+}
+
 Library GenerateLibrary(std::atomic<int>* partsDone) {
   // Each part is a task that fills only its own member, so the result does not depend on
-  // timing. The longest parts come first, so workers start on them first.
-  Library lib;
-  std::vector<engine::NamedSound> effects, music;
-  auto part = [partsDone](std::function<void()> fill) -> std::function<void()> {
-    return [fill = std::move(fill), partsDone] {
+  // timing; the workers start on the longest first.
+  LibraryParts parts;
+  std::vector<std::function<void()>> tasks;
+  for (const std::function<void()>& fill : parts.parts()) {
+    tasks.push_back([&fill, partsDone] {
       fill();
       if (partsDone) partsDone->fetch_add(1);
-    };
-  };
+    });
+  }
   // The caller's pool when it is a worker, else a pool of its own for this library.
   std::optional<WorkerPool> own;
   WorkerPool* pool = WorkerPool::Current();
   if (!pool) pool = &own.emplace(WorkerPool::DefaultThreads());
-  pool->RunAll(
-      {part([&] { music = GenerateMusic(); }), part([&] { lib.praise = GeneratePraiseWords(); }),
-       part([&] { lib.skins = GenerateSkins(); }), part([&] { lib.pictures = GeneratePictures(); }),
-       part([&] { effects = GenerateEffects(); }), part([&] { lib.ui = GenerateUiSprites(); }),
-       part([&] { lib.countdown = GenerateCountdown(); }),
-       part([&] { lib.sceneries = GenerateSceneries(); }),
-       part([&] { lib.platforms = GeneratePlatformMaterials(); })});
-  lib.sounds = std::move(effects);
-  for (engine::NamedSound& track : music)
-    lib.sounds.push_back(std::move(track));
-  return lib;
+  pool->RunAll(std::move(tasks));
+  return parts.Take();
 }
 
 const engine::SoundSamples* Library::FindSound(std::string_view name) const {

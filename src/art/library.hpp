@@ -2,6 +2,7 @@
 // Everything the game shows and plays, generated at start-up. Generation is
 // deterministic: the same bytes on every run.
 #include <atomic>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,24 @@ inline constexpr int kLibraryParts = 9;
 // run at once. partsDone, when given, counts the parts finished (to kLibraryParts) and
 // may be read from any thread meanwhile.
 Library GenerateLibrary(std::atomic<int>* partsDone = nullptr);
+
+// The library's parts for a caller that runs them itself (GenerateLibrary runs them on its
+// pool): each fills only its own member, so they run in any order. The longest come first.
+class LibraryParts {
+ public:
+  LibraryParts();
+  LibraryParts(const LibraryParts&) = delete;
+  LibraryParts& operator=(const LibraryParts&) = delete;
+
+  const std::vector<std::function<void()>>& parts() const { return parts_; }
+  // The library, once every part has run.
+  Library Take();
+
+ private:
+  Library library_;
+  std::vector<engine::NamedSound> effects_, music_;
+  std::vector<std::function<void()>> parts_;
+};
 
 // "Common" -> Rarity::Common; false (and a log line) for an unknown name.
 bool ParseRarity(std::string_view name, Rarity& rarity);

@@ -62,6 +62,7 @@ Field::Field(const Shape& shape, const View& view, int width, int height, float 
     rows(box.y0, box.y1);
     return;
   }
+  PauseSlicing together;  // the bands share the canvas: made again, all of them, if need be
   EachInParallel(bands, [&](size_t band) {
     const int b = static_cast<int>(band), n = static_cast<int>(bands);
     rows(box.y0 + boxRows * b / n, box.y0 + boxRows * (b + 1) / n);

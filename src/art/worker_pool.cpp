@@ -6,6 +6,35 @@
 #include <algorithm>
 
 namespace art {
+#ifdef TILEFALL_NO_THREADS
+
+// Without threads the calling thread runs the tasks, one after the other.
+WorkerPool::WorkerPool(int) {}
+
+int WorkerPool::DefaultThreads() {
+  return 1;
+}
+
+WorkerPool::~WorkerPool() = default;
+
+WorkerPool* WorkerPool::Current() {
+  return nullptr;
+}
+
+void WorkerPool::RunAll(std::vector<std::function<void()>> tasks) {
+  std::exception_ptr error;
+  for (std::function<void()>& task : tasks) {
+    try {
+      task();
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
+  if (error) std::rethrow_exception(error);
+}
+
+#else
+
 namespace {
 thread_local WorkerPool* tPool = nullptr;
 // Workers yield to the main thread (nice 0), whose frames go on while they work.
@@ -89,5 +118,7 @@ void WorkerPool::RunAll(std::vector<std::function<void()>> tasks) {
   lock.unlock();
   if (batch.error) std::rethrow_exception(batch.error);
 }
+
+#endif
 
 }  // namespace art

@@ -2,7 +2,8 @@
 // A fixed set of worker threads for generating art, below the main thread's priority. A
 // worker that waits for tasks it started runs queued ones meanwhile, so tasks may start
 // tasks of their own without running out of workers, and the number of pieces at work at
-// once (and their memory) stays bounded.
+// once (and their memory) stays bounded. Without threads (TILEFALL_NO_THREADS) it has no
+// workers: the caller runs the tasks.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>

@@ -56,6 +56,22 @@ class LocalAd : public Ad {
   std::shared_ptr<LocalAdService::Core> core_;
 };
 
+#ifdef TILEFALL_NO_THREADS
+
+// Without threads the notifications are made on the main thread, where the frame would
+// wait for the worker to make them.
+LocalAdService::LocalAdService(LocalAdSettings settings)
+    : settings_(std::move(settings)), random_(settings_.seed) {}
+
+LocalAdService::~LocalAdService() = default;
+
+void LocalAdService::Deliver(std::vector<Delivery> batch) {
+  for (Delivery& d : batch)
+    d.fire();
+}
+
+#else
+
 LocalAdService::LocalAdService(LocalAdSettings settings)
     : settings_(std::move(settings)), random_(settings_.seed) {
   worker_ = std::thread([this] { WorkerLoop(); });
@@ -69,6 +85,8 @@ LocalAdService::~LocalAdService() {
   work_.notify_all();
   worker_.join();
 }
+
+#endif
 
 // The service starts at once: its first notification comes with the next frame.
 void LocalAdService::Initialize(std::function<void()> onComplete) {
@@ -240,6 +258,8 @@ void LocalAdService::OnFrame(double now) {
   if (!batch.empty()) Deliver(std::move(batch));
 }
 
+#ifndef TILEFALL_NO_THREADS
+
 void LocalAdService::Deliver(std::vector<Delivery> batch) {
   std::unique_lock lock(mutex_);
   batch_ = std::move(batch);
@@ -262,6 +282,8 @@ void LocalAdService::WorkerLoop() {
     done_.notify_one();
   }
 }
+
+#endif
 
 namespace {
 

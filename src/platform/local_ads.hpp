@@ -3,8 +3,9 @@
 // after a latency and their notifications are made there, as a network SDK's are. Every
 // delivery has a due moment on the unscaled game clock and is handed to the worker in the
 // frame it falls due, the frame waiting until the worker has made it, so a seed gives the
-// same ads on every machine. Its content is house ads; the window's UI draws what
-// presented() and bannerShown() say and closes the ad through ClosePresented().
+// same ads on every machine (without threads the main thread makes them there). Its
+// content is house ads; the window's UI draws what presented() and bannerShown() say and
+// closes the ad through ClosePresented().
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -89,7 +90,9 @@ class LocalAdService : public AdService {
   void Present(const std::shared_ptr<Core>& core);
   void EndPresentation();
   void Deliver(std::vector<Delivery> batch);
+#ifndef TILEFALL_NO_THREADS
   void WorkerLoop();
+#endif
   LoadAdError NoFill() const;
 
   LocalAdSettings settings_;
@@ -109,7 +112,9 @@ class LocalAdService : public AdService {
   std::vector<Delivery> batch_;
   bool hasBatch_ = false;
   bool stop_ = false;
+#ifndef TILEFALL_NO_THREADS
   std::thread worker_;
+#endif
 };
 
 // --ads text: "fill=0.8,latency=0.5,fail=0,close=0,paid=1000". Unknown keys or bad values

@@ -100,17 +100,17 @@ void LocalRemoteConfig::FetchAsync(Continuation<NoResult> then) {
     });
     return;
   }
-  reading_ = std::make_unique<SourceFetch>(settings_.source, settings_.limits);
-  std::shared_future<SourceAnswer> worker = reading_->answer();
+  reading_ = std::make_shared<SourceFetch>(settings_.source, settings_.limits);
   platform_.ContinueAfter(
-      settings_.fetchSeconds, [this, then, worker] { Finish(TakeAnswer(worker), then); }, worker);
+      settings_.fetchSeconds, [this, then, read = reading_] { Finish(TakeAnswer(*read), then); },
+      reading_);
 }
 
-SourceAnswer LocalRemoteConfig::TakeAnswer(const std::shared_future<SourceAnswer>& worker) const {
-  if (worker.wait_for(settings_.limits.timeout + kWorkerGrace) != std::future_status::ready) {
-    return {false, {}, "no answer in time"};
-  }
-  return worker.get();
+SourceAnswer LocalRemoteConfig::TakeAnswer(SourceFetch& read) const {
+  auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(settings_.limits.timeout +
+                                                                     kWorkerGrace);
+  if (!read.WaitFor(limit)) return {false, {}, "no answer in time"};
+  return read.answer();
 }
 
 // The end of the minimum interval after the last successful fetch, while it lasts. A
@@ -231,16 +231,16 @@ void LocalServicePlatform::CheckAndFixDependenciesAsync(Continuation<DependencyS
 }
 
 void LocalServicePlatform::ContinueAfter(double delay, std::function<void()> work,
-                                         std::shared_future<SourceAnswer> worker) {
-  pending_.push_back({now_ + delay, nextOrder_++, std::move(worker), std::move(work)});
+                                         std::shared_ptr<SourceFetch> read) {
+  pending_.push_back({now_ + delay, nextOrder_++, std::move(read), std::move(work)});
 }
 
 void LocalServicePlatform::OnFrame(double now) {
   now_ = now;
   auto ready = [&](Pending& p) {
     if (p.due > now_) return false;
-    if (!p.worker.valid() || settings_.waitForWorker) return true;
-    return p.worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    if (!p.read || settings_.waitForWorker) return true;
+    return p.read->ready();
   };
   auto end = std::stable_partition(pending_.begin(), pending_.end(), ready);
   std::vector<Pending> due(std::make_move_iterator(pending_.begin()), std::make_move_iterator(end));

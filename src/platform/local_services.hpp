@@ -1,16 +1,15 @@
 #pragma once
 // The local service platform: a dependency check that reports what the settings say, and
-// a remote configuration read from an HTTP(S) address or a file on a worker thread. A
-// task's continuation has a due moment on the unscaled game clock; at that frame the main
-// thread takes the worker's answer (waiting for it, bounded by the timeout, when
-// waitForWorker is set), so a headless run sees the same outcome at the same moment on
-// every machine. A read still under way when the platform goes is called off, never
-// waited for. The last activated values and the moment of the last successful fetch
-// are kept in a cache file; a fetch sooner than the minimum interval after that moment is
-// throttled, as a real service's caching does.
+// a remote configuration read from an HTTP(S) address (off the main thread, or between
+// frames without threads) or a file. A task's continuation has a due moment on the unscaled game
+// clock; at that frame the main thread takes the worker's answer (waiting for it, bounded by the
+// timeout, when waitForWorker is set), so a headless run sees the same outcome at the same moment
+// on every machine. A read still under way when the platform goes is called off, never waited for.
+// The last activated values and the moment of the last successful fetch are kept in a cache file; a
+// fetch sooner than the minimum interval after that moment is throttled, as a real service's
+// caching does.
 #include <cstdint>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,7 +48,7 @@ class LocalRemoteConfig : public RemoteConfig {
  private:
   using Values = std::map<std::string, std::string, std::less<>>;
   void Finish(const SourceAnswer& answer, const Continuation<NoResult>& then);
-  SourceAnswer TakeAnswer(const std::shared_future<SourceAnswer>& worker) const;
+  SourceAnswer TakeAnswer(SourceFetch& read) const;
   std::optional<int64_t> ThrottleEnd(int64_t now) const;
   void LoadCache();
   void SaveCache() const;
@@ -58,7 +57,7 @@ class LocalRemoteConfig : public RemoteConfig {
   const LocalServiceSettings& settings_;
   ConfigInfo info_;
   bool fetching_ = false;
-  std::unique_ptr<SourceFetch> reading_;  // the read under way
+  std::shared_ptr<SourceFetch> reading_;  // the read under way
   std::optional<int64_t> fetchedAt_;      // clock ticks of the last successful fetch
   std::optional<Values> fetched_;         // fetched, not yet activated
   Values active_;
@@ -77,15 +76,15 @@ class LocalServicePlatform : public ServicePlatform {
 
   const LocalServiceSettings& settings() const { return settings_; }
   // Runs `work` on the main thread in the first frame at or after now + delay, once
-  // `worker` (if any) has its answer.
+  // `read` (if any) has its answer.
   void ContinueAfter(double delay, std::function<void()> work,
-                     std::shared_future<SourceAnswer> worker = {});
+                     std::shared_ptr<SourceFetch> read = {});
 
  private:
   struct Pending {
     double due = 0;
     uint64_t order = 0;
-    std::shared_future<SourceAnswer> worker;
+    std::shared_ptr<SourceFetch> read;
     std::function<void()> work;
   };
 

@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 namespace platform {
 namespace {
@@ -63,18 +62,31 @@ SourceAnswer ReadSource(const std::string& source, const engine::net::HttpLimits
   return {true, std::move(answer.body), {}};
 }
 
-SourceFetch::SourceFetch(const std::string& source, const engine::net::HttpLimits& limits)
-    : cancel_(std::make_shared<engine::net::CancelFlag>()) {
-  std::promise<SourceAnswer> promise;
-  answer_ = promise.get_future().share();
-  // The thread owns copies of all it reads, so it may outlive this fetch and its owner.
-  std::thread([source, limits, cancel = cancel_, promise = std::move(promise)]() mutable {
-    promise.set_value(ReadSource(source, limits, cancel.get()));
-  }).detach();
+SourceFetch::SourceFetch(const std::string& source, const engine::net::HttpLimits& limits) {
+  if (IsAddress(source)) {
+    request_ = std::make_unique<engine::net::HttpRequest>(source, limits);
+  } else {
+    answer_ = ReadRegularFile(source, limits.maxBodyBytes);
+  }
 }
 
-SourceFetch::~SourceFetch() {
-  cancel_->Cancel();
+void SourceFetch::TakeRequestAnswer() {
+  const engine::net::HttpAnswer* http = request_ ? request_->answer() : nullptr;
+  if (!http) return;
+  answer_ = http->outcome == engine::net::HttpAnswer::Outcome::Ok
+                ? SourceAnswer{true, http->body, {}}
+                : Refused(http->error);
+  request_.reset();
+}
+
+bool SourceFetch::ready() {
+  if (!answer_) TakeRequestAnswer();
+  return answer_.has_value();
+}
+
+bool SourceFetch::WaitFor(std::chrono::milliseconds limit) {
+  if (!answer_ && request_ && request_->WaitFor(limit)) TakeRequestAnswer();
+  return answer_.has_value();
 }
 
 }  // namespace platform

@@ -1,12 +1,15 @@
 #pragma once
 // Reading the remote configuration's source: an "http://" or "https://" address, or a
-// regular file. A SourceFetch reads on a thread of its own that nobody waits for: when the
-// fetch goes before its answer, the read is called off and the thread ends by itself.
-#include <future>
+// regular file. A SourceFetch starts the read and answers later on the main thread: an
+// address is asked through engine::net::HttpRequest (called off when the fetch goes
+// before its answer), a file is read when the fetch starts.
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/net/http_get.hpp"
+#include "engine/net/http_request.hpp"
 
 namespace platform {
 
@@ -29,15 +32,22 @@ class SourceFetch {
  public:
   SourceFetch(const std::string& source, const engine::net::HttpLimits& limits);
   // Calls off a read under way, without waiting for it.
-  ~SourceFetch();
+  ~SourceFetch() = default;
   SourceFetch(const SourceFetch&) = delete;
   SourceFetch& operator=(const SourceFetch&) = delete;
 
-  const std::shared_future<SourceAnswer>& answer() const { return answer_; }
+  // Whether the answer has come. Main thread.
+  bool ready();
+  // Waits up to limit for the answer; true once it has come.
+  bool WaitFor(std::chrono::milliseconds limit);
+  // The answer, once ready.
+  const SourceAnswer& answer() const { return *answer_; }
 
  private:
-  std::shared_ptr<engine::net::CancelFlag> cancel_;
-  std::shared_future<SourceAnswer> answer_;
+  void TakeRequestAnswer();
+
+  std::unique_ptr<engine::net::HttpRequest> request_;  // an address under way
+  std::optional<SourceAnswer> answer_;
 };
 
 }  // namespace platform

@@ -34,38 +34,58 @@ void LoadRewards(GameAssets& assets, const std::filesystem::path& file) {
 
 }  // namespace
 
+#ifdef TILEFALL_NO_THREADS
+
+// A run stopped during loading drops what is not made; what the cache write holds is
+// written first.
+GameAssets::~GameAssets() {
+  making_.reset();
+  engine::MainLoopWork::Shared().Finish(cacheWrite_);
+}
+
+GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cacheFile) {
+  if (instance) return *instance;
+  GameAssets& assets = Holder(engine, std::move(cacheFile));
+  assets.making_ = std::make_unique<LibraryMaking>(assets.cacheFile_, &assets.partsDone_);
+  return assets;
+}
+
+bool GameAssets::LibraryReady() {
+  return making_ && making_->ready();
+}
+
+GameAssets::Prepared GameAssets::TakePrepared() {
+  Prepared prepared = making_->Take();
+  making_.reset();
+  return prepared;
+}
+
+void GameAssets::StartCacheWrite() {
+  cacheWrite_ = engine::MainLoopWork::Shared().Post([this] {
+    art::CacheNotes notes;
+    art::WriteLibraryCache(library, cacheFile_);
+    cacheWriteNotes_ = std::move(notes.lines);
+    return engine::MainLoopWork::Step::Done;
+  });
+}
+
+std::optional<std::vector<std::string>> GameAssets::TakeCacheWriteNotes() {
+  if (!cacheWrite_ || engine::MainLoopWork::Shared().Has(cacheWrite_)) return std::nullopt;
+  cacheWrite_ = 0;
+  return std::move(cacheWriteNotes_);
+}
+
+#else
+
 GameAssets::~GameAssets() {
   // A run stopped during loading: the workers finish before what they fill goes away.
   if (pending_.valid()) pending_.wait();
   if (cacheWrite_.valid()) cacheWrite_.wait();
 }
 
-void GameAssets::Update() {
-  engine::Engine& e = engine();
-  if (!complete_ && !uploader_ && pending_.valid() &&
-      pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    TakeLibrary();
-  }
-  if (!complete_ && uploader_) {
-    if (engine::Renderer* renderer = engine::Renderer::Of(e))
-      uploader_->Upload(*renderer, kUploadPerFrame);
-  }
-  // What the cache write had to say, once it is done.
-  if (!cacheWrite_.valid() ||
-      cacheWrite_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-    return;
-  }
-  for (const std::string& line : cacheWrite_.get())
-    engine::Log(line);
-}
-
 GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cacheFile) {
   if (instance) return *instance;
-  engine::GameObject& holder = engine.CreateObject("GameAssets");
-  engine.DontDestroyOnLoad(holder);
-  GameAssets& assets = holder.AddComponent<GameAssets>();
-  assets.SetInstance(&assets);
-  assets.cacheFile_ = std::move(cacheFile);
+  GameAssets& assets = Holder(engine, std::move(cacheFile));
   assets.pending_ = std::async(std::launch::async, [file = assets.cacheFile_, &assets] {
     // Read or generated, and the upload's meshes, on the art's workers.
     art::WorkerPool pool(art::WorkerPool::DefaultThreads());
@@ -76,6 +96,57 @@ GameAssets& GameAssets::Start(engine::Engine& engine, std::filesystem::path cach
     }});
     return prepared;
   });
+  return assets;
+}
+
+bool GameAssets::LibraryReady() {
+  return pending_.valid() &&
+         pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+GameAssets::Prepared GameAssets::TakePrepared() {
+  return pending_.get();
+}
+
+void GameAssets::StartCacheWrite() {
+  // The library stays as it is for the rest of the run; the write only reads it.
+  cacheWrite_ = std::async(std::launch::async, [this] {
+    art::CacheNotes notes;
+    art::WriteLibraryCache(library, cacheFile_);
+    return std::move(notes.lines);
+  });
+}
+
+std::optional<std::vector<std::string>> GameAssets::TakeCacheWriteNotes() {
+  if (!cacheWrite_.valid() ||
+      cacheWrite_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return std::nullopt;
+  }
+  return cacheWrite_.get();
+}
+
+#endif
+
+void GameAssets::Update() {
+  engine::Engine& e = engine();
+  if (!complete_ && !uploader_ && LibraryReady()) TakeLibrary();
+  if (!complete_ && uploader_) {
+    if (engine::Renderer* renderer = engine::Renderer::Of(e))
+      uploader_->Upload(*renderer, kUploadPerFrame);
+  }
+  // What the cache write had to say, once it is done.
+  if (auto lines = TakeCacheWriteNotes()) {
+    for (const std::string& line : *lines)
+      engine::Log(line);
+  }
+}
+
+GameAssets& GameAssets::Holder(engine::Engine& engine, std::filesystem::path cacheFile) {
+  engine::GameObject& holder = engine.CreateObject("GameAssets");
+  engine.DontDestroyOnLoad(holder);
+  GameAssets& assets = holder.AddComponent<GameAssets>();
+  assets.SetInstance(&assets);
+  assets.cacheFile_ = std::move(cacheFile);
   return assets;
 }
 
@@ -105,20 +176,13 @@ float GameAssets::LoadProgress() const {
 }
 
 void GameAssets::TakeLibrary() {
-  Prepared prepared = pending_.get();
+  Prepared prepared = TakePrepared();
   // Logged at Complete, a moment that does not depend on the workers' timing.
   notes_ = std::move(prepared.loaded.notes);
   library = std::move(prepared.loaded.library);
   meshes_ = std::move(prepared.meshes);
   uploader_ = std::make_unique<ArtUploader>(library, meshes_);
-  if (!prepared.loaded.cached && !cacheFile_.empty()) {
-    // The library stays as it is for the rest of the run; the write only reads it.
-    cacheWrite_ = std::async(std::launch::async, [this] {
-      art::CacheNotes notes;
-      art::WriteLibraryCache(library, cacheFile_);
-      return std::move(notes.lines);
-    });
-  }
+  if (!prepared.loaded.cached && !cacheFile_.empty()) StartCacheWrite();
 }
 
 void GameAssets::Complete(engine::Engine& engine) {

@@ -2,13 +2,15 @@
 // Everything a run builds once and every scene reuses: the generated art (uploaded to
 // the renderer when there is one), the level list, the opponent templates, the reward list
 // and the shop data. Kept across scene loads. The art library is generated on worker
-// threads while the loading scene shows, or read from the art cache when that holds this
-// build's; only the loading scene's own picture is made before its first frame. Once the
+// threads while the loading scene shows (without threads: between its frames, a slice per
+// frame), or read from the art cache when that holds this build's; only the loading
+// scene's own picture is made before its first frame. Once the
 // library is ready its upload runs a share per frame; Get completes whatever is left.
 #include <atomic>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "game/shared/level_catalog.hpp"
 #include "game/shared/level_data.hpp"
 #include "scenes/art_upload.hpp"
+#include "scenes/library_making.hpp"
 
 namespace scenes {
 
@@ -62,21 +65,32 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   static constexpr size_t kUploadPerFrame = 256 * 1024;
 
  private:
-  // The library with the meshes its upload needs, both made on a worker thread.
-  struct Prepared {
-    art::LoadedLibrary loaded;
-    ArtMeshes meshes;
-  };
+  using Prepared = PreparedArt;
+  // The assets' object, kept across loads.
+  static GameAssets& Holder(engine::Engine& engine, std::filesystem::path cacheFile);
+  // Whether the library is made; TakeLibrary then takes it at once.
+  bool LibraryReady();
+  // The library, made: waits for it (or makes the rest here, without threads).
+  Prepared TakePrepared();
   void TakeLibrary();
+  void StartCacheWrite();
+  // The cache write's log lines once it is done, else nothing.
+  std::optional<std::vector<std::string>> TakeCacheWriteNotes();
   void Complete(engine::Engine& engine);
 
+#ifdef TILEFALL_NO_THREADS
+  std::unique_ptr<LibraryMaking> making_;
+  engine::MainLoopWork::Id cacheWrite_ = 0;  // a generated library on its way into the cache
+  std::vector<std::string> cacheWriteNotes_;
+#else
   std::future<Prepared> pending_;
+  std::future<std::vector<std::string>>
+      cacheWrite_;  // a generated library on its way into the cache
+#endif
   std::atomic<int> partsDone_ = 0;  // written by the workers
   std::vector<std::string> notes_;  // the workers' log lines, logged at Complete
   ArtMeshes meshes_;
   std::unique_ptr<ArtUploader> uploader_;  // once the library is taken
-  std::future<std::vector<std::string>>
-      cacheWrite_;  // a generated library on its way into the cache
   std::filesystem::path cacheFile_;
   bool panelReady_ = false;
   bool complete_ = false;

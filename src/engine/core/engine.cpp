@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "engine/core/main_loop_work.hpp"
 #include "engine/core/trace.hpp"
 
 namespace engine {
@@ -188,11 +189,12 @@ void Engine::EndBuild() {
 //   8. LateUpdate, then Render (3D scene, then the UI's 2D layer)
 //   9. deferred destruction: OnDisable, OnDestroy, systems drop their links
 //  10. a scene load requested in the previous frame (or before it) switches
+//  11. the main-loop work queue's share of the frame (work without threads)
 // The runner then does the rest: Session::AfterFrame, and when windowed Present (the 2D
 // layer), due screenshots, the developer overlay, the swap and pacing. SetPaused only
 // calls OnApplicationPause; frames go on. A frozen frame (SetFrozen) runs 1. with no game
 // time, 2., Start (if due) and Update of the components that runWhileFrozen, then 8.'s
-// Render, 9. and 10.
+// Render, 9., 10. and 11.
 void Engine::RunFrame(double unscaledDelta) {
   frameFrozen_ = frozen();
   AdvanceClock(unscaledDelta);
@@ -254,6 +256,7 @@ void Engine::FinishFrame() {
   });
   FlushDestroyed();
   ApplyPendingLoad();
+  MainLoopWork::Shared().Pump();
 }
 
 void Engine::RunFixedSteps() {

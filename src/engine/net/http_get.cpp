@@ -37,6 +37,14 @@ HttpAnswer Failed(HttpAnswer::Outcome outcome, std::string error) {
   return answer;
 }
 
+#ifdef TILEFALL_NO_THREADS
+// Without threads nothing can stop the client from outside: each read is bounded by the
+// client's own timeout and the body by the deadline, checked as it comes.
+class Watchdog {
+ public:
+  Watchdog(httplib::Client&, Clock::time_point, const CancelFlag*) {}
+};
+#else
 // Ends the client's exchange once the deadline passes or the fetch is called off: the
 // client's own timeouts bound each read, not the whole exchange. A stop can come before
 // the request is under way (while it connects), so it is repeated until the GET returns.
@@ -79,6 +87,7 @@ class Watchdog {
   bool done_ = false;
   std::thread thread_;  // last: it starts once the rest is set
 };
+#endif
 
 HttpAnswer FromError(httplib::Error error, bool pastDeadline) {
   using Outcome = HttpAnswer::Outcome;

@@ -10,6 +10,32 @@ namespace engine {
 
 Checkpointer::Checkpointer(std::filesystem::path file) : file_(std::move(file)) {}
 
+#ifdef TILEFALL_NO_THREADS
+
+Checkpointer::~Checkpointer() {
+  WaitIdle();
+}
+
+void Checkpointer::Request() {
+  MainLoopWork& work = MainLoopWork::Shared();
+  if (work.Has(job_)) return;
+  job_ = work.Post([this] {
+    RunOnce();
+    return MainLoopWork::Step::Done;
+  });
+}
+
+void Checkpointer::WaitIdle() {
+  MainLoopWork::Shared().Finish(job_);
+}
+
+void Checkpointer::RunOnce() {
+  std::string failure = CheckpointOnce(db_);
+  if (!failure.empty()) failure_ = "prefs: background checkpoint failed: " + failure;
+}
+
+#else
+
 Checkpointer::~Checkpointer() {
   {
     std::lock_guard lock(mutex_);
@@ -33,11 +59,6 @@ void Checkpointer::WaitIdle() {
   idle_.wait(lock, [this] { return !requested_ && !busy_; });
 }
 
-std::string Checkpointer::TakeFailure() {
-  std::lock_guard lock(mutex_);
-  return std::exchange(failure_, {});
-}
-
 void Checkpointer::Run() {
   sqlite::Db db;  // opened, used and closed on this thread only
   std::unique_lock lock(mutex_);
@@ -53,6 +74,13 @@ void Checkpointer::Run() {
     busy_ = false;
     if (!requested_) idle_.notify_all();
   }
+}
+
+#endif
+
+std::string Checkpointer::TakeFailure() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(failure_, {});
 }
 
 std::string Checkpointer::CheckpointOnce(sqlite::Db& db) {

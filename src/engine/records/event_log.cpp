@@ -95,7 +95,7 @@ std::unique_ptr<EventLog> EventLog::Open(const std::filesystem::path& file, Opti
           "); it is left as it is and events are not recorded in this run");
     }
   }
-  log->writer_ = std::thread([raw = log.get()] { raw->WriterLoop(); });
+  log->StartWriter();
   return log;
 }
 
@@ -152,12 +152,7 @@ int EventLog::Connect(const std::filesystem::path& file, std::string& error) {
 }
 
 EventLog::~EventLog() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_one();
-  if (writer_.joinable()) writer_.join();
+  StopWriter();
   ReportNotes();
 }
 
@@ -184,6 +179,74 @@ void EventLog::DropBeyondBound() {
   dropping_ = true;
 }
 
+void EventLog::ReportNotes() {
+  std::vector<std::string> lines;
+  {
+    std::lock_guard lock(mutex_);
+    lines.swap(notes_);
+  }
+  for (const std::string& line : lines)
+    Log(line);
+}
+
+bool EventLog::WritePass(std::unique_lock<std::mutex>& lock, bool stopping) {
+  flushAsked_ = false;
+  std::vector<Event> batch(std::make_move_iterator(queue_.begin()),
+                           std::make_move_iterator(queue_.end()));
+  queue_.clear();
+  inFlight_ = batch.size();
+  lock.unlock();
+  std::string error, note;
+  bool written = batch.empty() || Write(batch, error, note);
+  lock.lock();
+  if (!note.empty()) notes_.push_back(std::move(note));
+  closeAttempts_ += stopping && !written;
+  Settle(batch, written, !stopping || closeAttempts_ < kCloseAttempts, error);
+  retry_ = written ? std::chrono::milliseconds(0) : std::clamp(retry_ * 2, kFirstRetry, kLastRetry);
+  return written;
+}
+
+std::chrono::milliseconds EventLog::NextWait(bool written) const {
+  return written ? options_.flushInterval : retry_;
+}
+
+#ifdef TILEFALL_NO_THREADS
+
+void EventLog::StartWriter() {
+  nextPass_ = std::chrono::steady_clock::now() + options_.flushInterval;
+  writerJob_ = MainLoopWork::Shared().Post([this] {
+    if (std::chrono::steady_clock::now() < nextPass_) return MainLoopWork::Step::Wait;
+    std::unique_lock lock(mutex_);
+    bool written = WritePass(lock, false);
+    nextPass_ = std::chrono::steady_clock::now() + NextWait(written);
+    lock.unlock();
+    ReportNotes();
+    return MainLoopWork::Step::Wait;
+  });
+}
+
+void EventLog::Flush() {
+  std::unique_lock lock(mutex_);
+  bool written = WritePass(lock, false);
+  nextPass_ = std::chrono::steady_clock::now() + NextWait(written);
+  lock.unlock();
+  ReportNotes();
+}
+
+// Commits what is queued here and now, trying a busy file a few times before it gives up.
+void EventLog::StopWriter() {
+  MainLoopWork::Shared().Cancel(writerJob_);
+  std::unique_lock lock(mutex_);
+  while (!WritePass(lock, true) && !queue_.empty())
+    std::this_thread::sleep_for(kFirstRetry);
+}
+
+#else
+
+void EventLog::StartWriter() {
+  writer_ = std::thread([this] { WriterLoop(); });
+}
+
 void EventLog::Flush() {
   std::unique_lock lock(mutex_);
   uint64_t target = appended_;
@@ -195,43 +258,30 @@ void EventLog::Flush() {
   ReportNotes();
 }
 
-void EventLog::ReportNotes() {
-  std::vector<std::string> lines;
+void EventLog::StopWriter() {
   {
     std::lock_guard lock(mutex_);
-    lines.swap(notes_);
+    stop_ = true;
   }
-  for (const std::string& line : lines)
-    Log(line);
+  wake_.notify_one();
+  if (writer_.joinable()) writer_.join();
 }
 
 void EventLog::WriterLoop() {
-  std::vector<Event> batch;
   std::chrono::milliseconds wait = options_.flushInterval;
-  std::chrono::milliseconds retry{0};  // doubles with each failed attempt
-  int closeAttempts = 0;
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait_for(lock, wait, [&] { return stop_ || flushAsked_; });
-    flushAsked_ = false;
     bool stopping = stop_;
-    batch.assign(std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
-    queue_.clear();
-    inFlight_ = batch.size();
-    lock.unlock();
-    std::string error, note;
-    bool written = batch.empty() || Write(batch, error, note);
-    lock.lock();
-    if (!note.empty()) notes_.push_back(std::move(note));
-    closeAttempts += stopping && !written;
-    Settle(batch, written, !stopping || closeAttempts < kCloseAttempts, error);
+    bool written = WritePass(lock, stopping);
     committed_.notify_all();
-    retry = written ? std::chrono::milliseconds(0) : std::clamp(retry * 2, kFirstRetry, kLastRetry);
-    wait = written ? options_.flushInterval : retry;
+    wait = NextWait(written);
     if (stopping && queue_.empty()) return;
     if (stopping) wait = kFirstRetry;
   }
 }
+
+#endif
 
 void EventLog::Settle(std::vector<Event>& batch, bool written, bool keep,
                       const std::string& error) {

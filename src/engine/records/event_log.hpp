@@ -6,7 +6,9 @@
 // a JSON object with the parameters in their order. A file another program holds, or a
 // full disk, is waited for: what cannot be written yet stays queued (up to kMaxQueued
 // events, the oldest dropped beyond) and is tried again, later and later. Every change
-// of fortune gives one log line, written on the thread that appends.
+// of fortune gives one log line, written on the thread that appends. Without threads the
+// writer is a job of the main-loop work queue that commits between frames, and Flush and
+// the close commit at once.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/main_loop_work.hpp"
 #include "engine/prefs/sqlite_handle.hpp"
 
 namespace engine::records {
@@ -71,7 +74,17 @@ class EventLog {
   EventLog() = default;
   // 0 (SQLITE_OK) or the SQLite result code, with the reason in error.
   int Connect(const std::filesystem::path& file, std::string& error);
+  void StartWriter();
+  // Commits what is left (a busy file tried a few times) and ends the writer.
+  void StopWriter();
+  // Writer, lock held (released while writing): one transaction for what is queued,
+  // settled. Whether it was written.
+  bool WritePass(std::unique_lock<std::mutex>& lock, bool stopping);
+  // The wait before the next pass: the flush interval, or the retry delay after a failure.
+  std::chrono::milliseconds NextWait(bool written) const;
+#ifndef TILEFALL_NO_THREADS
   void WriterLoop();
+#endif
   // Writer thread: opens a file still wanted, then one transaction for the batch.
   // False with an error text when the batch is not in the file; true also when there is
   // no file to write (the batch is dropped). A file opened late, or found unusable,
@@ -107,8 +120,15 @@ class EventLog {
   bool dropping_ = false;        // the queue is full and drops its oldest events
   bool flushAsked_ = false;
   bool stop_ = false;
-  std::vector<std::string> notes_;  // from the writer, logged by the appending thread
+  std::vector<std::string> notes_;      // from the writer, logged by the appending thread
+  std::chrono::milliseconds retry_{0};  // doubles with each failed attempt
+  int closeAttempts_ = 0;
+#ifdef TILEFALL_NO_THREADS
+  std::chrono::steady_clock::time_point nextPass_;
+  MainLoopWork::Id writerJob_ = 0;
+#else
   std::thread writer_;
+#endif
 };
 
 }  // namespace engine::records

@@ -1,0 +1,105 @@
+// A quick look at the browser build: serves build-web/, opens the page in Debian's chromium,
+// waits for the menu, lets the casual bot play a seeded match to its end and fails on any
+// console error or page error. Screenshots go to SHOTS (default build-web/shots).
+//   node tests/web/smoke.mjs [QUERY]      e.g. "bot=casual&seed=1"
+import { spawn } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+const build = process.env.TILEFALL_WEB_BUILD || join(root, 'build-web');
+const shots = process.env.SHOTS || join(build, 'shots');
+const query = process.argv[2] || 'bot=casual&seed=1';
+const kMenuTimeoutMs = 20000;
+const kMatchTimeoutMs = 180000;
+mkdirSync(shots, { recursive: true });
+
+function serve() {
+  const server = spawn('python3', [join(root, 'scripts/lib/web_serve.py'), build, '0']);
+  return new Promise((resolve, reject) => {
+    server.stdout.on('data', (chunk) => {
+      const match = /http:\/\/[^\s]+/.exec(String(chunk));
+      if (match) resolve({ server, url: match[0] });
+    });
+    server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+}
+
+const problems = [];
+const errors = []; // the page's own: any of them fails the run
+const { server, url } = await serve();
+const browser = await puppeteer.launch({
+  executablePath: '/usr/bin/chromium',
+  headless: 'new',
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+    '--autoplay-policy=no-user-gesture-required'],
+});
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 540, height: 960 });
+  page.on('console', (m) => {
+    if (process.env.VERBOSE) console.log(`[${m.type()}] ${m.text()}`);
+    if (m.type() === 'error') errors.push(`console: ${m.text()}`);
+  });
+  page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
+  const started = Date.now();
+  await page.goto(`${url}?${query}&trace=1`);
+  const trace = () => page.evaluate(() => (window.Module && Module.tilefallTrace ? Module.tilefallTrace() : ''));
+  const waitFor = async (pattern, timeoutMs) => {
+    const end = Date.now() + timeoutMs;
+    while (Date.now() < end) {
+      if (errors.length) return false;
+      if (pattern.test(await trace())) return true;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return false;
+  };
+  const menu = /"ev":"scene","name":"MainMenu"/;
+  if (!(await waitFor(menu, kMenuTimeoutMs))) {
+    problems.push('no "MainMenu" scene');
+  } else {
+    console.log(`menu after ${Date.now() - started} ms`);
+    await page.screenshot({ path: join(shots, 'menu.png') });
+    // A person's tap starts the match (and the sound); the bot steers from there.
+    await page.mouse.click(270, 740);
+    if (await waitFor(/"ev":"tap"/, kMenuTimeoutMs)) {
+      await new Promise((r) => setTimeout(r, 2500));
+      await page.screenshot({ path: join(shots, 'match.png') });
+    } else {
+      problems.push('the tap did not start a match');
+    }
+    const end = /"ev":"panel","name":"Level(Complete|Failed)","shown":true/;
+    if (await waitFor(end, kMatchTimeoutMs)) {
+      await new Promise((r) => setTimeout(r, 500));
+      await page.screenshot({ path: join(shots, 'end.png') });
+    } else {
+      problems.push('the match did not reach its end panel');
+    }
+    const lines = (await trace()).trim().split('\n');
+    const levelBefore = lines.filter((l) => l.includes('"ev":"level"')).pop();
+    console.log(`trace: ${lines.length} lines; level: ${levelBefore}`);
+    // What was stored reaches IndexedDB within a second and outlasts a reload.
+    await new Promise((r) => setTimeout(r, 1500));
+    await page.reload();
+    if (!(await waitFor(menu, kMenuTimeoutMs))) problems.push('no "MainMenu" after a reload');
+    const stored = (await trace()).split('\n').filter((l) => l.includes('"ev":"level"')).pop();
+    // The level the menu shows next: the last "Level" written, else the one played.
+    const written = lines.filter((l) => l.includes('"key":"Level"')).pop();
+    const expected = written ? /"value":(\d+)/.exec(written)[1] : /"level":(\d+)/.exec(levelBefore)[1];
+    console.log(`stored: ${written}; after the reload: ${stored}`);
+    if (/"level":(\d+)/.exec(stored ?? '')?.[1] !== expected) {
+      problems.push(`the stored level was lost: ${stored}`);
+    }
+  }
+} finally {
+  await browser.close();
+  server.kill();
+}
+problems.push(...errors);
+if (problems.length) {
+  console.error(problems.join('\n'));
+  process.exit(1);
+}
+console.log('web smoke: passed');
