@@ -4,11 +4,14 @@
 kPuppeteerVersion=23.11.1
 
 web_test_tools() {
-  local packages=(chromium nodejs npm sqlite3) missing=() p status
+  local packages=(chromium sqlite3) missing=() p status
   for p in "${packages[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || missing+=("$p")
   done
+  # A node from elsewhere brings its own npm; Debian's are only wanted without one.
+  command -v node >/dev/null || missing+=(nodejs)
+  command -v npm >/dev/null || missing+=(npm)
   if [[ ${#missing[@]} -gt 0 ]]; then
     echo "web tools: installing ${missing[*]}"
     local sudo_cmd=()

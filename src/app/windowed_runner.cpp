@@ -42,7 +42,7 @@ class WindowedRun {
     if (e.quitRequested() || StopSignal()) return false;  // the window was closed
     if (events_.TakeResumed()) pacer_.Restart();
     double gap = pacer_.NextGap();
-    e.RunFrame(capture_ ? kCaptureFrame : gap);
+    session_->RunFrame(capture_ ? kCaptureFrame : gap);
     session_->AfterFrame();
     engine::GlRenderer* renderer = e.GetSystem<engine::GlRenderer>();
     if (renderer) renderer->Present();

@@ -142,24 +142,34 @@ describe('touch', () => {
     });
   });
 
-  // The first finger rests where it went down; a second one dragged far and held must not
-  // move the player. Once it lifts, the first finger still steers.
-  it('a second finger neither steers nor breaks the first', async () => {
+  // The first finger rests where it went down while a second one drags far and holds
+  // longer than a steering finger needs to walk the player off: nobody falls.
+  it('a second finger does not steer', async () => {
     await withPage({ seed: '5', level: '2' }, kPortrait, async (game) => {
       await startMatch(game, false);
       const first = { x: width / 2, y: height * 0.75, id: 1 };
       await game.touch('touchStart', [first]);
       await sleep(100);
       const held = await drag(game, { x: width * 0.6, y: height * 0.45, id: 2 }, [first]);
-      await sleep(2500);
-      await game.touch('touchMove', [first, { ...held, y: held.y + 10 }]);
-      await game.touch('touchEnd', [first]);
-      const lifted = (await game.trace()).at(-1).t;
-      await game.touch('touchMove', [right(first, 60)]);
-      await game.touch('touchMove', [right(first, 120)]);
-      const events = await fellBeforeTheFloor(game);
-      const death = events.find(playerDied);
-      assert.ok(death.t > lifted, `the second finger steered: the player fell at ${death.t} s, before ${lifted} s`);
+      await sleep(3500);
+      const events = await game.trace();
+      await game.touch('touchEnd', [held]);  // the points of a touchEnd are the ones lifted
+      await game.touch('touchEnd', []);
+      assert.equal(events.find(playerDied), undefined, 'the second finger steered');
+    });
+  });
+
+  // A second finger that comes and goes while the first steers leaves the first steering.
+  it('a second finger does not break the first', async () => {
+    await withPage({ seed: '5', level: '2' }, kPortrait, async (game) => {
+      await startMatch(game, false);
+      const first = await drag(game, { x: width / 2, y: height * 0.75, id: 1 });
+      await sleep(300);
+      const second = await drag(game, { x: width * 0.3, y: height * 0.45, id: 2 }, [first]);
+      await sleep(200);
+      await game.touch('touchEnd', [second]);
+      await game.touch('touchMove', [{ ...first, y: first.y + 4 }]);
+      await fellBeforeTheFloor(game);
       await game.touch('touchEnd', []);
     });
   });
@@ -189,6 +199,9 @@ describe('a desktop browser', () => {
       await sleep(200);
       await g.page.evaluate(() => window.fakePad.set({ a: false }));
       await g.waitFor('a tap to play', (e) => e.ev === 'tap', 5000);
+      // SDL takes an axis's first reading as where it rests: a real stick reports many.
+      await g.page.evaluate(() => window.fakePad.set({ x: 0.01 }));
+      await sleep(100);
       await g.page.evaluate(() => window.fakePad.set({ x: 1 }));
       await g.waitFor("the player's fall", playerDied, 20000);
       const events = await g.trace();

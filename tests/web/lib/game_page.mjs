@@ -57,13 +57,16 @@ export class GamePage {
     });
   }
 
-  // `init` runs in the page before any of its scripts.
+  // A page of its own profile, so nothing one page stores reaches another (a reload keeps
+  // it). `init` runs in the page before any of its scripts.
   static async open(browser, baseUrl, params = {}, viewport = kPortrait, init = undefined) {
-    const page = await browser.newPage();
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
     if (init) await page.evaluateOnNewDocument(init);
     await page.setViewport({ deviceScaleFactor: 1, isMobile: true, hasTouch: true, ...viewport });
     const client = await page.createCDPSession();
     const game = new GamePage(page, client);
+    game.context = context;
     await game.goto(baseUrl, params);
     return game;
   }
@@ -114,7 +117,8 @@ export class GamePage {
     });
   }
 
-  // Touch points are {x, y, id} in CSS pixels of the viewport.
+  // Touch points are {x, y, id} in CSS pixels of the viewport. touchStart and touchMove
+  // list every finger down; touchEnd lists the fingers that lift ([]: all of them).
   async touch(type, points) {
     await this.client.send('Input.dispatchTouchEvent', {
       type,
@@ -140,7 +144,7 @@ export class GamePage {
   }
 
   async close() {
-    await this.page.close();
+    await this.context.close();
   }
 }
 
