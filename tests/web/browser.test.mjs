@@ -95,8 +95,10 @@ describe("a phone's page", () => {
             `canvas at ${size.width}x${size.height}`);
         };
         await covers(shape.first);
+        await game.screenshot(`menu-${shape.first.width}x${shape.first.height}`);
         await game.page.setViewport({ ...shape.then, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
         await covers(shape.then);
+        await game.screenshot(`menu-${shape.then.width}x${shape.then.height}-turned`);
       });
     });
   }
