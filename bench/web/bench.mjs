@@ -163,6 +163,8 @@ const cold = median(results.loads.map((l) => l.cold));
 const warm = median(results.loads.map((l) => l.warm));
 const workP99 = median(results.matches.map((m) => quantile(m.work, 0.99)));
 const gapP99 = median(results.matches.map((m) => quantile(m.gaps, 0.99)));
+const gapP50 = median(results.matches.map((m) => quantile(m.gaps, 0.5)));
+const frames = median(results.matches.map((m) => m.work.length));
 const heap = Math.max(...results.matches.map((m) => m.heap));
 const web = median(results.web);
 const nat = median(results.native);
@@ -174,6 +176,8 @@ for (const r of sizes) line(`  ${r.file}: ${mb(r.raw)} MB raw, gzipped`, `${mb(r
 line('download, gzipped in all', `${mb(gzipTotal)} MB`, 'target <= 3 MB');
 line('level-40 match, 540x960: main-loop iteration p99', `${workP99.toFixed(2)} ms`, 'target <= 16.7 ms');
 line('level-40 match, 540x960: display frame gap p99', `${gapP99.toFixed(2)} ms`, '');
+line('level-40 match, 540x960: display frame gap median', `${gapP50.toFixed(2)} ms`, '');
+line('level-40 match, 540x960: frames drawn', `${frames.toFixed(0)}`, '');
 line('engine frame (headless), web', `${(web / 1000).toFixed(3)} ms`, '');
 line('engine frame (headless), native', Number.isFinite(nat) ? `${(nat / 1000).toFixed(3)} ms` : 'no build', '');
 if (Number.isFinite(nat)) line('web over native', `${(web / nat).toFixed(2)}x`, 'target <= 2.5x');
