@@ -93,6 +93,25 @@ try {
       problems.push(`the stored level was lost: ${stored}`);
     }
   }
+
+  // A browser that refuses storage: the game runs and the menu says progress is not saved.
+  const refused = await browser.newPage();
+  await refused.setViewport({ width: 540, height: 960 });
+  refused.on('pageerror', (e) => errors.push(`page without storage: ${e.message}`));
+  await refused.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, 'indexedDB', { value: undefined });
+  });
+  await refused.goto(`${url}?seed=1&trace=1`);
+  const refusedTrace = () => refused.evaluate(() => (window.Module && Module.tilefallTrace ? Module.tilefallTrace() : ''));
+  let shown = '';
+  for (const end = Date.now() + kMenuTimeoutMs; Date.now() < end && !/"name":"MainMenu"/.test(shown);) {
+    await new Promise((r) => setTimeout(r, 100));
+    shown = await refusedTrace();
+  }
+  await new Promise((r) => setTimeout(r, 500));
+  await refused.screenshot({ path: join(shots, 'menu-no-storage.png') });
+  if (!/"name":"MainMenu"/.test(shown)) problems.push('no "MainMenu" without storage');
+  if (!/keeps no storage/.test(shown)) problems.push('without storage the game did not say so');
 } finally {
   await browser.close();
   server.kill();
