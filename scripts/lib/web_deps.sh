@@ -12,7 +12,8 @@ export DEBIAN_FRONTEND=noninteractive
 
 install_missing() {
   local missing=() p status
-  for p in emscripten binaryen node-acorn chromium dpkg-dev zip python3 libglm-dev \
+  for p in build-essential cmake pkg-config xz-utils emscripten binaryen node-acorn chromium \
+    dpkg-dev zip python3 \
     nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev fonts-dejavu-core; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || missing+=("$p")
@@ -123,6 +124,14 @@ link_host_headers() {
   done
 }
 
+# puppeteer-core for the browser checks under tests/web (it drives Debian's chromium and
+# downloads no browser of its own).
+install_test_modules() {
+  [[ -d tests/web/node_modules/puppeteer-core ]] && return 0
+  echo "scripts/deps --web: installing puppeteer-core for tests/web"
+  (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent >/dev/null)
+}
+
 install_missing
 add_source_entry
 web_env
@@ -132,3 +141,4 @@ build_bullet
 build_sqlite
 fetch_imgui
 link_host_headers
+install_test_modules

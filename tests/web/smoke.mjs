@@ -4,6 +4,7 @@
 //   node tests/web/smoke.mjs [QUERY]      e.g. "bot=casual&seed=1"
 import { spawn } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
@@ -25,6 +26,30 @@ function serve() {
     });
     server.on('exit', (code) => reject(new Error(`the server stopped (${code})`)));
   });
+}
+
+// The addresses the remote configuration is fetched from: an answer, one too slow, one
+// too large and a redirect. Another port: the page fetches them across origins.
+async function fetchTarget() {
+  const server = createServer((request, response) => {
+    const cors = { 'Access-Control-Allow-Origin': '*', 'Cross-Origin-Resource-Policy': 'cross-origin' };
+    if (request.url === '/config') {
+      response.writeHead(200, { ...cors, 'Content-Type': 'application/json' });
+      response.end('{"time_interval_inter": 31}');
+    } else if (request.url === '/slow') {
+      response.writeHead(200, cors);
+      const timer = setTimeout(() => response.end('{}'), 8000);
+      response.on('close', () => clearTimeout(timer));
+    } else if (request.url === '/large') {
+      response.writeHead(200, cors);
+      response.end('{"pad": "' + 'x'.repeat(1 << 20) + '"}');
+    } else {
+      response.writeHead(302, { ...cors, Location: '/config' });
+      response.end();
+    }
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  return { server, url: `http://127.0.0.1:${server.address().port}` };
 }
 
 const problems = [];
@@ -112,6 +137,31 @@ try {
   await refused.screenshot({ path: join(shots, 'menu-no-storage.png') });
   if (!/"name":"MainMenu"/.test(shown)) problems.push('no "MainMenu" without storage');
   if (!/keeps no storage/.test(shown)) problems.push('without storage the game did not say so');
+
+  // The browser's fetch keeps the bounds of the desktop's: 5 s, 1 MiB, no redirect followed.
+  const fetchCases = [
+    { path: '/config', want: /"what":"fetched","status":"success"/ },
+    { path: '/slow', want: /the fetch failed: no answer in time/ },
+    { path: '/large', want: /the fetch failed: the body is larger than 1048576 bytes/ },
+    { path: '/moved', want: /the fetch failed: a redirect, not followed/ },
+  ];
+  const target = await fetchTarget();
+  try {
+    for (const c of fetchCases) {
+      const p = await browser.newPage();
+      p.on('pageerror', (e) => errors.push(`fetch ${c.path}: ${e.message}`));
+      await p.goto(`${url}?seed=1&trace=1&remote-config=${target.url}${c.path}`);
+      let text = '';
+      for (const end = Date.now() + 15000; Date.now() < end && !c.want.test(text);) {
+        await new Promise((r) => setTimeout(r, 200));
+        text = await p.evaluate(() => (window.Module && Module.tilefallTrace ? Module.tilefallTrace() : ''));
+      }
+      if (!c.want.test(text)) problems.push(`fetch ${c.path}: no ${c.want}`);
+      await p.close();
+    }
+  } finally {
+    target.server.close();
+  }
 } finally {
   await browser.close();
   server.kill();
