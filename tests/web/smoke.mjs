@@ -90,7 +90,10 @@ try {
     // A person's tap starts the match (and the sound); the bot steers from there.
     await page.mouse.click(270, 740);
     if (await waitFor(/"ev":"tap"/, kMenuTimeoutMs)) {
+      const frames = () => page.evaluate(() => Browser.mainLoop.currentFrameNumber);
+      const [first, t0] = [await frames(), Date.now()];
       await new Promise((r) => setTimeout(r, 2500));
+      console.log(`match: ${(((await frames()) - first) * 1000 / (Date.now() - t0)).toFixed(1)} frames/s`);
       await page.screenshot({ path: join(shots, 'match.png') });
     } else {
       problems.push('the tap did not start a match');
