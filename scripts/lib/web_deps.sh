@@ -135,10 +135,19 @@ install_test_modules() {
 install_missing
 add_source_entry
 web_env
-build_sdl2
-build_sdl2_mixer
-build_bullet
-build_sqlite
+# timed NAME FUNCTION: runs it; says how long it took when it built something.
+archives() { find "$WEB_PREFIX" -name '*.a' 2>/dev/null | wc -l || true; }
+timed() {
+  local start=$SECONDS had
+  had=$(archives)
+  "$2"
+  [[ $(archives) == "$had" ]] || echo "scripts/deps --web: $1 built in $((SECONDS - start)) s"
+}
+
+timed SDL2 build_sdl2
+timed SDL2_mixer build_sdl2_mixer
+timed Bullet build_bullet
+timed SQLite build_sqlite
 fetch_imgui
 link_host_headers
 install_test_modules

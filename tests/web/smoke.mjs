@@ -66,7 +66,10 @@ try {
   await page.setViewport({ width: 540, height: 960 });
   page.on('console', (m) => {
     if (process.env.VERBOSE) console.log(`[${m.type()}] ${m.text()}`);
-    if (m.type() === 'error') errors.push(`console: ${m.text()}`);
+    // WebGL reports a refused draw as a warning: it fails the run all the same.
+    if (m.type() === 'error' || /GL_INVALID|WebGL: INVALID/.test(m.text())) {
+      errors.push(`console: ${m.text()}`);
+    }
   });
   page.on('pageerror', (e) => errors.push(`page: ${e.message}`));
   const started = Date.now();
@@ -151,7 +154,9 @@ try {
   const target = await fetchTarget();
   try {
     for (const c of fetchCases) {
-      const p = await browser.newPage();
+      // A context of its own: nothing stored by an earlier case (a recent fetch) holds it back.
+      const context = await browser.createBrowserContext();
+      const p = await context.newPage();
       p.on('pageerror', (e) => errors.push(`fetch ${c.path}: ${e.message}`));
       await p.goto(`${url}?seed=1&trace=1&remote-config=${target.url}${c.path}`);
       let text = '';
@@ -160,7 +165,7 @@ try {
         text = await p.evaluate(() => (window.Module && Module.tilefallTrace ? Module.tilefallTrace() : ''));
       }
       if (!c.want.test(text)) problems.push(`fetch ${c.path}: no ${c.want}`);
-      await p.close();
+      await context.close();
     }
   } finally {
     target.server.close();
