@@ -11,6 +11,8 @@ endif()
 
 # What the browser toolchain's libc++ 13 lacks of C++20: <coroutine>, floating-point charconv.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
+# clang 14 takes the coroutine names from std::experimental, and says so at every coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 # The game catches exceptions (bad input, the command line): the browser's own kind.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)

@@ -12,7 +12,8 @@ export DEBIAN_FRONTEND=noninteractive
 
 install_missing() {
   local missing=() p status
-  for p in emscripten binaryen node-acorn chromium dpkg-dev zip python3 libglm-dev \
+  for p in build-essential cmake pkg-config xz-utils emscripten binaryen node-acorn chromium \
+    dpkg-dev zip python3 \
     nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev fonts-dejavu-core; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || missing+=("$p")
@@ -123,12 +124,30 @@ link_host_headers() {
   done
 }
 
+# puppeteer-core for the browser checks under tests/web (it drives Debian's chromium and
+# downloads no browser of its own).
+install_test_modules() {
+  [[ -d tests/web/node_modules/puppeteer-core ]] && return 0
+  echo "scripts/deps --web: installing puppeteer-core for tests/web"
+  (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent >/dev/null)
+}
+
 install_missing
 add_source_entry
 web_env
-build_sdl2
-build_sdl2_mixer
-build_bullet
-build_sqlite
+# timed NAME FUNCTION: runs it; says how long it took when it built something.
+archives() { find "$WEB_PREFIX" -name '*.a' 2>/dev/null | wc -l || true; }
+timed() {
+  local start=$SECONDS had
+  had=$(archives)
+  "$2"
+  [[ $(archives) == "$had" ]] || echo "scripts/deps --web: $1 built in $((SECONDS - start)) s"
+}
+
+timed SDL2 build_sdl2
+timed SDL2_mixer build_sdl2_mixer
+timed Bullet build_bullet
+timed SQLite build_sqlite
 fetch_imgui
 link_host_headers
+install_test_modules

@@ -9,6 +9,7 @@
 #include "bots/bot.hpp"
 #include "engine/core/app_identity.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/main_loop_work.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/window/data_folder.hpp"
@@ -81,7 +82,13 @@ bool Session::Open() {
   }
   OpenFolders(folders, ownFolders);
   // The art starts first, so it is generated or read while the rest opens.
-  scenes::GameAssets::Start(*engine_, folders.cache / "art-library.bin");
+  scenes::GameAssets& assets =
+      scenes::GameAssets::Start(*engine_, folders.cache / "art-library.bin");
+  // Without threads the art is made between frames: a window keeps drawing the loading
+  // scene meanwhile. A headless run, or one taking screenshots at set game times, waits for
+  // it at the menu as with threads.
+  assets.holdLoading =
+      engine::kWithoutThreads && !options_.headless && options_.screenshots.empty();
   if (options_.headless) {
     engine::Log("the clock starts at ", engine::Clock::FormatUtc(options_.clock),
                 " and moves with game time");

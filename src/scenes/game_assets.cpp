@@ -175,6 +175,12 @@ float GameAssets::LoadProgress() const {
   return std::min(0.5f * made + 0.5f * uploaded, 1.0f);
 }
 
+bool GameAssets::ReadyForMenu() const {
+  if (complete_) return true;
+  if (!uploader_) return false;
+  return !engine::Renderer::Of(engine()) || uploader_->uploaded() == uploader_->total();
+}
+
 void GameAssets::TakeLibrary() {
   Prepared prepared = TakePrepared();
   // Logged at Complete, a moment that does not depend on the workers' timing.

@@ -41,6 +41,10 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   engine::Prefab fireWorkWin;
   engine::Prefab fireWorkBonus;
 
+  // The loading scene waits for ReadyForMenu before the menu, so no frame waits for the
+  // art: for a window whose art is made between frames.
+  bool holdLoading = false;
+
   void Awake() override { SetInstance(this); }
   void Update() override;
   ~GameAssets() override;
@@ -59,6 +63,8 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   // (or read), half for its upload steps done; 1 once Get has completed the assets.
   // Shown by the loading bar only: it depends on the workers' timing.
   float LoadProgress() const;
+  // Whether Get has little left to do: the library made and, with a renderer, uploaded.
+  bool ReadyForMenu() const;
 
   // Pixels (and mesh vertices) uploaded per frame once the library is ready, before Get
   // completes the rest: four 256 x 256 pictures.

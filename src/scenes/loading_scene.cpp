@@ -87,6 +87,7 @@ void BuildLoadingScene(engine::Engine& engine) {
   auto& loading = engine.CreateObject("LoadingScene").AddComponent<game::LoadingScene>();
   loading.Process = &process;
   loading.progress = [&assets] { return assets.LoadProgress(); };
+  if (assets.holdLoading) loading.ready = [&assets] { return assets.ReadyForMenu(); };
 }
 
 }  // namespace scenes

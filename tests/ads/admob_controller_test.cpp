@@ -320,7 +320,8 @@ TEST_F(Revenue, EveryShownFullScreenAdReportsItsUnit) {
   EXPECT_EQ(attribution.lastRecord().revenue, static_cast<double>(2500.0f / 1000000.0f));
 }
 
-// Notifications are made on the service's worker and reach the game in the next frame.
+// Notifications are made on the service's worker (without threads: by the frame) and reach
+// the game in the next frame.
 class Threads : public AdFixture {};
 
 TEST_F(Threads, NotificationsComeFromTheWorkerAndRunInTheNextFrame) {
@@ -344,7 +345,11 @@ TEST_F(Threads, NotificationsComeFromTheWorkerAndRunInTheNextFrame) {
     t += kFrame;
     service->OnFrame(t);
   }
+#ifdef TILEFALL_NO_THREADS
+  EXPECT_EQ(madeOn, mainThread) << "no worker: the frame makes them where it would wait";
+#else
   EXPECT_NE(madeOn, mainThread);
+#endif
   EXPECT_GE(t, 0.25);
   EXPECT_LT(t, 0.25 + 2 * kFrame);
   EXPECT_EQ(ranOnMain, 0) << "not in the frame that made it";

@@ -32,8 +32,12 @@ TEST_P(WorkerPoolRuns, EveryPieceOnceInOrder) {
   std::vector<std::function<void()>> tasks;
   for (size_t t = 0; t < c.tasks; ++t) {
     tasks.push_back([&, t] {
+#ifndef TILEFALL_NO_THREADS
       EXPECT_EQ(WorkerPool::Current(), &pool);
       EXPECT_NE(std::this_thread::get_id(), caller) << "the caller only waits";
+#else
+      EXPECT_EQ(std::this_thread::get_id(), caller) << "no workers: the caller runs them";
+#endif
       ++runs[t];
       childResults[t] = EachInParallel(c.children, [&, t](size_t i) {
         ++runs[c.tasks + t * c.children + i];

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/main_loop_work.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/records/event_log.hpp"
 #include "prefs/temp_dir.hpp"
@@ -142,8 +143,10 @@ TEST_F(EventLogTest, TheWriterCommitsWithinItsIntervalWithoutBeingAsked) {
   for (int i = 0; i < 10; ++i)
     log->Append(Numbered(i));
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (ReadRows(File()).size() < 10 && std::chrono::steady_clock::now() < deadline)
+  while (ReadRows(File()).size() < 10 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    engine::MainLoopWork::Shared().Pump();  // the frames' share, where there are no threads
+  }
   EXPECT_EQ(ReadRows(File()).size(), 10u);
 }
 

@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The run quits while its fetch waits on a server that sends a byte now and then: the
-// quit does not wait for the fetch, and the fetch's thread ends on its own.
+// quit does not wait for the fetch, and the fetch's thread ends on its own (without
+// threads the fetch has not gone out yet and never does).
 TEST(RemoteQuit, DoesNotWaitForAFetchUnderWay) {
   engine::log::SetStderr(false);
   DripServer server(std::chrono::milliseconds(100));
@@ -139,11 +140,19 @@ TEST(RemoteQuit, DoesNotWaitForAFetchUnderWay) {
   bool answered = false;
   services->remoteConfig().FetchAsync([&](const auto&) { answered = true; });
   services->OnFrame(0);
+#ifdef TILEFALL_NO_THREADS
+  // Without threads the GET waits for the frame's work: a quit before it drops it unmade.
+  services.reset();
+  EXPECT_TRUE(engine::MainLoopWork::Shared().empty());
+  engine::MainLoopWork::Shared().Pump();
+  EXPECT_EQ(server.accepted(), 0);
+#else
   while (server.accepted() == 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   auto start = std::chrono::steady_clock::now();
   services.reset();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+#endif
   EXPECT_FALSE(answered);
   engine::log::SetStderr(true);
 }

@@ -11,6 +11,13 @@
 
 namespace engine {
 
+// Whether this build runs without threads, its workers' jobs on the main loop.
+#ifdef TILEFALL_NO_THREADS
+inline constexpr bool kWithoutThreads = true;
+#else
+inline constexpr bool kWithoutThreads = false;
+#endif
+
 class MainLoopWork {
  public:
   // What a job's step says of the job.

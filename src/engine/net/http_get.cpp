@@ -1,6 +1,9 @@
 #include "engine/net/http_get.hpp"
 
 #include <httplib.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 
 #include <charconv>
 #include <condition_variable>
@@ -38,11 +41,50 @@ HttpAnswer Failed(HttpAnswer::Outcome outcome, std::string error) {
 }
 
 #ifdef TILEFALL_NO_THREADS
-// Without threads nothing can stop the client from outside: each read is bounded by the
-// client's own timeout and the body by the deadline, checked as it comes.
+// Without threads a timer signal stands in for the watchdog's thread: every kPoll it looks
+// at the deadline and the cancel flag and, once either says so, shuts the client's socket
+// down, which ends the exchange (a blocked read wakes to the end of the stream). One GET
+// at a time: there is one thread.
 class Watchdog {
  public:
-  Watchdog(httplib::Client&, Clock::time_point, const CancelFlag*) {}
+  Watchdog(httplib::Client& client, Clock::time_point deadline, const CancelFlag* cancel) {
+    sDeadline.store(deadline.time_since_epoch().count());
+    sCancel.store(cancel);
+    sSocket.store(-1);
+    client.set_socket_options([](socket_t socket) { sSocket.store(socket); });
+    struct sigaction action {};
+    action.sa_handler = &Watchdog::Look;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, &held_);
+    itimerval every{};
+    every.it_interval.tv_usec = every.it_value.tv_usec = kPoll.count();
+    setitimer(ITIMER_REAL, &every, nullptr);
+  }
+  ~Watchdog() {
+    itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &held_, nullptr);
+    sSocket.store(-1);
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+ private:
+  static constexpr std::chrono::microseconds kPoll{20'000};
+
+  static void Look(int) {
+    const CancelFlag* cancel = sCancel.load();
+    bool stop = Clock::now().time_since_epoch().count() >= sDeadline.load() ||
+                (cancel && cancel->cancelled());
+    int socket = sSocket.load();
+    if (stop && socket >= 0) shutdown(socket, SHUT_RDWR);
+  }
+
+  static inline std::atomic<Clock::rep> sDeadline{0};
+  static inline std::atomic<const CancelFlag*> sCancel{nullptr};
+  static inline std::atomic<int> sSocket{-1};
+  struct sigaction held_ {};
 };
 #else
 // Ends the client's exchange once the deadline passes or the fetch is called off: the

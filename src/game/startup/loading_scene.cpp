@@ -33,6 +33,7 @@ void LoadingScene::LoadScene() {
 
 engine::Routine LoadingScene::wait() {
   co_await engine::WaitForSeconds(kLoadDelay);
+  if (ready) co_await engine::WaitUntil(ready);
   engine().scenes().LoadSceneAsync(kMainMenuScene);
 }
 

@@ -16,6 +16,9 @@ class LoadingScene : public engine::Component {
   engine::ui::Image* Process = nullptr;
   // How far loading has come, 0 to 1. For the bar only: no rule may read it.
   std::function<float()> progress;
+  // Where set, the menu also waits for it after the delay: a window whose art is made
+  // between frames keeps drawing them instead of waiting for the art in one.
+  std::function<bool()> ready;
 
   static constexpr float kBarFill = 0.95f;
   static constexpr float kBarSeconds = 1;
