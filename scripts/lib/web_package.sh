@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser build as build-web/tilefall-web-<version>.zip: the page, its script, the
-# .wasm, the data and a short hosting note, ready for any static host. Prints its path.
+# .wasm, the data, the web app manifest with its icons and a short hosting note, ready for
+# any static host. Prints its path.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 scripts/web >/dev/null
@@ -10,7 +11,8 @@ name=tilefall-web-$version
 stage=$WEB_BUILD/package/$name
 rm -rf "$WEB_BUILD/package" "$WEB_BUILD/$name.zip"
 mkdir -p "$stage"
-cp "$WEB_BUILD"/{index.html,tilefall.js,tilefall.wasm,tilefall.data} "$stage/"
+cp "$WEB_BUILD"/{index.html,tilefall.js,tilefall.wasm,tilefall.data,manifest.webmanifest} "$stage/"
+cp -r "$WEB_BUILD/icons" "$stage/"  # what a phone's home screen shows
 cp web/HOSTING.txt "$stage/"
 (cd "$WEB_BUILD/package" && TZ=UTC zip -qrX "../$name.zip" "$name")
 rm -rf "$WEB_BUILD/package"
