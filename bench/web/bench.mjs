@@ -140,6 +140,15 @@ function nativeFrames() {
   }
 }
 
+// The mean engine frame once the art is made and the match runs: past the first 10 s of
+// frames (a page without threads makes its art between frames, a desktop on workers). A
+// mean, since a page without cross-origin isolation reads its clock in 0.1 ms steps.
+const kSkipFrames = 600;
+const matchMean = (frames) => {
+  const xs = frames.slice(kSkipFrames);
+  return xs.reduce((a, x) => a + x, 0) / xs.length;
+};
+
 const server = await serve(pageDir());
 const browser = await launch();
 const results = { loads: [], matches: [], web: [], native: [] };
@@ -147,9 +156,9 @@ try {
   for (let i = 0; i < runs; ++i) {
     results.loads.push(await loadTimes(browser, server.url));
     results.matches.push(await drawnMatch(browser, server.url));
-    results.web.push(median((await engineFrames(browser, server.url)).slice(1)));
+    results.web.push(matchMean(await engineFrames(browser, server.url)));
     const n = nativeFrames();
-    if (n) results.native.push(median(n.slice(1)));
+    if (n) results.native.push(matchMean(n));
   }
 } finally {
   await browser.close();
@@ -178,8 +187,8 @@ line('level-40 match, 540x960: main-loop iteration p99', `${workP99.toFixed(2)} 
 line('level-40 match, 540x960: display frame gap p99', `${gapP99.toFixed(2)} ms`, '');
 line('level-40 match, 540x960: display frame gap median', `${gapP50.toFixed(2)} ms`, '');
 line('level-40 match, 540x960: frames drawn', `${frames.toFixed(0)}`, '');
-line('engine frame (headless), web', `${(web / 1000).toFixed(3)} ms`, '');
-line('engine frame (headless), native', Number.isFinite(nat) ? `${(nat / 1000).toFixed(3)} ms` : 'no build', '');
+line('engine frame in the match (headless, mean), web', `${(web / 1000).toFixed(3)} ms`, '');
+line('engine frame in the match (headless, mean), native', Number.isFinite(nat) ? `${(nat / 1000).toFixed(3)} ms` : 'no build', '');
 if (Number.isFinite(nat)) line('web over native', `${(web / nat).toFixed(2)}x`, 'target <= 2.5x');
 line('peak wasm heap', `${mb(heap)} MB`, 'target <= 256 MB');
 const errors = results.matches.flatMap((m) => m.errors);
