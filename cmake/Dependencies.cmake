@@ -1,5 +1,9 @@
 # Third-party libraries, all from Debian packages. Each becomes an imported target
 # named tf::<name> so modules link them by one name.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 

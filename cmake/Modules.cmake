@@ -1,9 +1,27 @@
+# tilefall_pick_platform_sources(<list variable>)
+# X_web.cpp takes the place of X.cpp in the browser build; elsewhere it is left out.
+function(tilefall_pick_platform_sources var)
+  set(picked)
+  foreach(file IN LISTS ${var})
+    string(REGEX REPLACE "\\.cpp$" "_web.cpp" web_twin ${file})
+    if(file MATCHES "_web\\.cpp$")
+      if(EMSCRIPTEN)
+        list(APPEND picked ${file})
+      endif()
+    elseif(NOT EMSCRIPTEN OR NOT EXISTS ${web_twin})
+      list(APPEND picked ${file})
+    endif()
+  endforeach()
+  set(${var} ${picked} PARENT_SCOPE)
+endfunction()
+
 # tilefall_module(<target> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
 # A library made of every .cpp file in the calling folder. Headers are included
 # as "engine/core/object.hpp" and so on, relative to src/.
 function(tilefall_module target)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  tilefall_pick_platform_sources(sources)
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)

@@ -15,7 +15,7 @@ int RunHeadless(const RunOptions& options) {
   if (!session) return 1;
   constexpr double kFrame = 1.0 / 60.0;
   while (!session->Finished() && !StopSignal()) {
-    session->engine().RunFrame(kFrame);
+    session->RunFrame(kFrame);
     session->AfterFrame();
   }
   LogStopSignal();

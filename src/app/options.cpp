@@ -238,6 +238,10 @@ std::vector<ValueOption> ValueOptions(RunOptions& o) {
                      }});
   options.push_back({"--trace", "FILE", "write the trace (JSON Lines)", "a file",
                      [&o](const std::string& t) { return ReadPath(t, o.tracePath); }});
+  options.push_back({"--frame-times", "FILE",
+                     "write each frame's wall time in microseconds, one a line (benchmarks)",
+                     "a file",
+                     [&o](const std::string& t) { return ReadPath(t, o.frameTimesPath); }});
   options.push_back({"--scene", "NAME", "start in this scene instead of the first one",
                      "a scene name", [&o](const std::string& t) { return ReadText(t, o.scene); }});
   return options;

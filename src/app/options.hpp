@@ -38,6 +38,7 @@ struct RunOptions {
   double seconds = 0;  // 0: no limit
   std::string until;
   std::filesystem::path tracePath;
+  std::filesystem::path frameTimesPath;  // each frame's wall time, for benchmarks
   std::vector<Screenshot> screenshots;
   std::vector<FocusLoss> focusLosses;
   bool dev = false;   // the developer overlay (F3) may open

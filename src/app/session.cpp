@@ -78,6 +78,10 @@ bool Session::Open() {
     std::cerr << "cannot write the trace file " << options_.tracePath << "\n";
     return false;
   }
+  if (!options_.frameTimesPath.empty()) {
+    frameTimes_ = FrameTimes::Open(options_.frameTimesPath);
+    if (!frameTimes_) return false;
+  }
   OpenFolders(folders, ownFolders);
   // The art starts first, so it is generated or read while the rest opens.
   scenes::GameAssets& assets =
@@ -92,12 +96,12 @@ bool Session::Open() {
     engine::Log("--clock applies to headless runs; the window keeps the real clock");
   }
   TakeDataFolder();
-  prefs_ = sharedFolder_ ? engine::PlayerPrefs::InMemoryInsteadOfFile()
-                         : engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(options_.dataDir));
+  prefs_ = memoryOnly_ ? engine::PlayerPrefs::InMemoryInsteadOfFile()
+                       : engine::PlayerPrefs::Open(engine::PlayerPrefs::FileIn(options_.dataDir));
   engine::PlayerPrefs::SetInstance(prefs_.get());
   engine_->AddSystem(std::make_unique<CheckpointAtSceneLoads>(*prefs_));
-  analytics_ = sharedFolder_ ? std::make_unique<platform::LocalAnalytics>()
-                             : platform::LocalAnalytics::OpenIn(options_.dataDir);
+  analytics_ = memoryOnly_ ? std::make_unique<platform::LocalAnalytics>()
+                           : platform::LocalAnalytics::OpenIn(options_.dataDir);
   platform::Analytics::SetProvider(analytics_.get());
   if (options_.level) game::ManagerData::Level(*options_.level);
   StartAds();
@@ -153,7 +157,15 @@ void Session::OpenFolders(const engine::GameFolders& folders, bool ownFolders) {
 // One run per data folder: a second one keeps its settings and records in memory rather
 // than share the files and their session numbers with the first.
 void Session::TakeDataFolder() {
+  if (!engine::StorageLasts()) {
+    memoryOnly_ = true;
+    engine::Log(
+        "the browser keeps no storage for this page; settings and records are kept in"
+        " memory for this run and nothing is saved");
+    return;
+  }
   folderLock_ = engine::FolderLock::Take(options_.dataDir, sharedFolder_);
+  memoryOnly_ = sharedFolder_;
   if (!sharedFolder_) return;
   engine::Log("the data folder ", options_.dataDir.string(),
               " is in use by another run; settings and records are kept in memory for this run"
@@ -162,8 +174,8 @@ void Session::TakeDataFolder() {
 
 // The local ad and attribution services. Their draws come from a stream of their own.
 void Session::StartAds() {
-  attribution_ = sharedFolder_ ? std::make_unique<platform::LocalAttribution>()
-                               : platform::LocalAttribution::OpenIn(options_.dataDir);
+  attribution_ = memoryOnly_ ? std::make_unique<platform::LocalAttribution>()
+                             : platform::LocalAttribution::OpenIn(options_.dataDir);
   platform::Attribution::SetProvider(attribution_.get());
   game::AdmobController::unitIds = options_.adUnits;
   bool on = options_.ads.has_value() || (!options_.headless && !options_.adsOff);
@@ -194,6 +206,12 @@ void Session::StartServices() {
                    settings.minimumFetchInterval, " s apart");
   services_ = std::make_unique<platform::LocalServicePlatform>(std::move(settings));
   platform::Services::SetPlatform(services_.get());
+}
+
+void Session::RunFrame(double gap) {
+  if (frameTimes_) frameTimes_->Begin();
+  engine_->RunFrame(gap);
+  if (frameTimes_) frameTimes_->End();
 }
 
 void Session::AfterFrame() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/frame_times.hpp"
 #include "app/options.hpp"
 #include "app/pointer_taps.hpp"
 #include "bots/reward_panel_choice.hpp"
@@ -30,6 +31,8 @@ class Session {
   const RunOptions& options() const { return options_; }
   // True once the run should stop: the time limit, a quit request or the end condition.
   bool Finished() const;
+  // One engine frame of `gap` seconds, timed when --frame-times asks.
+  void RunFrame(double gap);
   // After each frame: the automatic tap, and the end condition.
   void AfterFrame();
   // App quit: the quit hooks run, then everything closes.
@@ -55,12 +58,14 @@ class Session {
   RunOptions options_;
   std::unique_ptr<engine::FolderLock> folderLock_;
   bool sharedFolder_ = false;  // another run holds the data folder
+  bool memoryOnly_ = false;    // nothing is written: a shared folder or no lasting storage
   std::unique_ptr<engine::PlayerPrefs> prefs_;
   std::unique_ptr<platform::LocalAnalytics> analytics_;
   std::unique_ptr<platform::LocalAttribution> attribution_;
   std::unique_ptr<platform::LocalAdService> ads_;
   std::unique_ptr<platform::LocalServicePlatform> services_;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<FrameTimes> frameTimes_;
   bool stopped_ = false;
   bool matchEnded_ = false;
   // Automatic presses: tap to play, and a bot's press on an end panel's button.

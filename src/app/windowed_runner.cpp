@@ -14,6 +14,7 @@
 #include "engine/render/gl_renderer.hpp"
 #include "engine/ui/window_ui.hpp"
 #include "engine/window/frame_pacer.hpp"
+#include "engine/window/main_loop.hpp"
 #include "engine/window/screenshots.hpp"
 #include "engine/window/window.hpp"
 #include "engine/window/window_events.hpp"
@@ -100,7 +101,8 @@ class RenderLevels {
     PassOverEqualLevels(quality_, *renderer_);
     ApplyLevel(quality_, *renderer_, FrameBudget(pacer_));
   }
-  ~RenderLevels() {
+  // The run's last frames, in one line while the run's log is open.
+  void LogLastFrames() const {
     if (renderer_) recent_.Log(quality_.renderLevel().name);
   }
   RenderLevels(const RenderLevels&) = delete;
@@ -122,42 +124,86 @@ class RenderLevels {
   RecentFrames recent_;
 };
 
-void Run(Session& session, engine::Window& window) {
-  engine::Engine& e = session.engine();
-  engine::GlRenderer* renderer = e.GetSystem<engine::GlRenderer>();
-  engine::WindowEvents events(window, e);
-  events.overlay().AllowOverlay(session.options().dev);
-  engine::Screenshots shots(session.options().screenshots);
-  engine::FramePacer pacer;
-  // Screenshots want the same picture on every run: frames then advance by exactly
-  // 1/60 s of game time, as fast as the machine draws them.
-  const bool capture = !shots.empty();
-  // Wall-clock frame times choose how the window draws; they never reach the game.
-  engine::RenderQuality chosen = ChosenRenderQuality(session.options().renderQuality);
-  // The same picture on every run: the frame times of this machine choose nothing.
-  if (capture && chosen == engine::RenderQuality::kAuto) chosen = engine::RenderQuality::kHigh;
-  RenderLevels levels(chosen, renderer, pacer);
-  while (!session.Finished()) {
-    events.WaitWhilePaused();
+// One windowed run: the window, the session and what drives their frames.
+class WindowedRun {
+ public:
+  WindowedRun(std::unique_ptr<engine::Window> window, std::unique_ptr<Session> session)
+      : window_(std::move(window)),
+        session_(std::move(session)),
+        events_(*window_, session_->engine()),
+        shots_(session_->options().screenshots),
+        // Screenshots want the same picture on every run: frames then advance by exactly
+        // 1/60 s of game time, as fast as the machine draws them.
+        capture_(!shots_.empty()),
+        levels_(ChosenQuality(), session_->engine().GetSystem<engine::GlRenderer>(), pacer_) {
+    events_.overlay().AllowOverlay(session_->options().dev);
+  }
+
+  // One frame; false once the run is over.
+  bool Frame() {
+    engine::Engine& e = session_->engine();
+    if (session_->Finished()) return false;
+    events_.WaitWhilePaused();
     WallClock::time_point frameStart = WallClock::now();
-    events.Poll();
-    if (e.quitRequested() || StopSignal()) break;  // the window was closed
-    if (events.TakeResumed()) pacer.Restart();
-    double gap = pacer.NextGap();
-    e.RunFrame(capture ? kCaptureFrame : gap);
-    session.AfterFrame();
-    FollowMatchWithScreenSaver(window, e);
+    events_.Poll();
+    if (e.quitRequested() || StopSignal()) return false;  // the window was closed
+    if (events_.TakeResumed()) pacer_.Restart();
+    double gap = pacer_.NextGap();
+    session_->RunFrame(capture_ ? kCaptureFrame : gap);
+    session_->AfterFrame();
+    FollowMatchWithScreenSaver(*window_, e);
+    engine::GlRenderer* renderer = e.GetSystem<engine::GlRenderer>();
     if (renderer) renderer->Present();
     // At game time, which stands still under a pause; before the overlay: never in a picture.
-    shots.TakeDue(e.time().time, renderer);
-    events.DrawOverlay();
-    window.Swap();
+    shots_.TakeDue(e.time().time, renderer);
+    events_.DrawOverlay();
+    window_->Swap();
     double drawn = std::chrono::duration<double>(WallClock::now() - frameStart).count();
-    levels.FrameShown(drawn, gap);
-    pacer.Apply(e.time());
-    if (!capture) pacer.Wait();
+    levels_.FrameShown(drawn, gap);
+    pacer_.Apply(e.time());
+    if (!capture_) pacer_.Wait();
+    return true;
   }
+
+  void Finish() {
+    levels_.LogLastFrames();
+    LogStopSignal();
+    session_->Stop();
+  }
+
+ private:
+  // Wall-clock frame times choose how the window draws; they never reach the game. The
+  // same picture on every screenshot run: the frame times of this machine choose nothing.
+  engine::RenderQuality ChosenQuality() const {
+    engine::RenderQuality chosen = ChosenRenderQuality(session_->options().renderQuality);
+    if (capture_ && chosen == engine::RenderQuality::kAuto) return engine::RenderQuality::kHigh;
+    return chosen;
+  }
+
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<Session> session_;
+  engine::WindowEvents events_;
+  engine::Screenshots shots_;
+  engine::FramePacer pacer_;
+  const bool capture_;
+  RenderLevels levels_;
+};
 }
+
+void Finish() {
+  levels_.LogLastFrames();
+  LogStopSignal();
+  session_->Stop();
+}
+
+private:
+std::unique_ptr<engine::Window> window_;
+std::unique_ptr<Session> session_;
+engine::WindowEvents events_;
+engine::Screenshots shots_;
+engine::FramePacer pacer_;
+const bool capture_;
+};
 
 int FallBackToHeadless(const RunOptions& options) {
   engine::Log("running without a window");
@@ -184,9 +230,8 @@ int RunWindowed(const RunOptions& options) {
     engine::Log("no display: SDL's \"", window->videoDriver(),
                 "\" video driver draws a window nobody sees");
   }
-  Run(*session, *window);
-  LogStopSignal();
-  session->Stop();
+  auto run = std::make_shared<WindowedRun>(std::move(window), std::move(session));
+  engine::RunMainLoop([run] { return run->Frame(); }, [run] { run->Finish(); });
   return 0;
 }
 

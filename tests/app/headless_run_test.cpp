@@ -162,6 +162,27 @@ TEST_F(HeadlessRunTest, QuittingAfterALossEndsTheRunThereAndLeavesTheGameAsItWas
                          plainEvents.begin()));
 }
 
+// Timing the frames leaves the game as it is, and the file holds one whole number of
+// microseconds for each frame of the 3 s run.
+TEST_F(HeadlessRunTest, FrameTimesAreWrittenWithoutChangingTheGame) {
+  fs::create_directories(dir / "plain");
+  fs::create_directories(dir / "timed");
+  const fs::path times = dir / "timed" / "frames.txt";
+  auto plain = GameEvents(RunGame("--seconds 3 --seed 11", dir / "plain"));
+  auto timed =
+      GameEvents(RunGame("--seconds 3 --seed 11 --frame-times " + times.string(), dir / "timed"));
+  EXPECT_EQ(plain, timed);
+  std::ifstream in(times);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  EXPECT_NEAR(static_cast<double>(lines.size()), 3 * 60, 1);
+  for (const std::string& line : lines) {
+    EXPECT_FALSE(line.empty());
+    EXPECT_EQ(line.find_first_not_of("0123456789"), std::string::npos) << line;
+  }
+}
+
 // The first run writes the art cache; a run that reads it plays the same game, and a run
 // that finds it damaged says so, plays the same game again and leaves a good file.
 TEST_F(HeadlessRunTest, TheArtCacheChangesNothingInTheGameAndADamagedOneIsReplaced) {

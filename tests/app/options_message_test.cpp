@@ -88,6 +88,7 @@ TEST(OptionMessages, AValueThatDoesNotFitIsNamedWithWhatTheOptionExpects) {
       {{"--scene", "MainMenu", "--scene", "RenderTest"}, "--scene is given more than once"},
       {{"--trace", ""}, "--trace expects a file, got nothing"},
       {{"--trace="}, "--trace expects a file, got nothing"},
+      {{"--frame-times", ""}, "--frame-times expects a file, got nothing"},
       {{"--data-dir", ""}, "--data-dir expects a folder, got nothing"},
       {{"--data-dir=", "--headless"}, "--data-dir expects a folder, got nothing"},
       {{"--headless", "--screenshot", "1:a.png"},

@@ -1,7 +1,11 @@
 #include "engine/core/network.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 #include <chrono>
 
@@ -13,6 +17,12 @@ bool checked = false;
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser's own answer: navigator.onLine.
+bool CheckInterfaces() {
+  return EM_ASM_INT({ return typeof navigator == 'undefined' || navigator.onLine ? 1 : 0; }) != 0;
+}
+#else
 bool CheckInterfaces() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return false;
@@ -24,6 +34,7 @@ bool CheckInterfaces() {
   freeifaddrs(list);
   return up;
 }
+#endif
 
 bool IsReachable() {
   using Steady = std::chrono::steady_clock;

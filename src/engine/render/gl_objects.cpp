@@ -7,8 +7,7 @@
 namespace engine::gl {
 namespace {
 
-// Core GL 3.3 on the desktop; the same sources compile as GLSL ES 3.0 on phones.
-constexpr std::string_view kHeader = "#version 330 core\n";
+constexpr std::string_view kHeader = kShaderHeader;
 
 GLuint Compile(std::string_view label, GLenum kind, std::string_view body) {
   GLuint shader = glCreateShader(kind);

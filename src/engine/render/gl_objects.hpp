@@ -1,7 +1,7 @@
 #pragma once
 // RAII owners of OpenGL names, and a linked shader program. Only the GL renderer's own
 // files include this header.
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.hpp"
 
 #include <string>
 #include <string_view>

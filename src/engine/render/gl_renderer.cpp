@@ -47,6 +47,22 @@ void Rgb(GLint location, Color c, float k = 1) {
   glUniform3f(location, c.r * k, c.g * k, c.b * k);
 }
 
+// A mesh's per-instance attributes (model, normal matrix, colour, emissive): only the mesh
+// pass gives them a buffer, so only it enables them. WebGL refuses any draw with an
+// enabled attribute that has no buffer.
+constexpr GLuint kFirstInstanceAttrib = 4;
+constexpr GLuint kLastInstanceAttrib = 12;
+
+void InstanceAttribs(bool enabled) {
+  for (GLuint loc = kFirstInstanceAttrib; loc <= kLastInstanceAttrib; ++loc) {
+    if (enabled) {
+      glEnableVertexAttribArray(loc);
+    } else {
+      glDisableVertexAttribArray(loc);
+    }
+  }
+}
+
 void Attrib(GLuint location, int size, GLsizei stride, size_t offset, GLuint divisor = 0) {
   glEnableVertexAttribArray(location);
   glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
@@ -134,9 +150,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Engine& engine) {
     Log("GL renderer: no current GL context");
     return nullptr;
   }
-  if (epoxy_gl_version() < 33) {
-    Log("GL renderer: OpenGL 3.3 needed, the context has ", epoxy_gl_version() / 10, ".",
-        epoxy_gl_version() % 10);
+  if (gl::ContextVersion() < 33) {
+    Log("GL renderer: OpenGL 3.3 needed, the context has ", gl::ContextVersion() / 10, ".",
+        gl::ContextVersion() % 10);
     return nullptr;
   }
   std::unique_ptr<GlRenderer> r(new GlRenderer(engine));
@@ -170,7 +186,7 @@ bool GlRenderer::Init() {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+  if (gl::HasExtension("GL_EXT_texture_filter_anisotropic")) {
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &g.maxAnisotropy);
   }
 
@@ -294,9 +310,7 @@ void GlRenderer::UploadMesh(uint32_t id, const MeshData& mesh) {
     glEnableVertexAttribArray(13);
     glVertexAttribPointer(13, 2, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(VertexBone), nullptr);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, g.instances.id());
-  for (GLuint loc = 4; loc <= 12; ++loc) {
-    glEnableVertexAttribArray(loc);
+  for (GLuint loc = kFirstInstanceAttrib; loc <= kLastInstanceAttrib; ++loc) {
     glVertexAttribDivisor(loc, 1);
   }
   glBindVertexArray(0);
@@ -415,6 +429,7 @@ void GlRenderer::DrawMeshes() {
                           reinterpret_cast<const void*>(base + offsetof(MeshInstance, color)));
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, kI,
                           reinterpret_cast<const void*>(base + offsetof(MeshInstance, emissive)));
+    InstanceAttribs(true);
     glBindTexture(GL_TEXTURE_2D, g.Texture(b.texture.id));
     glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.count));
@@ -435,6 +450,7 @@ void GlRenderer::DrawSkinned() {
     if (d.mesh.id > g.meshes.size()) continue;
     const GpuMesh& m = g.meshes[d.mesh.id - 1];
     glBindVertexArray(m.vao.id());
+    InstanceAttribs(false);
     glUniformMatrix4fv(bones, static_cast<GLsizei>(d.boneCount), GL_FALSE,
                        drawList_.bonePalette[d.firstBone].m);
     glUniform4fv(color, 1, d.color);

@@ -21,6 +21,13 @@
 namespace engine::ui {
 namespace {
 
+// The shading language of the window's context: GLSL ES 3.00 on WebGL2.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kGlslVersion = "#version 300 es";
+#else
+constexpr const char* kGlslVersion = "#version 330 core";
+#endif
+
 constexpr size_t kTraceLines = 200;
 constexpr size_t kFrameHistory = 120;
 
@@ -77,8 +84,8 @@ WindowUi::WindowUi(Engine& engine, SDL_Window* window, void* glContext)
   ImGui::CreateContext();
   ImGui::GetIO().IniFilename = nullptr;  // nothing written next to the game
   ImGui::StyleColorsDark();
-  state_->ready = ImGui_ImplSDL2_InitForOpenGL(window, glContext) &&
-                  ImGui_ImplOpenGL3_Init("#version 330 core");
+  state_->ready =
+      ImGui_ImplSDL2_InitForOpenGL(window, glContext) && ImGui_ImplOpenGL3_Init(kGlslVersion);
   if (!state_->ready) Log("developer overlay: ImGui could not start on this window");
   State* s = state_.get();
   Trace::SetListener([s](const json::Value& line) {

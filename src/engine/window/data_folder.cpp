@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -180,6 +183,15 @@ int MoveDoubledFolder(const fs::path& data, const fs::path& state) {
     Log("data folder: what could not be moved up is kept in ", kept.string());
   }
   return moved;
+}
+
+bool StorageLasts() {
+#ifdef __EMSCRIPTEN__
+  // Set by the page once IndexedDB has loaded the folders.
+  return EM_ASM_INT({ return Module.tilefallStorage && Module.tilefallStorage.ok ? 1 : 0; }) != 0;
+#else
+  return true;
+#endif
 }
 
 }  // namespace engine

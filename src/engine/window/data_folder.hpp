@@ -41,4 +41,8 @@ std::optional<std::string> PrepareFolder(const std::filesystem::path& folder, co
 // Returns the number of entries moved.
 int MoveDoubledFolder(const std::filesystem::path& data, const std::filesystem::path& state);
 
+// Whether what is written to the folders outlasts the run. A browser may refuse the page
+// its storage (private browsing, no quota); on the desktop it always lasts.
+bool StorageLasts();
+
 }  // namespace engine

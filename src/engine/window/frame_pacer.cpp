@@ -23,6 +23,12 @@ void FramePacer::Restart() {
 }
 
 void FramePacer::Apply(const Time& time) {
+#ifdef __EMSCRIPTEN__
+  // The page's animation frames pace the loop: no swap interval, no sleep.
+  fps_ = 0;
+  (void)time;
+  return;
+#endif
   int interval = time.vSyncCount > 0 ? 1 : 0;
   if (interval != interval_) {
     interval_ = interval;

@@ -97,7 +97,9 @@ bool WindowEvents::TakeResumed() {
 }
 
 void WindowEvents::WaitWhilePaused() {
+#ifndef __EMSCRIPTEN__  // a page must not block: a hidden one gets no animation frames
   if (paused()) SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+#endif
 }
 
 void PauseApp(Engine& engine, Engine::PauseReason reason, bool paused) {
