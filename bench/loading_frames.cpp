@@ -39,6 +39,7 @@ Frames StartUp(engine::Window& window, const std::filesystem::path& dir) {
   app::RunOptions options;
   options.dataDir = dir;
   options.seed = 1;
+  options.pacedFrames = true;  // as the windowed runner's
   Frames frames;
   auto start = Clock::now();
   std::unique_ptr<app::Session> session = app::Session::Start(options);

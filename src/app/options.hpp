@@ -41,6 +41,10 @@ struct RunOptions {
   std::vector<FocusLoss> focusLosses;
   bool dev = false;   // the developer overlay (F3) may open
   std::string scene;  // empty: the game's first scene
+  // Frames paced by the clock (the windowed runner, not taking screenshots): without
+  // threads the loading scene then waits for the art made between its frames, instead
+  // of the menu's first frame waiting for it.
+  bool pacedFrames = false;
   // Seconds after each match scene starts at which the tap-to-play button is pressed;
   // negative: never (a person taps). Headless runs default to 1.
   double tapAt = -1;

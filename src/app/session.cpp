@@ -81,10 +81,8 @@ bool Session::Open() {
   scenes::GameAssets& assets =
       scenes::GameAssets::Start(*engine_, folders.cache / "art-library.bin");
   // Without threads the art is made between frames: a window keeps drawing the loading
-  // scene meanwhile. A headless run, or one taking screenshots at set game times, waits for
-  // it at the menu as with threads.
-  assets.holdLoading =
-      engine::kWithoutThreads && !options_.headless && options_.screenshots.empty();
+  // scene meanwhile. Frames of set lengths wait for it at the menu, as with threads.
+  assets.holdLoading = engine::kWithoutThreads && options_.pacedFrames;
   if (options_.headless) {
     engine::Log("the clock starts at ", engine::Clock::FormatUtc(options_.clock),
                 " and moves with game time");

@@ -83,7 +83,9 @@ int RunWindowed(const RunOptions& options) {
   if (!window) return FallBackToHeadless(options);
   window->SetIcon(art::PaintAppIcon(kIconSize));
   CatchStopSignals();  // in place of the handlers SDL has just put in
-  auto session = Session::Start(options);
+  RunOptions windowed = options;
+  windowed.pacedFrames = options.screenshots.empty();  // see Run: capture frames are fixed
+  auto session = Session::Start(windowed);
   if (!session) return 1;
   // Into the run's log, which opens with the session.
   if (!window->OnADisplay()) {

@@ -323,12 +323,15 @@ std::optional<Library> DecodeLibrary(const std::string& bytes) {
 }
 
 bool WriteLibraryCache(const Library& library, const fs::path& file) {
+  return WriteEncodedLibrary(EncodeLibrary(library), file);
+}
+
+bool WriteEncodedLibrary(const std::string& bytes, const fs::path& file) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   // A name of this process's own, so two runs writing at once never mix their bytes.
   fs::path temp = file;
   temp += ".tmp-" + std::to_string(getpid());
-  const std::string bytes = EncodeLibrary(library);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -23,6 +23,8 @@ std::optional<Library> DecodeLibrary(const std::string& bytes);
 
 // Writes atomically; false (and a log line) when the file cannot be written.
 bool WriteLibraryCache(const Library& library, const std::filesystem::path& file);
+// The same with the library's bytes (EncodeLibrary's) at hand.
+bool WriteEncodedLibrary(const std::string& bytes, const std::filesystem::path& file);
 // nullopt when the file is missing; also a log line when it is there but refused.
 std::optional<Library> ReadLibraryCache(const std::filesystem::path& file);
 

@@ -36,10 +36,11 @@ void LoadRewards(GameAssets& assets, const std::filesystem::path& file) {
 
 #ifdef TILEFALL_NO_THREADS
 
-// A run stopped during loading drops what is not made; what the cache write holds is
-// written first.
+// A run stopped during loading drops what is not made; a generated library still reaches
+// the cache.
 GameAssets::~GameAssets() {
   making_.reset();
+  stopping_ = true;
   engine::MainLoopWork::Shared().Finish(cacheWrite_);
 }
 
@@ -60,13 +61,24 @@ GameAssets::Prepared GameAssets::TakePrepared() {
   return prepared;
 }
 
+// Once the upload is done, so no frame takes a share of both; then in two steps, the
+// library's bytes and the file, so no frame takes both either.
 void GameAssets::StartCacheWrite() {
-  cacheWrite_ = engine::MainLoopWork::Shared().Post([this] {
+  cacheWrite_ = engine::MainLoopWork::Shared().Post([this, bytes = std::string()]() mutable {
+    if (!Uploaded() && !stopping_) return engine::MainLoopWork::Step::Wait;
+    if (bytes.empty()) {
+      bytes = art::EncodeLibrary(library);
+      return engine::MainLoopWork::Step::More;
+    }
     art::CacheNotes notes;
-    art::WriteLibraryCache(library, cacheFile_);
+    art::WriteEncodedLibrary(bytes, cacheFile_);
     cacheWriteNotes_ = std::move(notes.lines);
     return engine::MainLoopWork::Step::Done;
   });
+}
+
+bool GameAssets::CacheWriteDone() const {
+  return !engine::MainLoopWork::Shared().Has(cacheWrite_);
 }
 
 std::optional<std::vector<std::string>> GameAssets::TakeCacheWriteNotes() {
@@ -115,6 +127,11 @@ void GameAssets::StartCacheWrite() {
     art::WriteLibraryCache(library, cacheFile_);
     return std::move(notes.lines);
   });
+}
+
+// The write keeps no frame waiting.
+bool GameAssets::CacheWriteDone() const {
+  return true;
 }
 
 std::optional<std::vector<std::string>> GameAssets::TakeCacheWriteNotes() {
@@ -175,10 +192,14 @@ float GameAssets::LoadProgress() const {
   return std::min(0.5f * made + 0.5f * uploaded, 1.0f);
 }
 
-bool GameAssets::ReadyForMenu() const {
+bool GameAssets::Uploaded() const {
   if (complete_) return true;
   if (!uploader_) return false;
   return !engine::Renderer::Of(engine()) || uploader_->uploaded() == uploader_->total();
+}
+
+bool GameAssets::ReadyForMenu() const {
+  return Uploaded() && CacheWriteDone();
 }
 
 void GameAssets::TakeLibrary() {

@@ -63,7 +63,8 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   // (or read), half for its upload steps done; 1 once Get has completed the assets.
   // Shown by the loading bar only: it depends on the workers' timing.
   float LoadProgress() const;
-  // Whether Get has little left to do: the library made and, with a renderer, uploaded.
+  // Whether Get has little left to do: the library made and, with a renderer, uploaded
+  // (and, without threads, written to the cache when it was generated).
   bool ReadyForMenu() const;
 
   // Pixels (and mesh vertices) uploaded per frame once the library is ready, before Get
@@ -79,7 +80,10 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   // The library, made: waits for it (or makes the rest here, without threads).
   Prepared TakePrepared();
   void TakeLibrary();
+  // The library made and, with a renderer, uploaded.
+  bool Uploaded() const;
   void StartCacheWrite();
+  bool CacheWriteDone() const;
   // The cache write's log lines once it is done, else nothing.
   std::optional<std::vector<std::string>> TakeCacheWriteNotes();
   void Complete(engine::Engine& engine);
@@ -88,6 +92,7 @@ class GameAssets : public engine::Component, public engine::SharedInstance<GameA
   std::unique_ptr<LibraryMaking> making_;
   engine::MainLoopWork::Id cacheWrite_ = 0;  // a generated library on its way into the cache
   std::vector<std::string> cacheWriteNotes_;
+  bool stopping_ = false;  // the cache write waits for the upload no longer
 #else
   std::future<Prepared> pending_;
   std::future<std::vector<std::string>>

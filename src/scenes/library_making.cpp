@@ -23,7 +23,6 @@ LibraryMaking::~LibraryMaking() {
 }
 
 PreparedArt LibraryMaking::Take() {
-  unbounded_ = true;
   engine::MainLoopWork::Shared().Finish(job_);
   if (error_) std::rethrow_exception(error_);
   return std::move(made_);
@@ -31,9 +30,7 @@ PreparedArt LibraryMaking::Take() {
 
 bool LibraryMaking::Slice(const std::function<void()>& work) {
   if (!slices_) slices_.emplace();
-  auto deadline = unbounded_ ? std::chrono::steady_clock::time_point::max()
-                             : std::chrono::steady_clock::now() + kSlice;
-  if (!slices_->Run(work, deadline)) return false;
+  if (!slices_->Run(work, engine::MainLoopWork::Shared().until())) return false;
   slices_.reset();
   return true;
 }

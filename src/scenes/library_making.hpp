@@ -32,22 +32,18 @@ class LibraryMaking {
   LibraryMaking(const LibraryMaking&) = delete;
   LibraryMaking& operator=(const LibraryMaking&) = delete;
 
-  // The time one step may take before it hands the frame back.
-  static constexpr std::chrono::milliseconds kSlice{15};
-
   bool ready() const { return !engine::MainLoopWork::Shared().Has(job_); }
   // What was made, making the rest here first; a generator's exception comes out here.
   PreparedArt Take();
 
  private:
   engine::MainLoopWork::Step Advance();
-  // One slice of work: true once it has run to its end.
+  // One slice of work, until the pump's end: true once it has run to its end.
   bool Slice(const std::function<void()>& work);
 
   std::filesystem::path cacheFile_;
   std::atomic<int>* partsDone_;
   engine::MainLoopWork::Id job_ = 0;
-  bool unbounded_ = false;  // Take: the rest in one go
   bool cacheTried_ = false;
   std::unique_ptr<art::LibraryParts> parts_;
   size_t nextPart_ = 0;

@@ -1,9 +1,10 @@
 // The main-loop work queue: rounds of one step per job in posting order, the frame's
-// budget, a job finished on demand, jobs that change the queue from inside a step, and
-// the engine's frame pumping the shared queue.
+// budget, a job finished on demand, jobs that change the queue from inside a step (or
+// throw), and the engine's frame pumping the shared queue.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +147,25 @@ TEST(MainLoopWorkChanges, AStepMayCancelPostFinishAndPumpSafely) {
   EXPECT_EQ(log, (std::vector<std::string>{"a", "finished", "finished", "self", "posted"}));
   EXPECT_TRUE(work.empty());
   EXPECT_NE(posted, 0u);
+}
+
+TEST(MainLoopWorkChanges, AStepsExceptionReachesThePumpsCallerAndTheQueueGoesOn) {
+  MainLoopWork work;
+  std::vector<std::string> log;
+  bool threw = false;
+  work.Post([&threw]() -> Step {
+    if (!threw) {
+      threw = true;
+      throw std::runtime_error("broken step");
+    }
+    return Step::Done;
+  });
+  work.Post(Scripted(log, "b", {}));
+  EXPECT_THROW(work.Pump(kPlenty), std::runtime_error);
+  EXPECT_EQ(work.until(), std::chrono::steady_clock::time_point::max());
+  work.Pump(kPlenty);
+  EXPECT_EQ(log, (std::vector<std::string>{"b"}));
+  EXPECT_TRUE(work.empty());
 }
 
 TEST(MainLoopWorkEngine, EveryFrameGivesTheSharedQueueItsShare) {

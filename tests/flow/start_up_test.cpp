@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/session.hpp"
+#include "engine/core/main_loop_work.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
@@ -51,9 +52,10 @@ class StartUpTest : public ::testing::Test {
     fs::remove_all(dir);
   }
 
-  void Start(int level, double tapAt = -1, std::string bot = "none") {
+  void Start(int level, double tapAt = -1, std::string bot = "none", bool paced = false) {
     app::RunOptions options;
     options.headless = true;
+    options.pacedFrames = paced;
     options.dataDir = dir;
     options.seed = 9;
     options.level = level;
@@ -149,6 +151,35 @@ TEST_F(StartUpTest, LoadingSceneFillsItsBarAndLoadsTheMatchSceneAfterAPause) {
   for (const auto& o : engine().objects())
     inits += !o->isDestroyed() && o->GetComponent<game::InitGame>() != nullptr;
   EXPECT_EQ(inits, 1);
+}
+
+// Frames of set lengths get the menu at 0.3 s, the art waited for in its first frame; with
+// frames paced by the clock a build without threads asks for the menu only once the art
+// is made and uploaded, so no frame waits for it.
+TEST_F(StartUpTest, TheMenuWaitsForTheArtOnlyWherePacedFramesMakeItBetweenFrames) {
+  for (bool paced : {false, true}) {
+    SCOPED_TRACE(paced ? "paced frames" : "frames of set lengths");
+    events.clear();
+    session.reset();
+    fs::remove_all(dir);
+    Start(1, -1, "none", paced);
+    const scenes::GameAssets* assets = scenes::GameAssets::instance;
+    ASSERT_TRUE(assets);
+    bool readyBeforeTheMenu = false;
+    while (!First("scene", "MainMenu") && engine().time().time < 30) {
+      readyBeforeTheMenu = assets->ReadyForMenu();
+      Run(kFrame);
+    }
+    ASSERT_TRUE(First("scene", "MainMenu"));
+    const double menuAt = T(First("scene", "MainMenu"));
+    if (paced && engine::kWithoutThreads) {
+      EXPECT_TRUE(readyBeforeTheMenu) << "the art was ready before the menu's frame";
+      EXPECT_GE(menuAt, 0.3 + 2 * kFrame - 1e-3);
+    } else {
+      EXPECT_NEAR(menuAt, 0.3 + 2 * kFrame, kFrame + 1e-3);
+    }
+    EXPECT_FLOAT_EQ(assets->LoadProgress(), 1);
+  }
 }
 
 TEST_F(StartUpTest, FirstMatchSceneAsksNoStartInterstitialAndTheNextOnesDo) {

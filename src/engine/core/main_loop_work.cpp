@@ -32,8 +32,16 @@ MainLoopWork::Step MainLoopWork::RunStep(Id id) {
 
 void MainLoopWork::Pump(std::chrono::microseconds budget) {
   if (pumping_ || jobs_.empty()) return;
-  pumping_ = true;
   const auto end = std::chrono::steady_clock::now() + budget;
+  struct Pumping {  // over however the pump ends, a step's exception too
+    MainLoopWork& work;
+    ~Pumping() {
+      work.until_ = std::chrono::steady_clock::time_point::max();
+      work.pumping_ = false;
+    }
+  } pumping{*this};
+  pumping_ = true;
+  until_ = end;
   std::vector<Id> round;
   bool more = true;
   while (more) {
@@ -45,14 +53,16 @@ void MainLoopWork::Pump(std::chrono::microseconds budget) {
       more = (RunStep(id) == Step::More) || more;
     if (std::chrono::steady_clock::now() >= end) break;
   }
-  pumping_ = false;
 }
 
 bool MainLoopWork::Finish(Id id) {
-  while (Has(id)) {
-    if (RunStep(id) == Step::Wait) return false;
-  }
-  return true;
+  // Inside a pump too: what is wanted now is not cut short.
+  const auto held = std::exchange(until_, std::chrono::steady_clock::time_point::max());
+  bool done = true;
+  while (Has(id) && done)
+    done = RunStep(id) != Step::Wait;
+  until_ = held;
+  return done;
 }
 
 }  // namespace engine

@@ -35,7 +35,7 @@ class MainLoopWork {
   // The process's queue, which Engine::RunFrame pumps.
   static MainLoopWork& Shared();
 
-  // Queues a job; its first step runs in the next pump. Never 0.
+  // Queues a job; its first step runs in the next pump. Ids are never 0.
   Id Post(Job job);
   // Drops a job without another step; nothing for one that is done or unknown.
   void Cancel(Id id);
@@ -45,11 +45,14 @@ class MainLoopWork {
   // Rounds of one step for every job, in posting order, until no job has more to do or
   // the budget is spent. The round under way when the budget runs out is finished, so
   // every job gets at least one step per pump. A pump called from inside a step does
-  // nothing.
+  // nothing. A job posted during a pump gets its first step in the pump's next round.
   void Pump(std::chrono::microseconds budget = kFrameBudget);
   // Runs one job's steps here until it is done (true) or waits (false): for a result
-  // wanted now. Nothing, false, for an unknown id.
+  // wanted now. True for an id that is done or unknown.
   bool Finish(Id id);
+  // When the pump under way ends its rounds: a long step stops by then. No end outside
+  // a pump (a step run by Finish goes on to its end).
+  std::chrono::steady_clock::time_point until() const { return until_; }
 
  private:
   // One step of a job still queued; removes it when done.
@@ -58,6 +61,7 @@ class MainLoopWork {
   std::map<Id, std::shared_ptr<Job>> jobs_;  // by id: posting order
   Id nextId_ = 1;
   bool pumping_ = false;
+  std::chrono::steady_clock::time_point until_ = std::chrono::steady_clock::time_point::max();
 };
 
 }  // namespace engine
