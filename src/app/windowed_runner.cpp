@@ -188,22 +188,6 @@ class WindowedRun {
   const bool capture_;
   RenderLevels levels_;
 };
-}
-
-void Finish() {
-  levels_.LogLastFrames();
-  LogStopSignal();
-  session_->Stop();
-}
-
-private:
-std::unique_ptr<engine::Window> window_;
-std::unique_ptr<Session> session_;
-engine::WindowEvents events_;
-engine::Screenshots shots_;
-engine::FramePacer pacer_;
-const bool capture_;
-};
 
 int FallBackToHeadless(const RunOptions& options) {
   engine::Log("running without a window");
