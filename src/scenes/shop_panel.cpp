@@ -67,7 +67,6 @@ constexpr Vector2 kGridStep{230, -205};
 constexpr Vector2 kCellSize{200, 200};
 constexpr Vector2 kFrameSize{222, 222};
 constexpr Vector2 kPortraitSize{160, 160};
-constexpr Vector2 kLockSize{130, 130};
 constexpr Color kFrameColor = Color::FromBytes(255, 220, 60);
 constexpr Color kLockedCell = Color::FromBytes(95, 90, 125);
 constexpr Vector2 kVideoBoxPosition{0, -76};

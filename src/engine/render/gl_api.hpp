@@ -17,8 +17,11 @@ namespace engine::gl {
 
 #ifdef __EMSCRIPTEN__
 inline constexpr std::string_view kShaderHeader = "#version 300 es\n";
+// WebGL has no texture swizzle.
+inline constexpr bool kTextureSwizzle = false;
 #else
 inline constexpr std::string_view kShaderHeader = "#version 330 core\n";
+inline constexpr bool kTextureSwizzle = true;
 #endif
 
 // The context's GL version times ten (33 for 3.3); GLES 3.0 counts as 33, its equal here.

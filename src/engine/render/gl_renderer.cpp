@@ -238,8 +238,8 @@ void GlRenderer::UploadTexture(uint32_t id, const Image& image, const TextureOpt
   if (!t) t = gl::TextureName::Make();
   // Premultiplied, so filtering never bleeds the colour of transparent pixels. A white
   // picture (glyphs, masks) keeps only its alpha: a quarter of the memory, read back as
-  // premultiplied white through the swizzle.
-  const bool white = IsWhite(image);
+  // premultiplied white through the swizzle, where the context has one.
+  const bool white = gl::kTextureSwizzle && IsWhite(image);
   std::vector<uint8_t> pixels(white ? image.rgba.size() / 4 : image.rgba.size());
   for (size_t i = 0; i < image.rgba.size(); i += 4) {
     unsigned a = image.rgba[i + 3];
@@ -255,9 +255,11 @@ void GlRenderer::UploadTexture(uint32_t id, const Image& image, const TextureOpt
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, white ? GL_R8 : GL_RGBA8, image.width, image.height, 0,
                white ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+#ifndef __EMSCRIPTEN__
   static constexpr GLint kAlphaOnly[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
   static constexpr GLint kColour[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, white ? kAlphaOnly : kColour);
+#endif
   GLint wrap = options.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
