@@ -7,6 +7,12 @@
 
 namespace engine::gl {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kWindowFormatMayDiffer = true;
+#else
+constexpr bool kWindowFormatMayDiffer = false;
+#endif
+
 bool RenderTarget::Surface::Fit(int w, int h, int s, bool withDepth) {
   if (fbo && width == w && height == h && samples == s && static_cast<bool>(depth) == withDepth) {
     return true;
@@ -62,8 +68,11 @@ RenderTarget::Size RenderTarget::Begin(const RenderLevel& level, int width, int 
   offscreen_ = !refused_ && (samples > 0 || size.width != width || size.height != height);
   if (offscreen_) {
     bool ok = world_.Fit(size.width, size.height, samples, true);
-    // A stretched multisampled picture is resolved at its own size first.
-    if (ok && samples > 0 && (size.width != width || size.height != height)) {
+    // A stretched multisampled picture is resolved at its own size first; so is every
+    // multisampled one where the window's format may differ from ours (WebGL's canvas has
+    // no alpha), which a multisampled blit refuses.
+    const bool stretched = size.width != width || size.height != height;
+    if (ok && samples > 0 && (stretched || kWindowFormatMayDiffer)) {
       ok = resolved_.Fit(size.width, size.height, 0, false);
     } else {
       resolved_.Release();
