@@ -124,14 +124,6 @@ link_host_headers() {
   done
 }
 
-# puppeteer-core for the browser checks under tests/web (it drives Debian's chromium and
-# downloads no browser of its own).
-install_test_modules() {
-  [[ -d tests/web/node_modules/puppeteer-core ]] && return 0
-  echo "scripts/deps --web: installing puppeteer-core for tests/web"
-  (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --silent >/dev/null)
-}
-
 install_missing
 add_source_entry
 web_env
@@ -150,4 +142,3 @@ timed Bullet build_bullet
 timed SQLite build_sqlite
 fetch_imgui
 link_host_headers
-install_test_modules

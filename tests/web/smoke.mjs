@@ -7,7 +7,7 @@ import { mkdirSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { puppeteer } from './lib/env.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const build = process.env.TILEFALL_WEB_BUILD || join(root, 'build-web');
@@ -55,7 +55,7 @@ async function fetchTarget() {
 const problems = [];
 const errors = []; // the page's own: any of them fails the run
 const { server, url } = await serve();
-const browser = await puppeteer.launch({
+const browser = await puppeteer().launch({
   executablePath: '/usr/bin/chromium',
   headless: 'new',
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
