@@ -4,7 +4,6 @@
 //   cpu_ms       the process's CPU time per run, every thread's
 //   cpu_each_ms  cpu_ms shared out over the part's items (pictures, skins, sounds, ...)
 #include <benchmark/benchmark.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <ctime>
@@ -12,6 +11,7 @@
 
 #include "art/library.hpp"
 #include "art/worker_pool.hpp"
+#include "bench_support.hpp"
 
 namespace {
 
@@ -21,31 +21,10 @@ double CpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-// While alive, this thread (and the threads it starts) runs on the one core it is on.
-class OneCore {
- public:
-  explicit OneCore(bool pin) {
-    if (!pin || sched_getaffinity(0, sizeof(saved_), &saved_) != 0) return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(std::max(sched_getcpu(), 0), &one);
-    pinned_ = sched_setaffinity(0, sizeof(one), &one) == 0;
-  }
-  ~OneCore() {
-    if (pinned_) sched_setaffinity(0, sizeof(saved_), &saved_);
-  }
-  OneCore(const OneCore&) = delete;
-  OneCore& operator=(const OneCore&) = delete;
-
- private:
-  cpu_set_t saved_{};
-  bool pinned_ = false;
-};
-
 // Runs make (which returns how many items it made) on a worker pool, as the game does.
 void Measure(benchmark::State& state, const std::function<size_t()>& make) {
   const bool oneCore = state.range(0) != 0;
-  OneCore core(oneCore);
+  bench::OneCore core(oneCore);
   art::WorkerPool pool(oneCore ? 1 : art::WorkerPool::DefaultThreads());
   double cpu = 0;
   size_t items = 1;

@@ -1,6 +1,7 @@
 #pragma once
-// What the benchmarks share: a temporary folder of their own and a percentile of sorted
-// samples.
+// What the benchmarks share: a temporary folder of their own, a percentile of sorted
+// samples and a pin to one core.
+#include <sched.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -39,5 +40,27 @@ inline double Percentile(const std::vector<double>& sorted, double p) {
   size_t index = static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
   return sorted[std::min(index, sorted.size() - 1)];
 }
+
+// While alive, this thread (the threads it starts and the processes it spawns) runs on the one core
+// it is on.
+class OneCore {
+ public:
+  explicit OneCore(bool pin) {
+    if (!pin || sched_getaffinity(0, sizeof(saved_), &saved_) != 0) return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(std::max(sched_getcpu(), 0), &one);
+    pinned_ = sched_setaffinity(0, sizeof(one), &one) == 0;
+  }
+  ~OneCore() {
+    if (pinned_) sched_setaffinity(0, sizeof(saved_), &saved_);
+  }
+  OneCore(const OneCore&) = delete;
+  OneCore& operator=(const OneCore&) = delete;
+
+ private:
+  cpu_set_t saved_{};
+  bool pinned_ = false;
+};
 
 }  // namespace bench

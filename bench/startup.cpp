@@ -16,7 +16,6 @@
 // instead of headless.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -32,6 +31,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench_support.hpp"
 
 extern char** environ;
 
@@ -53,27 +54,6 @@ std::string Base() {
   const char* base = std::getenv("BASE");
   return base ? base : "";
 }
-
-// While alive, this thread (and so a process it spawns) runs on the one core it is on.
-class OneCore {
- public:
-  explicit OneCore(bool pin) {
-    if (!pin || sched_getaffinity(0, sizeof(saved_), &saved_) != 0) return;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(std::max(sched_getcpu(), 0), &one);
-    pinned_ = sched_setaffinity(0, sizeof(one), &one) == 0;
-  }
-  ~OneCore() {
-    if (pinned_) sched_setaffinity(0, sizeof(saved_), &saved_);
-  }
-  OneCore(const OneCore&) = delete;
-  OneCore& operator=(const OneCore&) = delete;
-
- private:
-  cpu_set_t saved_{};
-  bool pinned_ = false;
-};
 
 std::string Read(const fs::path& file) {
   std::ifstream in(file);
@@ -135,7 +115,7 @@ Run Spawn(std::vector<std::string> args, const Launch& launch) {
   pid_t pid = 0;
   int spawned = -1;
   {
-    OneCore core(launch.oneCore);
+    bench::OneCore core(launch.oneCore);
     spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
   }
   if (spawned == 0) {
